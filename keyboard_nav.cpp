@@ -1,0 +1,88 @@
+#include "keyboard_nav.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <tuple>
+
+#include "senior_helpers.h"
+
+namespace {
+
+Point _rect_center(const Rect& rect) { return {rect.centerx(), rect.centery()}; }
+
+bool _direction_matches(int dx, int dy, SDL_Keycode key) {
+    switch (key) {
+        case SDLK_LEFT: return dx < 0;
+        case SDLK_RIGHT: return dx > 0;
+        case SDLK_UP: return dy < 0;
+        case SDLK_DOWN: return dy > 0;
+        default: return false;
+    }
+}
+
+int _primary_delta(int dx, int dy, SDL_Keycode key) {
+    switch (key) {
+        case SDLK_LEFT: return -dx;
+        case SDLK_RIGHT: return dx;
+        case SDLK_UP: return -dy;
+        default: return dy;
+    }
+}
+
+int _secondary_delta(int dx, int dy, SDL_Keycode key) {
+    return (key == SDLK_LEFT || key == SDLK_RIGHT) ? std::abs(dy) : std::abs(dx);
+}
+
+}  // namespace
+
+int move_rect_focus(const std::vector<Rect>& rects, std::optional<int> current_index,
+                    SDL_Keycode key) {
+    const int count = static_cast<int>(rects.size());
+    if (count == 0) return 0;
+    int current = current_index.value_or(0);
+    if (current < 0 || current >= count) current = 0;
+    const Point c = _rect_center(rects[static_cast<size_t>(current)]);
+
+    std::optional<std::tuple<int, int, double, int>> best;
+    for (int i = 0; i < count; ++i) {
+        if (i == current) continue;
+        const Point p = _rect_center(rects[static_cast<size_t>(i)]);
+        const int dx = p.x - c.x;
+        const int dy = p.y - c.y;
+        if (!_direction_matches(dx, dy, key)) continue;
+        const auto score = std::make_tuple(_primary_delta(dx, dy, key), _secondary_delta(dx, dy, key),
+                                           std::sqrt(double(dx) * dx + double(dy) * dy), i);
+        if (!best || score < *best) best = score;
+    }
+    if (best) return std::get<3>(*best);
+
+    // Nothing lies that way: stay in the extreme column or row, nearest to
+    // the current centre across the axis; the first in the list wins a tie.
+    const bool horizontal = key == SDLK_LEFT || key == SDLK_RIGHT;
+    int extreme = horizontal ? _rect_center(rects[0]).x : _rect_center(rects[0]).y;
+    for (const Rect& r : rects) {
+        const Point p = _rect_center(r);
+        const int v = horizontal ? p.x : p.y;
+        if ((key == SDLK_LEFT || key == SDLK_UP) ? v < extreme : v > extreme) extreme = v;
+    }
+    int result = current;
+    int best_offset = -1;
+    for (int i = 0; i < count; ++i) {
+        const Point p = _rect_center(rects[static_cast<size_t>(i)]);
+        if ((horizontal ? p.x : p.y) != extreme) continue;
+        const int offset = horizontal ? std::abs(p.y - c.y) : std::abs(p.x - c.x);
+        if (best_offset < 0 || offset < best_offset) {
+            best_offset = offset;
+            result = i;
+        }
+    }
+    return result;
+}
+
+void draw_rect_focus(SDL_Surface* screen, const Rect& rect, Color color, int padding, int width,
+                     int radius) {
+    const Rect ring = rect.inflate(2 * padding, 2 * padding);
+    const int corner = std::max(8, std::min({radius, ring.width / 2, ring.height / 2}));
+    draw_rounded_outline(screen, ring, color, width, corner);
+}

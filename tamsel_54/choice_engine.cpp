@@ -1,0 +1,294 @@
+#include "choice_engine.h"
+
+#include <SDL_ttf.h>
+
+#include <algorithm>
+
+#include "../keyboard_nav.h"
+
+namespace {
+
+std::mt19937_64 take_generator(std::optional<std::mt19937_64>& rng) {
+    return rng ? std::move(*rng) : make_seeded_generator();
+}
+
+}  // namespace
+
+void FrameClock::tick(int fps) {
+    const Uint64 frequency = SDL_GetPerformanceFrequency();
+    const Uint64 period = frequency / static_cast<Uint64>(fps);
+    Uint64 now = SDL_GetPerformanceCounter();
+    if (next_frame_ == 0) next_frame_ = now;
+    next_frame_ += period;
+    if (now < next_frame_) {
+        const Uint64 wait_ms = (next_frame_ - now) * 1000 / frequency;
+        if (wait_ms > 0) SDL_Delay(static_cast<Uint32>(wait_ms));
+        while (SDL_GetPerformanceCounter() < next_frame_) {
+        }
+    } else if (now - next_frame_ > period) {
+        // Far behind (a stall or a slow machine): start afresh instead of
+        // racing to catch up.
+        next_frame_ = now;
+    }
+}
+
+ChoiceGame::ChoiceGame(GameOptions options, GameSettings settings)
+    : level_manager(take_generator(options.rng)),
+      session_logger(std::string(settings.session_name), options.log_dir),
+      web_(options.web),
+      settings_(settings),
+      canvas_metrics_(options.canvas_metrics) {
+    setup_sdl_environment();
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        throw StartupError(std::string("no display could be opened: ") + SDL_GetError());
+    }
+    const Uint32 flags = web_ ? 0 : SDL_WINDOW_RESIZABLE;
+    window_ = SDL_CreateWindow(std::string(settings_.caption).c_str(), SDL_WINDOWPOS_CENTERED,
+                               SDL_WINDOWPOS_CENTERED, SCREEN_WIDTH, SCREEN_HEIGHT, flags);
+    if (window_ == nullptr) {
+        throw StartupError(std::string("the window could not be opened: ") + SDL_GetError());
+    }
+    SDL_SetWindowTitle(window_, std::string(settings_.caption).c_str());
+    screen = SDL_GetWindowSurface(window_);
+    if (screen == nullptr) {
+        throw StartupError(std::string("the window has no drawing surface: ") + SDL_GetError());
+    }
+    ui_renderer = std::make_unique<UIRenderer>(screen, language_manager);
+    update = [this] { default_update(); };
+    draw = [this] { default_draw(); };
+}
+
+ChoiceGame::~ChoiceGame() { shutdown(); }
+
+void ChoiceGame::shutdown() {
+    if (shut_down_) return;
+    shut_down_ = true;
+    // Fonts belong to SDL_ttf: close them before it shuts down.
+    ui_renderer.reset();
+    study_font_.reset();
+    if (TTF_WasInit()) TTF_Quit();
+    if (window_ != nullptr) SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    screen = nullptr;
+    SDL_Quit();
+}
+
+// ---- Frame loop -------------------------------------------------------------
+
+bool ChoiceGame::step_frame() {
+    const bool keep_running = handle_events();
+    update();
+    draw();
+    return keep_running;
+}
+
+void ChoiceGame::run() {
+    bool keep_running = true;
+    while (keep_running) {
+        keep_running = step_frame();
+        clock.tick(FPS);
+    }
+    shutdown();
+}
+
+bool ChoiceGame::handle_events() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        switch (event.type) {
+            case SDL_QUIT:
+                _finish_session("stopped");
+                // Whatever follows in this batch is dropped unhandled.
+                SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+                return false;
+            case SDL_KEYDOWN: {
+                const SDL_Keycode key = event.key.keysym.sym;
+                if (key == SDLK_i) {
+                    if (state == GAME_STATES::MENU) state = GAME_STATES::LICENSE;
+                } else if (key == SDLK_ESCAPE) {
+                    if (state == GAME_STATES::LICENSE) {
+                        state = GAME_STATES::MENU;
+                    } else if (state == GAME_STATES::PLAYING || state == GAME_STATES::FEEDBACK) {
+                        _finish_session("stopped");
+                        state = GAME_STATES::MENU;
+                    }
+                } else if (key == SDLK_LEFT || key == SDLK_RIGHT || key == SDLK_UP ||
+                           key == SDLK_DOWN) {
+                    if (state == GAME_STATES::PLAYING && !level_study_active()) {
+                        keyboard_focus_index = move_rect_focus(option_rects, keyboard_focus_index, key);
+                    }
+                } else if (key == SDLK_SPACE || key == SDLK_RETURN) {
+                    if (state == GAME_STATES::MENU) {
+                        _start_new_game();
+                    } else if (state == GAME_STATES::PLAYING) {
+                        if (level_study_active()) {
+                            _advance_study();
+                        } else {
+                            _handle_choice(keyboard_focus_index);
+                        }
+                    } else if (state == GAME_STATES::LEVEL_COMPLETE) {
+                        _go_next_level();
+                    } else if (state == GAME_STATES::GAME_COMPLETE) {
+                        state = GAME_STATES::MENU;
+                    }
+                }
+                break;
+            }
+            case SDL_MOUSEBUTTONDOWN:
+                if (event.button.button == SDL_BUTTON_LEFT) {
+                    if (auto pos = get_touch_pos(event, screen, canvas_metrics_)) _pointer_pressed(*pos);
+                }
+                break;
+            case SDL_FINGERDOWN:
+                if (auto pos = get_touch_pos(event, screen, canvas_metrics_)) _pointer_pressed(*pos);
+                break;
+            case SDL_MOUSEWHEEL:
+                if (state == GAME_STATES::LICENSE) {
+                    // Wheel amounts can be huge; keep the offset in range.
+                    const long long offset = static_cast<long long>(license_scroll_offset) - event.wheel.y;
+                    license_scroll_offset =
+                        static_cast<int>(std::clamp<long long>(offset, 0, 1'000'000'000LL));
+                }
+                break;
+            default:
+                break;
+        }
+    }
+    return true;
+}
+
+void ChoiceGame::default_update() {
+    if (feedback_timer > 0) {
+        --feedback_timer;
+        if (feedback_timer == 0 && state == GAME_STATES::FEEDBACK) _advance_after_feedback();
+    }
+}
+
+// ---- Game flow --------------------------------------------------------------
+
+bool ChoiceGame::level_study_active() const {
+    return !study_screens.empty() && study_index < static_cast<int>(study_screens.size());
+}
+
+void ChoiceGame::start_level(int level_index) {
+    _ensure_session_started();
+    level_manager.start_level(level_index);
+    study_screens = level_manager.study_screens;
+    study_index = 0;
+    _prepare_trial();
+}
+
+void ChoiceGame::_advance_study() { ++study_index; }
+
+void ChoiceGame::_prepare_trial() {
+    const Trial* trial = level_manager.get_current_trial();
+    _layout(trial != nullptr ? static_cast<int>(trial->options.size()) : 0);
+    keyboard_focus_index = 0;
+    state = GAME_STATES::PLAYING;
+}
+
+void ChoiceGame::_set_feedback(std::string_view message_key, Color color) {
+    feedback_text = language_manager.get_text(message_key);
+    feedback_color = color;
+    feedback_timer = feedback_duration();
+}
+
+void ChoiceGame::_handle_choice(int option_index) {
+    if (state != GAME_STATES::PLAYING || level_study_active()) return;
+    if (option_index < 0 || option_index >= static_cast<int>(option_rects.size())) return;
+    const bool right = level_manager.check_answer(option_index);
+    ++total_trials;
+    if (right) ++total_score;
+    session_logger.increment(right ? "correct_actions" : "wrong_actions");
+    session_logger.set_metric("score", total_score);
+    if (right) {
+        _set_feedback("correct", COLORS::SUCCESS);
+    } else {
+        _set_feedback("wrong", COLORS::ERROR);
+    }
+    state = GAME_STATES::FEEDBACK;
+}
+
+void ChoiceGame::_advance_after_feedback() {
+    if (level_manager.next_trial()) {
+        _prepare_trial();
+        return;
+    }
+    const LevelInfo info = level_manager.get_level_info();
+    summary_lines = {"이번 단계 점수 " + std::to_string(info.score) + " / " +
+                     std::to_string(info.total_questions)};
+    if (level_manager.is_last_level()) {
+        state = GAME_STATES::GAME_COMPLETE;
+        _finish_session("completed");
+    } else {
+        state = GAME_STATES::LEVEL_COMPLETE;
+    }
+}
+
+void ChoiceGame::_start_new_game() {
+    total_score = 0;
+    total_trials = 0;
+    start_level(0);
+}
+
+void ChoiceGame::_go_next_level() {
+    level_manager.next_level();
+    start_level(level_manager.current_level);
+}
+
+void ChoiceGame::_pointer_pressed(Point pointer_pos) {
+    if (state == GAME_STATES::MENU) {
+        _start_new_game();
+    } else if (state == GAME_STATES::PLAYING) {
+        if (level_study_active()) {
+            _advance_study();
+            return;
+        }
+        for (size_t i = 0; i < option_rects.size(); ++i) {
+            if (option_rects[i].contains(pointer_pos)) {
+                _handle_choice(static_cast<int>(i));
+                return;
+            }
+        }
+    } else if (state == GAME_STATES::LEVEL_COMPLETE) {
+        _go_next_level();
+    } else if (state == GAME_STATES::GAME_COMPLETE || state == GAME_STATES::LICENSE) {
+        state = GAME_STATES::MENU;
+    }
+}
+
+void ChoiceGame::_layout(int option_count) {
+    const int w = std::min(1120, SCREEN_WIDTH - 80);
+    const int board_x = (SCREEN_WIDTH - w) / 2;
+    board_rect = Rect{board_x, 130, w, 280};
+    prompt_rect = board_rect->inflate(-56, -56);
+
+    const int columns = settings_.option_columns;
+    const int rows = std::max(1, (option_count + columns - 1) / columns);
+    const int gap = 24;
+    const int button_w = (w - gap * (columns - 1)) / columns;
+    const int available = SCREEN_HEIGHT - 410 - 64;
+    const int button_h = std::clamp((available - gap * (rows - 1)) / rows, 88, 126);
+    const int top = 410 + 26;
+
+    option_rects.clear();
+    for (int i = 0; i < option_count; ++i) {
+        const int row = i / columns;
+        const int column = i % columns;
+        option_rects.push_back(
+            Rect{board_x + column * (button_w + gap), top + row * (button_h + gap), button_w, button_h});
+    }
+}
+
+// ---- Session log ------------------------------------------------------------
+
+void ChoiceGame::_ensure_session_started() {
+    if (session_active) return;
+    session_logger.start(language_manager.get_current_language());
+    session_active = true;
+}
+
+void ChoiceGame::_finish_session(const std::string& status) {
+    if (!session_active) return;
+    session_logger.finish(status);
+    session_active = false;
+}

@@ -1,0 +1,153 @@
+// The four-choice engine shared by the family of games: window, frame loop,
+// game flow, option layout and the play screen's painting.
+#pragma once
+
+#include <SDL.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "../shared_session_logger.h"
+#include "constants.h"
+#include "language.h"
+#include "levels.h"
+#include "platform_utils.h"
+#include "ui.h"
+#include "web_dom_overlay.h"
+
+inline constexpr int FEEDBACK_DURATION = 72;
+
+// The three settings a game of the family chooses for itself.
+struct GameSettings {
+    std::string_view caption;
+    std::string_view session_name;
+    int option_columns;
+};
+
+// How a game is built; the defaults are those of the running build. Tests
+// choose the browser behaviour, a seeded generator or a log directory.
+struct GameOptions {
+    bool web = IS_WEB_PLATFORM;
+    std::optional<std::mt19937_64> rng;
+    std::optional<std::string> log_dir;
+    // The page's canvas metrics; null outside the browser. Defaults to the
+    // platform's own when `web` is the build's browser flag.
+    const CanvasMetricsSource* canvas_metrics = platform_canvas_metrics();
+};
+
+// Waits so that the loop runs at no more than `fps` frames per second.
+class FrameClock {
+public:
+    void tick(int fps);
+
+private:
+    Uint64 next_frame_ = 0;
+};
+
+// Thrown when the game cannot be set up (no display, no window).
+struct StartupError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+class ChoiceGame {
+public:
+    static constexpr std::string_view CAPTION = "인지 훈련";
+    static constexpr std::string_view SESSION_NAME = "choice_game";
+    static constexpr int OPTION_COLUMNS = 2;
+
+    explicit ChoiceGame(GameOptions options = {},
+                        GameSettings settings = {CAPTION, SESSION_NAME, OPTION_COLUMNS});
+    virtual ~ChoiceGame();
+    ChoiceGame(const ChoiceGame&) = delete;
+    ChoiceGame& operator=(const ChoiceGame&) = delete;
+
+    // ---- Frame loop ----
+    void run();
+    // One frame without the limiter: events, update, draw. Gives what
+    // handle_events gave.
+    bool step_frame();
+    bool handle_events();
+    // Replaceable per object; the browser overlay decorates both.
+    std::function<void()> update;
+    std::function<void()> draw;
+    void default_update();
+    void default_draw();
+    // Closes fonts, the window and SDL; runs once.
+    void shutdown();
+
+    // ---- Game flow ----
+    void start_level(int level_index);
+    bool level_study_active() const;
+    void _advance_study();
+    void _prepare_trial();
+    void _set_feedback(std::string_view message_key, Color color);
+    void _handle_choice(int option_index);
+    void _advance_after_feedback();
+    void _start_new_game();
+    void _go_next_level();
+    void _pointer_pressed(Point pointer_pos);
+    void _layout(int option_count);
+
+    // ---- Session log ----
+    void _ensure_session_started();
+    void _finish_session(const std::string& status);
+
+    // ---- Play screen ----
+    void _draw_gameplay();
+    void _draw_study_screen();
+    void _draw_center_text(const Rect& rect, const std::string& text, TTF_Font* font,
+                           int font_size, int weight = 800);
+    void _reset_web_content_blocks();
+    void _add_web_content_block(const Rect& rect, const std::string& text, int font_size,
+                                int font_weight, Color color, int padding_x, int padding_y,
+                                double line_height);
+    std::vector<ContentBlock> _build_web_content_blocks() const;
+    // The study screen's line font, kept per size.
+    TTF_Font* study_line_font(int size);
+
+    bool is_web() const { return web_; }
+    int feedback_duration() const { return web_ ? std::min(FEEDBACK_DURATION, FPS) : FEEDBACK_DURATION; }
+    const GameSettings& settings() const { return settings_; }
+    SDL_Window* window() const { return window_; }
+
+    // ---- Fields ----
+    SDL_Surface* screen = nullptr;
+    FrameClock clock;
+    LanguageManager language_manager;
+    LevelManager level_manager;
+    std::unique_ptr<UIRenderer> ui_renderer;
+    std::string state{GAME_STATES::MENU};
+    std::vector<StudyScreen> study_screens;
+    int study_index = 0;
+    std::optional<Rect> board_rect;
+    std::optional<Rect> prompt_rect;
+    std::vector<Rect> option_rects;
+    int keyboard_focus_index = 0;
+    int feedback_timer = 0;
+    std::string feedback_text;
+    Color feedback_color = COLORS::SUCCESS;
+    std::vector<std::string> summary_lines;
+    int license_scroll_offset = 0;
+    int total_score = 0;
+    int total_trials = 0;
+    std::vector<ContentBlock> _web_content_blocks;
+    SessionLogger session_logger;
+    bool session_active = false;
+    // The browser overlay's record of what the page shows; set when the
+    // overlay is installed.
+    std::unique_ptr<OverlayCapture> _kelto_overlay_capture;
+
+private:
+    bool web_;
+    GameSettings settings_;
+    const CanvasMetricsSource* canvas_metrics_;
+    SDL_Window* window_ = nullptr;
+    bool shut_down_ = false;
+    int study_font_size_ = 0;
+    FontPtr study_font_;
+};

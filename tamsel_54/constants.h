@@ -1,0 +1,141 @@
+// Shared configuration of the game: screen size, font sizes, palette, states,
+// the integer rectangle, the page's text block, and the content tables.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#ifdef __EMSCRIPTEN__
+inline constexpr bool IS_WEB_PLATFORM = true;
+#else
+inline constexpr bool IS_WEB_PLATFORM = false;
+#endif
+
+inline constexpr int FPS = 60;
+
+// Fixed once at start-up by fix_screen_size(); read everywhere afterwards.
+extern int SCREEN_WIDTH;
+extern int SCREEN_HEIGHT;
+extern int FONT_SIZE_LARGE;
+extern int FONT_SIZE_MEDIUM;
+extern int FONT_SIZE_SMALL;
+
+struct ScreenSize {
+    int width;
+    int height;
+};
+
+// The desktop rule: the desktop mode less a margin, clamped to 1100..1440 by
+// 740..900. Without a display mode the full 1440 x 900 is used.
+ScreenSize screen_size_for_display(bool have_mode, int display_w, int display_h);
+
+// Sets the screen size and the three font sizes derived from its height.
+void fix_screen_size(ScreenSize size);
+
+// Browser: always 1440 x 900. Desktop: starts SDL's video if needed and asks
+// for the desktop display mode.
+ScreenSize measure_screen_size();
+
+struct Color {
+    std::uint8_t r, g, b;
+    friend bool operator==(const Color&, const Color&) = default;
+};
+
+namespace COLORS {
+inline constexpr Color WHITE{255, 255, 255};
+inline constexpr Color BLACK{48, 52, 62};
+inline constexpr Color DARK_GRAY{106, 112, 126};
+inline constexpr Color BACKGROUND{248, 250, 253};
+inline constexpr Color PANEL_BORDER{156, 174, 208};
+inline constexpr Color SUCCESS{73, 171, 112};
+inline constexpr Color ERROR{215, 95, 95};
+inline constexpr Color ACCENT{250, 191, 96};
+inline constexpr Color HEADER{86, 112, 172};
+}  // namespace COLORS
+
+// The flow's states are text values, compared by value.
+namespace GAME_STATES {
+inline constexpr std::string_view MENU = "menu";
+inline constexpr std::string_view PLAYING = "playing";
+inline constexpr std::string_view FEEDBACK = "feedback";
+inline constexpr std::string_view LEVEL_COMPLETE = "level_complete";
+inline constexpr std::string_view GAME_COMPLETE = "game_complete";
+inline constexpr std::string_view LICENSE = "license";
+inline constexpr std::array<std::string_view, 6> ALL{MENU,           PLAYING,       FEEDBACK,
+                                                     LEVEL_COMPLETE, GAME_COMPLETE, LICENSE};
+}  // namespace GAME_STATES
+
+struct Point {
+    int x;
+    int y;
+    friend bool operator==(const Point&, const Point&) = default;
+};
+
+struct Rect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+
+    int right() const { return x + width; }
+    int bottom() const { return y + height; }
+    // Floor division so that odd and negative sizes follow the same rule.
+    int centerx() const { return x + floor_half(width); }
+    int centery() const { return y + floor_half(height); }
+    bool contains(int px, int py) const { return x <= px && px < right() && y <= py && py < bottom(); }
+    bool contains(Point p) const { return contains(p.x, p.y); }
+    // Halves truncated toward zero: inflate(-56, -56) shrinks by 28 per side.
+    Rect inflate(int dx, int dy) const { return {x - dx / 2, y - dy / 2, width + dx, height + dy}; }
+
+    friend bool operator==(const Rect&, const Rect&) = default;
+
+    static int floor_half(int v) { return v >= 0 ? v / 2 : -((-v + 1) / 2); }
+};
+
+// Top-left corner of an image of size (w, h) placed by one of its anchors.
+inline Point place_center(int w, int h, int cx, int cy) {
+    return {cx - Rect::floor_half(w), cy - Rect::floor_half(h)};
+}
+inline Point place_midtop(int w, int cx, int y) { return {cx - Rect::floor_half(w), y}; }
+inline Point place_topright(int w, int rx, int y) { return {rx - w, y}; }
+
+// One text block that the host page draws over the canvas.
+struct ContentBlock {
+    int x = 0;
+    int y = 0;
+    int w = 0;
+    int h = 0;
+    std::string text;
+    int fontSize = 0;
+    int fontWeight = 800;
+    std::string color;
+    int paddingX = 0;
+    int paddingY = 0;
+    double lineHeight = 1.0;
+
+    friend bool operator==(const ContentBlock&, const ContentBlock&) = default;
+};
+
+// ---- Content tables -------------------------------------------------------
+
+inline constexpr int TOTAL_LEVELS = 20;
+inline constexpr int OPTION_COUNT = 4;
+
+struct FillerItem {
+    std::string_view q;
+    std::string_view a;
+    std::array<std::string_view, 3> w;
+};
+
+extern const std::array<FillerItem, 12> FILLERS;
+extern const std::array<std::string_view, 8> ERRANDS;
+
+struct LevelConfig {
+    int reminders;
+    int total;
+};
+
+LevelConfig get_level_config(int level_index);

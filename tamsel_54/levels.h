@@ -1,0 +1,65 @@
+// Level generation and scoring: promises, study screen, quiz trials.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+struct StudyScreen {
+    std::string title;
+    std::vector<std::string> lines;
+};
+
+struct Trial {
+    std::string prompt;
+    std::string answer;
+    std::vector<std::string> options;
+    bool is_reminder = false;
+};
+
+struct LevelInfo {
+    int level;
+    int question;
+    int total_questions;
+    int score;
+};
+
+inline constexpr const char* REMINDER_OPTION = "알림";
+inline constexpr const char* STUDY_TITLE = "이렇게 약속해 두세요";
+inline constexpr const char* STUDY_CLOSING_LINE = "그때가 되면 '알림' 단추를 누르시면 됩니다.";
+
+// One generator for the whole run, seeded afresh from the system at start.
+std::mt19937_64 make_seeded_generator();
+
+class LevelManager {
+public:
+    LevelManager();
+    explicit LevelManager(std::mt19937_64 generator);
+
+    void start_level(int level_index);
+    const Trial* get_current_trial() const;
+    bool check_answer(int option_index);
+    bool next_trial();
+    LevelInfo get_level_info() const;
+    bool is_last_level() const;
+    void next_level() { ++current_level; }
+    int get_total_levels() const;
+
+    int current_level = 0;
+    int current_trial_index = 0;
+    int score = 0;
+    std::vector<Trial> trials;
+    std::vector<StudyScreen> study_screens;
+    std::vector<std::pair<int, std::string>> promises;
+
+private:
+    // Uniform draw of `count` distinct indices from [0, n), in draw order.
+    std::vector<int> sample_indices(int n, int count);
+    // Uniform Fisher-Yates shuffle.
+    void shuffle(std::vector<std::string>& items);
+
+    std::mt19937_64 rng_;
+};

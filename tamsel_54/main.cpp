@@ -1,0 +1,13 @@
+// Program start: fix the screen size, print the banner, build the game and
+// run it until the window is closed.
+#include <SDL.h>
+
+#include <cstdio>
+#include <exception>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "app.h"
+
+int main(int /*argc*/, char* /*argv*/[]) { return run_desktop(); }

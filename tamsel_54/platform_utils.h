@@ -1,0 +1,77 @@
+// What depends on the operating system or the build: platform names, the
+// environment set-up, resource paths, fonts, and pointer positions.
+#pragma once
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "constants.h"
+
+// ---- Platform identification ----------------------------------------------
+
+// "win32", "darwin", "linux" or "emscripten", fixed by the build.
+std::string_view platform_identifier();
+std::string get_platform();
+bool is_windows();
+bool is_macos();
+bool is_linux();
+
+// ---- Environment and resources --------------------------------------------
+
+void setup_sdl_environment();
+
+// The directory the game's data lives under, without a trailing separator.
+std::string resource_base_directory();
+std::string get_resource_path(std::string_view relative_path);
+char path_separator();
+std::string get_font_name();
+std::optional<std::string> get_font_path();
+
+struct FontCloser {
+    void operator()(TTF_Font* font) const;
+};
+using FontPtr = std::unique_ptr<TTF_Font, FontCloser>;
+
+// Always gives a font: the first font file, else the system family, else the
+// built-in face.
+FontPtr load_ui_font(int size);
+
+// The built-in face, compiled into the program.
+FontPtr open_builtin_font(int size);
+
+// The installed font whose family name, lower-cased without spaces, is
+// `normalised_family`; null when there is none.
+FontPtr open_system_font(std::string_view normalised_family, int size);
+
+// ---- Pointer positions -----------------------------------------------------
+
+// The page's record of where the canvas lies and where the pointer last was.
+// A member that the page leaves out, or that is not a number, is absent.
+struct CanvasMetrics {
+    std::optional<double> left, top, width, height;
+    std::optional<double> clientX, clientY;
+    std::optional<double> viewportWidth, viewportHeight;
+};
+
+// Reads the page's canvas metrics afresh at every call.
+class CanvasMetricsSource {
+public:
+    virtual ~CanvasMetricsSource() = default;
+    virtual std::optional<CanvasMetrics> read() const = 0;
+};
+
+// The page's metrics in the browser build; null on the desktop.
+const CanvasMetricsSource* platform_canvas_metrics();
+
+double _clamp(double value, double minimum, double maximum);
+std::optional<CanvasMetrics> _get_web_canvas_metrics(const CanvasMetricsSource* page);
+std::optional<Point> _map_web_client_to_screen(const SDL_Surface* screen, double client_x,
+                                               double client_y, const CanvasMetricsSource* page);
+// `page` is the browser page's metrics source, or null outside the browser.
+std::optional<Point> get_touch_pos(const SDL_Event& event, const SDL_Surface* screen,
+                                   const CanvasMetricsSource* page);

@@ -1,0 +1,46 @@
+// The screen renderer: menu, top bar, feedback toast, completion overlays and
+// the guide screen. Its six drawing operations are per-object slots so that
+// the browser overlay can put its own in their place.
+#pragma once
+
+#include <SDL.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "constants.h"
+#include "language.h"
+#include "platform_utils.h"
+
+using Lines = std::vector<std::string>;
+
+class UIRenderer {
+public:
+    UIRenderer(SDL_Surface* screen, const LanguageManager& language_manager);
+
+    std::function<void()> draw_menu;
+    std::function<void(const Lines& left_lines, const std::optional<std::string>& center_line,
+                       const std::optional<Lines>& right_lines)>
+        draw_top_bar;
+    std::function<void(const std::string& text, Color color)> draw_feedback;
+    std::function<void(const Lines& summary_lines, bool is_last_level)> draw_level_complete;
+    std::function<void(const Lines& summary_lines)> draw_game_complete;
+    std::function<void(int scroll_offset)> draw_license;
+
+    SDL_Surface* screen;
+    const LanguageManager* lang;
+    FontPtr font_large;
+    FontPtr font_medium;
+    FontPtr font_small;
+
+    // The renderer's own painting, installed in the slots at construction.
+    void paint_menu();
+    void paint_top_bar(const Lines& left_lines, const std::optional<std::string>& center_line,
+                       const std::optional<Lines>& right_lines);
+    void paint_feedback(const std::string& text, Color color);
+    void paint_level_complete(const Lines& summary_lines, bool is_last_level);
+    void paint_game_complete(const Lines& summary_lines);
+    void paint_license(int scroll_offset);
+};

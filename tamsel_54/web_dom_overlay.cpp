@@ -1,0 +1,1 @@
+#include "web_dom_overlay.h"

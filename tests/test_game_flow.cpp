@@ -1,0 +1,291 @@
+#include <gtest/gtest.h>
+
+#include "test_support.h"
+
+namespace fs = std::filesystem;
+
+class GameFlow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        log_dir = make_temp_dir("flow");
+        game = make_test_game(log_dir);
+    }
+    void TearDown() override {
+        game.reset();
+        fs::remove_all(log_dir);
+    }
+    // Menu -> level 1's first question.
+    void reach_first_question() {
+        push_key(SDLK_SPACE);
+        push_key(SDLK_SPACE);
+        game->step_frame();
+        ASSERT_EQ(game->state, GAME_STATES::PLAYING);
+        ASSERT_FALSE(game->level_study_active());
+    }
+    fs::path log_dir;
+    std::unique_ptr<Game> game;
+};
+
+TEST_F(GameFlow, StartsOnTheMenuAndSpaceOpensTheStudyScreen) {
+    EXPECT_TRUE(game->step_frame());
+    EXPECT_EQ(game->state, GAME_STATES::MENU);
+    game->total_score = 3;
+    game->total_trials = 9;
+    push_key(SDLK_SPACE);
+    game->step_frame();
+    EXPECT_EQ(game->state, GAME_STATES::PLAYING);
+    EXPECT_TRUE(game->level_study_active());
+    EXPECT_EQ(game->study_index, 0);
+    EXPECT_EQ(game->study_screens.size(), 1u);
+    EXPECT_EQ(game->total_score, 0);
+    EXPECT_EQ(game->total_trials, 0);
+    EXPECT_EQ(game->level_manager.current_level, 0);
+}
+
+TEST_F(GameFlow, TwoSpacesInOneFrameReachTheFirstQuestion) {
+    reach_first_question();
+    EXPECT_EQ(game->keyboard_focus_index, 0);
+    EXPECT_EQ(game->level_manager.get_level_info().question, 1);
+}
+
+TEST_F(GameFlow, TransitionsByKeysAndPresses) {
+    struct Step {
+        std::function<void()> input;
+        std::string_view expected;
+    };
+    auto key = [](SDL_Keycode k) { return [k] { push_key(k); }; };
+    auto click = [](int x, int y) { return [x, y] { push_mouse(x, y); }; };
+    const Step steps[] = {
+        {key(SDLK_ESCAPE), GAME_STATES::MENU},   // ignored in the menu
+        {key(SDLK_i), GAME_STATES::LICENSE},
+        {key(SDLK_SPACE), GAME_STATES::LICENSE},   // ignored on the guide
+        {key(SDLK_RETURN), GAME_STATES::LICENSE},  // ignored on the guide
+        {key(SDLK_i), GAME_STATES::LICENSE},
+        {key(SDLK_ESCAPE), GAME_STATES::MENU},
+        {key(SDLK_i), GAME_STATES::LICENSE},
+        {click(5, 5), GAME_STATES::MENU},
+        {click(5, 5), GAME_STATES::PLAYING},  // study screen
+        {key(SDLK_i), GAME_STATES::PLAYING},
+        {key(SDLK_ESCAPE), GAME_STATES::MENU},
+        {key(SDLK_RETURN), GAME_STATES::PLAYING},
+        {click(5, 5), GAME_STATES::PLAYING},  // leaves the study screen
+        {click(720, 300), GAME_STATES::PLAYING},   // the board: no option
+        {click(720, 500), GAME_STATES::PLAYING},   // the gap between options
+        {click(720, 30), GAME_STATES::PLAYING},    // the top bar
+        {key(SDLK_KP_ENTER), GAME_STATES::PLAYING},
+        {click(200, 450), GAME_STATES::FEEDBACK},
+        {key(SDLK_SPACE), GAME_STATES::FEEDBACK},  // one answer per question
+        {click(200, 450), GAME_STATES::FEEDBACK},
+        {key(SDLK_ESCAPE), GAME_STATES::MENU},
+    };
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        steps[i].input();
+        game->handle_events();
+        EXPECT_EQ(game->state, steps[i].expected) << "step " << i;
+    }
+    EXPECT_EQ(game->total_trials, 1);
+}
+
+TEST_F(GameFlow, OtherMouseButtonsAndKeysDoNothing) {
+    push_mouse(10, 10, SDL_BUTTON_RIGHT);
+    push_key(SDLK_a);
+    push_key(SDLK_KP_ENTER);
+    game->step_frame();
+    EXPECT_EQ(game->state, GAME_STATES::MENU);
+}
+
+TEST_F(GameFlow, QuitDropsTheRestOfTheBatchAndTheFrameCompletes) {
+    push_quit();
+    push_key(SDLK_SPACE);
+    EXPECT_FALSE(game->step_frame());
+    EXPECT_EQ(game->state, GAME_STATES::MENU);
+    // The key behind the quit never arrives.
+    EXPECT_TRUE(game->step_frame());
+    EXPECT_EQ(game->state, GAME_STATES::MENU);
+}
+
+TEST_F(GameFlow, FeedbackLastsSeventyOneFramesAndEndsInTheSeventySecond) {
+    reach_first_question();
+    push_key(SDLK_SPACE);
+    game->step_frame();  // frame 1: the answer
+    EXPECT_EQ(game->state, GAME_STATES::FEEDBACK);
+    EXPECT_EQ(game->feedback_timer, 71);
+    EXPECT_EQ(game->total_trials, 1);
+    for (int frame = 2; frame <= 71; ++frame) {
+        game->step_frame();
+        ASSERT_EQ(game->state, GAME_STATES::FEEDBACK) << frame;
+    }
+    game->step_frame();  // frame 72
+    EXPECT_EQ(game->state, GAME_STATES::PLAYING);
+    EXPECT_EQ(game->level_manager.get_level_info().question, 2);
+    EXPECT_EQ(game->feedback_timer, 0);
+}
+
+TEST_F(GameFlow, FeedbackTextAndColourFollowTheJudgement) {
+    reach_first_question();
+    game->keyboard_focus_index = right_option(*game);
+    push_key(SDLK_RETURN);
+    game->step_frame();
+    EXPECT_EQ(game->feedback_text, "잘하셨습니다.");
+    EXPECT_EQ(game->feedback_color, COLORS::SUCCESS);
+    EXPECT_EQ(game->total_score, 1);
+    run_until_not_feedback(*game);
+    game->_handle_choice(wrong_option(*game));
+    EXPECT_EQ(game->feedback_text, "약속한 때였는지 다시 떠올려 보세요.");
+    EXPECT_EQ(game->feedback_color, COLORS::ERROR);
+    EXPECT_EQ(game->total_score, 1);
+    EXPECT_EQ(game->total_trials, 2);
+}
+
+TEST_F(GameFlow, ChoicesOutsideTheQuestionOrTheOptionsAreIgnored) {
+    game->_handle_choice(0);  // menu
+    push_key(SDLK_SPACE);
+    game->step_frame();
+    game->_handle_choice(0);  // study screen
+    game->_advance_study();
+    game->_handle_choice(-1);
+    game->_handle_choice(4);
+    EXPECT_EQ(game->state, GAME_STATES::PLAYING);
+    EXPECT_EQ(game->total_trials, 0);
+    EXPECT_EQ(game->level_manager.score, 0);
+}
+
+TEST_F(GameFlow, EscapeDuringFeedbackKeepsTheTimerRunning) {
+    reach_first_question();
+    push_key(SDLK_SPACE);
+    game->step_frame();
+    push_key(SDLK_ESCAPE);
+    game->step_frame();
+    EXPECT_EQ(game->state, GAME_STATES::MENU);
+    EXPECT_EQ(game->feedback_timer, 70);
+    for (int i = 0; i < 100; ++i) game->step_frame();
+    EXPECT_EQ(game->state, GAME_STATES::MENU);
+    EXPECT_EQ(game->feedback_timer, 0);
+}
+
+TEST_F(GameFlow, WheelScrollsOnlyTheGuide) {
+    push_wheel(-3);
+    game->step_frame();
+    EXPECT_EQ(game->license_scroll_offset, 0);
+    push_key(SDLK_i);
+    push_wheel(2);  // away from the user at the top: stays 0
+    game->step_frame();
+    EXPECT_EQ(game->license_scroll_offset, 0);
+    push_wheel(-5);
+    push_wheel(2);
+    game->step_frame();
+    EXPECT_EQ(game->license_scroll_offset, 3);
+    push_key(SDLK_ESCAPE);
+    push_key(SDLK_i);
+    game->step_frame();
+    EXPECT_EQ(game->license_scroll_offset, 3);
+}
+
+TEST_F(GameFlow, ArrowKeysMoveTheFocusOnlyOnAQuestion) {
+    push_key(SDLK_RIGHT);
+    push_key(SDLK_SPACE);
+    push_key(SDLK_DOWN);  // study screen: ignored
+    push_key(SDLK_SPACE);
+    game->step_frame();
+    EXPECT_EQ(game->keyboard_focus_index, 0);
+    push_key(SDLK_RIGHT);
+    push_key(SDLK_DOWN);
+    game->step_frame();
+    EXPECT_EQ(game->keyboard_focus_index, 3);
+    push_key(SDLK_SPACE);
+    push_key(SDLK_LEFT);  // feedback: ignored
+    game->step_frame();
+    EXPECT_EQ(game->keyboard_focus_index, 3);
+    run_until_not_feedback(*game);
+    EXPECT_EQ(game->keyboard_focus_index, 0);
+}
+
+TEST_F(GameFlow, LevelSummaryAndNextLevel) {
+    reach_first_question();
+    const int total = game->level_manager.get_level_info().total_questions;
+    for (int i = 0; i < total; ++i) {
+        game->_handle_choice(i == 0 ? wrong_option(*game) : right_option(*game));
+        run_until_not_feedback(*game);
+    }
+    EXPECT_EQ(game->state, GAME_STATES::LEVEL_COMPLETE);
+    ASSERT_EQ(game->summary_lines.size(), 1u);
+    EXPECT_EQ(game->summary_lines[0], "이번 단계 점수 5 / 6");
+    push_key(SDLK_ESCAPE);
+    game->step_frame();
+    EXPECT_EQ(game->state, GAME_STATES::LEVEL_COMPLETE);
+    push_mouse(1, 1);
+    game->step_frame();
+    EXPECT_EQ(game->state, GAME_STATES::PLAYING);
+    EXPECT_TRUE(game->level_study_active());
+    EXPECT_EQ(game->level_manager.current_level, 1);
+    EXPECT_EQ(game->total_trials, 6);
+}
+
+TEST_F(GameFlow, WholeGameByPushedEvents) {
+    push_key(SDLK_SPACE);
+    game->step_frame();
+    int answered = 0;
+    int frames = 0;
+    while (game->state != GAME_STATES::GAME_COMPLETE && frames < 100000) {
+        ASSERT_NE(game->state, GAME_STATES::MENU);
+        if (game->state == GAME_STATES::PLAYING && game->level_study_active()) {
+            push_key(SDLK_RETURN);
+        } else if (game->state == GAME_STATES::PLAYING) {
+            const Rect& r = game->option_rects[static_cast<size_t>(right_option(*game))];
+            push_mouse(r.centerx(), r.centery());
+            ++answered;
+        } else if (game->state == GAME_STATES::LEVEL_COMPLETE) {
+            EXPECT_LT(game->level_manager.current_level, 19);
+            push_key(SDLK_SPACE);
+        }
+        game->step_frame();
+        ++frames;
+    }
+    ASSERT_EQ(game->state, GAME_STATES::GAME_COMPLETE);
+    EXPECT_EQ(game->level_manager.current_level, 19);
+    EXPECT_EQ(answered, 170);
+    EXPECT_EQ(game->total_trials, 170);
+    EXPECT_EQ(game->total_score, 170);
+    EXPECT_EQ(game->summary_lines[0], "이번 단계 점수 12 / 12");
+    push_key(SDLK_SPACE);
+    game->step_frame();
+    EXPECT_EQ(game->state, GAME_STATES::MENU);
+    push_key(SDLK_SPACE);
+    game->step_frame();
+    EXPECT_EQ(game->total_trials, 0);
+    EXPECT_EQ(game->level_manager.current_level, 0);
+}
+
+struct LayoutCase {
+    ScreenSize size;
+    Rect board, prompt;
+    std::array<Rect, 4> options;
+};
+
+TEST(OptionLayout, WorkedValues) {
+    const fs::path dir = make_temp_dir("layout");
+    const LayoutCase cases[] = {
+        {{1440, 900},
+         {160, 130, 1120, 280},
+         {188, 158, 1064, 224},
+         {Rect{160, 436, 548, 126}, Rect{732, 436, 548, 126}, Rect{160, 586, 548, 126},
+          Rect{732, 586, 548, 126}}},
+        {{1100, 740},
+         {40, 130, 1020, 280},
+         {68, 158, 964, 224},
+         {Rect{40, 436, 498, 121}, Rect{562, 436, 498, 121}, Rect{40, 581, 498, 121},
+          Rect{562, 581, 498, 121}}},
+    };
+    for (const LayoutCase& c : cases) {
+        auto game = make_test_game(dir, {c.size});
+        game->_layout(4);
+        EXPECT_EQ(*game->board_rect, c.board);
+        EXPECT_EQ(*game->prompt_rect, c.prompt);
+        ASSERT_EQ(game->option_rects.size(), 4u);
+        for (size_t i = 0; i < 4; ++i) EXPECT_EQ(game->option_rects[i], c.options[i]) << i;
+        game->_layout(2);
+        EXPECT_EQ(game->option_rects.size(), 2u);
+    }
+    fix_screen_size({1440, 900});
+    fs::remove_all(dir);
+}

@@ -1,0 +1,34 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "language.h"
+
+TEST(Catalogue, LookupsAndUnknownKeys) {
+    LanguageManager lang;
+    EXPECT_EQ(lang.get_text("level"), "단계");
+    EXPECT_EQ(lang.get_text("paper_basis"), std::string(PAPER_BASIS));
+    EXPECT_NE(std::string(PAPER_BASIS).find("\u00b7"), std::string::npos);
+    EXPECT_EQ(lang.get_text("controls"), std::string(GAME_SUBTITLE));
+    EXPECT_EQ(lang.get_text("no_such_key"), "no_such_key");
+    EXPECT_EQ(lang.get_text(""), "");
+    EXPECT_EQ(lang.get_current_language(), "ko");
+    EXPECT_EQ(lang.toggle_language(), "한글 안내를 사용합니다.");
+    EXPECT_EQ(lang.get_current_language(), "ko");
+    EXPECT_EQ(TRANSLATIONS.size(), 19u);
+}
+
+TEST(Catalogue, GuideTextHasSeventeenLines) {
+    const std::string text = LanguageManager().get_license_text();
+    ASSERT_EQ(text.back(), '\n');
+    std::vector<std::string> lines;
+    std::stringstream stream(text);
+    for (std::string line; std::getline(stream, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 17u);
+    EXPECT_EQ(lines[0], "솔가람 안내");
+    EXPECT_TRUE(lines[1].empty());
+    EXPECT_TRUE(lines[7].empty());
+    EXPECT_TRUE(lines[13].empty());
+    EXPECT_EQ(lines[4].substr(0, 3), "  \xec");  // two spaces, then Hangul
+    EXPECT_NE(LanguageManager().get_text("license_title"), lines[0]);
+}

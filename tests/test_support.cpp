@@ -1,0 +1,105 @@
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <random>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+fs::path make_temp_dir(const std::string& tag) {
+    static std::atomic<int> counter{0};
+    const fs::path dir = fs::temp_directory_path() /
+                         ("tamsel_test_" + tag + "_" + std::to_string(::getpid()) + "_" +
+                          std::to_string(counter++));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+std::unique_ptr<Game> make_test_game(const fs::path& log_dir, TestGameOptions options) {
+    SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
+    fix_screen_size(options.size);
+    GameOptions game_options;
+    game_options.web = options.web;
+    game_options.rng = std::mt19937_64(options.seed);
+    game_options.log_dir = log_dir.string();
+    game_options.canvas_metrics = options.canvas_metrics;
+    auto game = std::make_unique<Game>(std::move(game_options));
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    return game;
+}
+
+void push_key(SDL_Keycode key) {
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.keysym.sym = key;
+    event.key.state = SDL_PRESSED;
+    SDL_PushEvent(&event);
+}
+
+void push_mouse(int x, int y, Uint8 button) {
+    SDL_Event event{};
+    event.type = SDL_MOUSEBUTTONDOWN;
+    event.button.button = button;
+    event.button.x = x;
+    event.button.y = y;
+    event.button.state = SDL_PRESSED;
+    SDL_PushEvent(&event);
+}
+
+void push_finger(float x, float y) {
+    SDL_Event event{};
+    event.type = SDL_FINGERDOWN;
+    event.tfinger.x = x;
+    event.tfinger.y = y;
+    SDL_PushEvent(&event);
+}
+
+void push_wheel(int y) {
+    SDL_Event event{};
+    event.type = SDL_MOUSEWHEEL;
+    event.wheel.y = y;
+    SDL_PushEvent(&event);
+}
+
+void push_quit() {
+    SDL_Event event{};
+    event.type = SDL_QUIT;
+    SDL_PushEvent(&event);
+}
+
+int right_option(const Game& game) {
+    const Trial* trial = game.level_manager.get_current_trial();
+    for (int i = 0; i < static_cast<int>(trial->options.size()); ++i) {
+        const std::string& text = trial->options[static_cast<size_t>(i)];
+        if (trial->is_reminder ? text == REMINDER_OPTION : text == trial->answer) return i;
+    }
+    return -1;
+}
+
+int wrong_option(const Game& game) { return (right_option(game) + 1) % 4; }
+
+int run_until_not_feedback(Game& game, int limit) {
+    int frames = 0;
+    while (game.state == GAME_STATES::FEEDBACK && frames < limit) {
+        game.step_frame();
+        ++frames;
+    }
+    return frames;
+}
+
+Color pixel_at(SDL_Surface* surface, int x, int y) {
+    SDL_LockSurface(surface);
+    const int bpp = surface->format->BytesPerPixel;
+    const Uint8* p = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch + x * bpp;
+    Uint32 value = 0;
+    std::memcpy(&value, p, static_cast<size_t>(std::min(bpp, 4)));
+    SDL_UnlockSurface(surface);
+    Uint8 r, g, b;
+    SDL_GetRGB(value, surface->format, &r, &g, &b);
+    return {r, g, b};
+}
