@@ -42,6 +42,14 @@ ChoiceGame::ChoiceGame(GameOptions options, GameSettings settings)
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         throw StartupError(std::string("no display could be opened: ") + SDL_GetError());
     }
+    // With no display SDL falls back to an invisible window; a player would
+    // see nothing, so that counts as no display unless a driver was chosen.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* requested = SDL_getenv("SDL_VIDEODRIVER");
+    if (!web_ && driver != nullptr && (requested == nullptr || *requested == '\0') &&
+        (std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy")) {
+        throw StartupError("no display could be opened (is DISPLAY set?)");
+    }
     const Uint32 flags = web_ ? 0 : SDL_WINDOW_RESIZABLE;
     window_ = SDL_CreateWindow(std::string(settings_.caption).c_str(), SDL_WINDOWPOS_CENTERED,
                                SDL_WINDOWPOS_CENTERED, SCREEN_WIDTH, SCREEN_HEIGHT, flags);

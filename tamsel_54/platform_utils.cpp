@@ -3,6 +3,7 @@
 #include <SDL_ttf.h>
 
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
 #include <filesystem>
 
@@ -100,7 +101,14 @@ void FontCloser::operator()(TTF_Font* font) const {
     if (font != nullptr && TTF_WasInit()) TTF_CloseFont(font);
 }
 
-FontPtr open_builtin_font(int) { return nullptr; }
+extern const unsigned char builtin_font[];
+extern const std::size_t builtin_font_size;
+
+FontPtr open_builtin_font(int size) {
+    if (!TTF_WasInit()) TTF_Init();
+    SDL_RWops* data = SDL_RWFromConstMem(builtin_font, static_cast<int>(builtin_font_size));
+    return FontPtr(TTF_OpenFontRW(data, 1, size));
+}
 
 FontPtr open_system_font(std::string_view, int) { return nullptr; }
 

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Builds the game and starts it.
+#   ./play.sh           the desktop game (build/bin/tamsel_54)
+#   ./play.sh --web     the browser build, served on 127.0.0.1
+set -euo pipefail
+cd "$(dirname "$0")"
+
+mode=desktop
+case "${1:-}" in
+  "") ;;
+  --web) mode=web ;;
+  --windows) mode=windows ;;
+  -h|--help) sed -n '2,5p' "$0"; exit 0 ;;
+  *) echo "play.sh: unknown option '$1' (try --help)" >&2; exit 2 ;;
+esac
+
+if [[ $mode == desktop ]]; then
+  tools/ensure_packages.sh $(cat tools/native_packages.txt)
+  cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DTAMSEL_TESTS=OFF >/dev/null
+  cmake --build build -j2 --target tamsel_54
+  exec build/bin/tamsel_54
+elif [[ $mode == web ]]; then
+  exec tools/web_build.sh --serve
+else
+  exec tools/windows_build.sh --run
+fi

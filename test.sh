@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test; exits non-zero when anything fails.
+# The suite runs twice: a normal build, then one under AddressSanitizer and
+# UndefinedBehaviorSanitizer.
+set -euo pipefail
+cd "$(dirname "$0")"
+
+tools/ensure_packages.sh $(cat tools/native_packages.txt)
+
+echo "== Build and test (build/)"
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DTAMSEL_WERROR=ON >/dev/null
+cmake --build build -j2
+ctest --test-dir build --output-on-failure -j2
+
+echo "== Build and test under ASan and UBSan (build-sanitize/)"
+cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DTAMSEL_SANITIZE=ON -DTAMSEL_WERROR=ON >/dev/null
+cmake --build build-sanitize -j2
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --test-dir build-sanitize --output-on-failure -j2
+
+for extra in tools/test_web.sh tools/test_windows.sh; do
+  if [[ -x $extra ]]; then
+    echo "== $extra"
+    "$extra"
+  fi
+done
+echo "All tests passed."
