@@ -9,24 +9,35 @@
 
 namespace {
 
-Point _rect_center(const Rect& rect) { return {rect.centerx(), rect.centery()}; }
+Point _rect_center(const Rect& rect) {
+    return {rect.centerx(), rect.centery()};
+}
 
 bool _direction_matches(int dx, int dy, SDL_Keycode key) {
     switch (key) {
-        case SDLK_LEFT: return dx < 0;
-        case SDLK_RIGHT: return dx > 0;
-        case SDLK_UP: return dy < 0;
-        case SDLK_DOWN: return dy > 0;
-        default: return false;
+        case SDLK_LEFT:
+            return dx < 0;
+        case SDLK_RIGHT:
+            return dx > 0;
+        case SDLK_UP:
+            return dy < 0;
+        case SDLK_DOWN:
+            return dy > 0;
+        default:
+            return false;
     }
 }
 
 int _primary_delta(int dx, int dy, SDL_Keycode key) {
     switch (key) {
-        case SDLK_LEFT: return -dx;
-        case SDLK_RIGHT: return dx;
-        case SDLK_UP: return -dy;
-        default: return dy;
+        case SDLK_LEFT:
+            return -dx;
+        case SDLK_RIGHT:
+            return dx;
+        case SDLK_UP:
+            return -dy;
+        default:
+            return dy;
     }
 }
 
@@ -51,8 +62,9 @@ int move_rect_focus(const std::vector<Rect>& rects, std::optional<int> current_i
         const int dx = p.x - c.x;
         const int dy = p.y - c.y;
         if (!_direction_matches(dx, dy, key)) continue;
-        const auto score = std::make_tuple(_primary_delta(dx, dy, key), _secondary_delta(dx, dy, key),
-                                           std::sqrt(double(dx) * dx + double(dy) * dy), i);
+        const auto score =
+            std::make_tuple(_primary_delta(dx, dy, key), _secondary_delta(dx, dy, key),
+                            std::sqrt(double(dx) * dx + double(dy) * dy), i);
         if (!best || score < *best) best = score;
     }
     if (best) return std::get<3>(*best);

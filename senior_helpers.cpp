@@ -11,6 +11,10 @@ std::vector<std::string> wrap_text(std::string_view text, TTF_Font*, int) {
 }
 void draw_wrapped_text(SDL_Surface*, std::string_view, TTF_Font*, Color, const Rect&, int,
                        std::string_view) {}
-std::vector<Rect> get_grid_rects(const Rect&, int, int, std::optional<int>, int) { return {}; }
-SDL_Surface* render_text(TTF_Font*, std::string_view, Color) { return nullptr; }
+std::vector<Rect> get_grid_rects(const Rect&, int, int, std::optional<int>, int) {
+    return {};
+}
+SDL_Surface* render_text(TTF_Font*, std::string_view, Color) {
+    return nullptr;
+}
 void blit_text(SDL_Surface*, SDL_Surface*, Point) {}

@@ -61,4 +61,6 @@ bool SessionLogger::finish(const std::string& status) {
     return true;
 }
 
-bool SessionLogger::flush_pending() { return true; }
+bool SessionLogger::flush_pending() {
+    return true;
+}

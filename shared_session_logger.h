@@ -7,7 +7,7 @@
 #include <string>
 
 class SessionLogger {
-public:
+  public:
     explicit SessionLogger(std::string game_key, std::optional<std::string> log_dir = std::nullopt);
 
     // Opens a session. Gives false when the log directory cannot be made;
@@ -30,7 +30,7 @@ public:
     std::string log_path() const;
     const std::map<std::string, long long>& metrics() const { return metrics_; }
 
-private:
+  private:
     std::string game_key_;
     std::string log_dir_;
     bool active_ = false;

@@ -66,7 +66,9 @@ ChoiceGame::ChoiceGame(GameOptions options, GameSettings settings)
     draw = [this] { default_draw(); };
 }
 
-ChoiceGame::~ChoiceGame() { shutdown(); }
+ChoiceGame::~ChoiceGame() {
+    shutdown();
+}
 
 void ChoiceGame::shutdown() {
     if (shut_down_) return;
@@ -122,7 +124,8 @@ bool ChoiceGame::handle_events() {
                 } else if (key == SDLK_LEFT || key == SDLK_RIGHT || key == SDLK_UP ||
                            key == SDLK_DOWN) {
                     if (state == GAME_STATES::PLAYING && !level_study_active()) {
-                        keyboard_focus_index = move_rect_focus(option_rects, keyboard_focus_index, key);
+                        keyboard_focus_index =
+                            move_rect_focus(option_rects, keyboard_focus_index, key);
                     }
                 } else if (key == SDLK_SPACE || key == SDLK_RETURN) {
                     if (state == GAME_STATES::MENU) {
@@ -143,16 +146,19 @@ bool ChoiceGame::handle_events() {
             }
             case SDL_MOUSEBUTTONDOWN:
                 if (event.button.button == SDL_BUTTON_LEFT) {
-                    if (auto pos = get_touch_pos(event, screen, canvas_metrics_)) _pointer_pressed(*pos);
+                    if (auto pos = get_touch_pos(event, screen, canvas_metrics_))
+                        _pointer_pressed(*pos);
                 }
                 break;
             case SDL_FINGERDOWN:
-                if (auto pos = get_touch_pos(event, screen, canvas_metrics_)) _pointer_pressed(*pos);
+                if (auto pos = get_touch_pos(event, screen, canvas_metrics_))
+                    _pointer_pressed(*pos);
                 break;
             case SDL_MOUSEWHEEL:
                 if (state == GAME_STATES::LICENSE) {
                     // Wheel amounts can be huge; keep the offset in range.
-                    const long long offset = static_cast<long long>(license_scroll_offset) - event.wheel.y;
+                    const long long offset =
+                        static_cast<long long>(license_scroll_offset) - event.wheel.y;
                     license_scroll_offset =
                         static_cast<int>(std::clamp<long long>(offset, 0, 1'000'000'000LL));
                 }
@@ -185,7 +191,9 @@ void ChoiceGame::start_level(int level_index) {
     _prepare_trial();
 }
 
-void ChoiceGame::_advance_study() { ++study_index; }
+void ChoiceGame::_advance_study() {
+    ++study_index;
+}
 
 void ChoiceGame::_prepare_trial() {
     const Trial* trial = level_manager.get_current_trial();
@@ -282,8 +290,8 @@ void ChoiceGame::_layout(int option_count) {
     for (int i = 0; i < option_count; ++i) {
         const int row = i / columns;
         const int column = i % columns;
-        option_rects.push_back(
-            Rect{board_x + column * (button_w + gap), top + row * (button_h + gap), button_w, button_h});
+        option_rects.push_back(Rect{board_x + column * (button_w + gap),
+                                    top + row * (button_h + gap), button_w, button_h});
     }
 }
 

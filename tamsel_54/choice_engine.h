@@ -42,10 +42,10 @@ struct GameOptions {
 
 // Waits so that the loop runs at no more than `fps` frames per second.
 class FrameClock {
-public:
+  public:
     void tick(int fps);
 
-private:
+  private:
     Uint64 next_frame_ = 0;
 };
 
@@ -55,7 +55,7 @@ struct StartupError : std::runtime_error {
 };
 
 class ChoiceGame {
-public:
+  public:
     static constexpr std::string_view CAPTION = "인지 훈련";
     static constexpr std::string_view SESSION_NAME = "choice_game";
     static constexpr int OPTION_COLUMNS = 2;
@@ -100,8 +100,8 @@ public:
     // ---- Play screen ----
     void _draw_gameplay();
     void _draw_study_screen();
-    void _draw_center_text(const Rect& rect, const std::string& text, TTF_Font* font,
-                           int font_size, int weight = 800);
+    void _draw_center_text(const Rect& rect, const std::string& text, TTF_Font* font, int font_size,
+                           int weight = 800);
     void _reset_web_content_blocks();
     void _add_web_content_block(const Rect& rect, const std::string& text, int font_size,
                                 int font_weight, Color color, int padding_x, int padding_y,
@@ -111,7 +111,9 @@ public:
     TTF_Font* study_line_font(int size);
 
     bool is_web() const { return web_; }
-    int feedback_duration() const { return web_ ? std::min(FEEDBACK_DURATION, FPS) : FEEDBACK_DURATION; }
+    int feedback_duration() const {
+        return web_ ? std::min(FEEDBACK_DURATION, FPS) : FEEDBACK_DURATION;
+    }
     const GameSettings& settings() const { return settings_; }
     SDL_Window* window() const { return window_; }
 
@@ -142,7 +144,7 @@ public:
     // overlay is installed.
     std::unique_ptr<OverlayCapture> _kelto_overlay_capture;
 
-private:
+  private:
     bool web_;
     GameSettings settings_;
     const CanvasMetricsSource* canvas_metrics_;

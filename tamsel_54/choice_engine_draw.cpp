@@ -74,7 +74,8 @@ void ChoiceGame::_draw_gameplay() {
                                1.15);
     }
     if (!option_rects.empty()) {
-        const int focus = std::clamp(keyboard_focus_index, 0, static_cast<int>(option_rects.size()) - 1);
+        const int focus =
+            std::clamp(keyboard_focus_index, 0, static_cast<int>(option_rects.size()) - 1);
         draw_rect_focus(screen, option_rects[static_cast<size_t>(focus)], COLORS::ACCENT);
     }
 }
@@ -87,8 +88,9 @@ void ChoiceGame::_draw_study_screen() {
         language_manager.get_text("study_now"),
         Lines{std::to_string(study_index + 1) + " / " + std::to_string(study_screens.size())});
 
-    const Rect board = board_rect.value_or(Rect{(SCREEN_WIDTH - std::min(1120, SCREEN_WIDTH - 80)) / 2,
-                                                130, std::min(1120, SCREEN_WIDTH - 80), 280});
+    const Rect board =
+        board_rect.value_or(Rect{(SCREEN_WIDTH - std::min(1120, SCREEN_WIDTH - 80)) / 2, 130,
+                                 std::min(1120, SCREEN_WIDTH - 80), 280});
     const Rect study_board{board.x, board.y, board.width, SCREEN_HEIGHT - board.y - 110};
     draw_panel(screen, study_board, COLORS::WHITE, COLORS::PANEL_BORDER, 24, 2);
 
@@ -109,7 +111,8 @@ void ChoiceGame::_draw_study_screen() {
     int y = study_board.y + 26;
     if (!study.title.empty()) {
         const Rect title_rect{study_board.x + 24, y, study_board.width - 48, text_line};
-        _draw_center_text(title_rect, study.title, ui_renderer->font_medium.get(), FONT_SIZE_MEDIUM, 800);
+        _draw_center_text(title_rect, study.title, ui_renderer->font_medium.get(), FONT_SIZE_MEDIUM,
+                          800);
         y = title_rect.bottom() + 10;
     }
     for (const std::string& line : study.lines) {
@@ -139,7 +142,9 @@ void ChoiceGame::_draw_center_text(const Rect& rect, const std::string& text, TT
     draw_wrapped_text(screen, text, font, COLORS::BLACK, rect);
 }
 
-void ChoiceGame::_reset_web_content_blocks() { _web_content_blocks.clear(); }
+void ChoiceGame::_reset_web_content_blocks() {
+    _web_content_blocks.clear();
+}
 
 void ChoiceGame::_add_web_content_block(const Rect& rect, const std::string& text, int font_size,
                                         int font_weight, Color color, int padding_x, int padding_y,

@@ -54,7 +54,7 @@ const std::array<FillerItem, 12> FILLERS{{
 }};
 
 const std::array<std::string_view, 8> ERRANDS{
-    "약 먹기",         "물 마시기",        "창문 닫기", "가스 잠그기",
+    "약 먹기",         "물 마시기",       "창문 닫기", "가스 잠그기",
     "딸에게 전화하기", "우편함 확인하기", "빨래 걷기", "약속 확인하기",
 };
 

@@ -85,7 +85,9 @@ struct Rect {
     // Floor division so that odd and negative sizes follow the same rule.
     int centerx() const { return x + floor_half(width); }
     int centery() const { return y + floor_half(height); }
-    bool contains(int px, int py) const { return x <= px && px < right() && y <= py && py < bottom(); }
+    bool contains(int px, int py) const {
+        return x <= px && px < right() && y <= py && py < bottom();
+    }
     bool contains(Point p) const { return contains(p.x, p.y); }
     // Halves truncated toward zero: inflate(-56, -56) shrinks by 28 per side.
     Rect inflate(int dx, int dy) const { return {x - dx / 2, y - dy / 2, width + dx, height + dy}; }
@@ -99,8 +101,12 @@ struct Rect {
 inline Point place_center(int w, int h, int cx, int cy) {
     return {cx - Rect::floor_half(w), cy - Rect::floor_half(h)};
 }
-inline Point place_midtop(int w, int cx, int y) { return {cx - Rect::floor_half(w), y}; }
-inline Point place_topright(int w, int rx, int y) { return {rx - w, y}; }
+inline Point place_midtop(int w, int cx, int y) {
+    return {cx - Rect::floor_half(w), y};
+}
+inline Point place_topright(int w, int rx, int y) {
+    return {rx - w, y};
+}
 
 // One text block that the host page draws over the canvas.
 struct ContentBlock {

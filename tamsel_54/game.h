@@ -4,7 +4,7 @@
 #include "choice_engine.h"
 
 class Game : public ChoiceGame {
-public:
+  public:
     static constexpr std::string_view CAPTION = "솔가람";
     static constexpr std::string_view SESSION_NAME = "tamsel_54_time_based_prospective";
     static constexpr int OPTION_COLUMNS = 2;

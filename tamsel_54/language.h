@@ -1,10 +1,10 @@
 // The game's texts: title, subtitle, guide text and the keyed catalogue.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <utility>
-#include <array>
 
 inline constexpr std::string_view GAME_TITLE = "솔가람";
 inline constexpr std::string_view GAME_SUBTITLE = "약속한 때가 되면 잊지 말고 알림을 눌러 보세요.";
@@ -18,7 +18,7 @@ using Translation = std::pair<std::string_view, std::string_view>;
 extern const std::array<Translation, 19> TRANSLATIONS;
 
 class LanguageManager {
-public:
+  public:
     LanguageManager() = default;
 
     // The text of a key; an unknown key comes back unchanged.
@@ -29,6 +29,6 @@ public:
     std::string get_license_text() const { return std::string(LICENSE_TEXT); }
     std::string toggle_language();
 
-private:
+  private:
     std::string current_language = "ko";
 };

@@ -55,8 +55,9 @@ void LevelManager::start_level(int level_index) {
 
     promises.clear();
     for (int i = 0; i < r; ++i) {
-        promises.emplace_back(slots[static_cast<size_t>(i)],
-                              std::string(ERRANDS[static_cast<size_t>(errand_indices[static_cast<size_t>(i)])]));
+        promises.emplace_back(
+            slots[static_cast<size_t>(i)],
+            std::string(ERRANDS[static_cast<size_t>(errand_indices[static_cast<size_t>(i)])]));
     }
 
     StudyScreen study{STUDY_TITLE, {}};
@@ -72,15 +73,18 @@ void LevelManager::start_level(int level_index) {
 
     trials.clear();
     for (int i = 0; i < n; ++i) {
-        const FillerItem& item = FILLERS[static_cast<size_t>(items[static_cast<size_t>(i % filler_count)])];
+        const FillerItem& item =
+            FILLERS[static_cast<size_t>(items[static_cast<size_t>(i % filler_count)])];
         const int wrong_count = std::min(OPTION_COUNT - 2, 3);
         std::vector<std::string> options;
-        for (int w : sample_indices(3, wrong_count)) options.emplace_back(item.w[static_cast<size_t>(w)]);
+        for (int w : sample_indices(3, wrong_count))
+            options.emplace_back(item.w[static_cast<size_t>(w)]);
         options.emplace_back(item.a);
         options.emplace_back(REMINDER_OPTION);
         shuffle(options);
         const bool promised = std::find(slots.begin(), slots.end(), i) != slots.end();
-        trials.push_back(Trial{std::string(item.q), std::string(item.a), std::move(options), promised});
+        trials.push_back(
+            Trial{std::string(item.q), std::string(item.a), std::move(options), promised});
     }
 }
 
@@ -88,7 +92,8 @@ const Trial* LevelManager::get_current_trial() const {
     if (trials.empty()) return nullptr;
     // After the last trial the index stays one past the end; the last trial
     // remains the current one.
-    const size_t index = std::min(static_cast<size_t>(std::max(current_trial_index, 0)), trials.size() - 1);
+    const size_t index =
+        std::min(static_cast<size_t>(std::max(current_trial_index, 0)), trials.size() - 1);
     return &trials[index];
 }
 
@@ -113,6 +118,10 @@ LevelInfo LevelManager::get_level_info() const {
     return {current_level + 1, current_trial_index + 1, static_cast<int>(trials.size()), score};
 }
 
-bool LevelManager::is_last_level() const { return current_level >= TOTAL_LEVELS - 1; }
+bool LevelManager::is_last_level() const {
+    return current_level >= TOTAL_LEVELS - 1;
+}
 
-int LevelManager::get_total_levels() const { return TOTAL_LEVELS; }
+int LevelManager::get_total_levels() const {
+    return TOTAL_LEVELS;
+}

@@ -35,7 +35,7 @@ inline constexpr const char* STUDY_CLOSING_LINE = "그때가 되면 '알림' 단
 std::mt19937_64 make_seeded_generator();
 
 class LevelManager {
-public:
+  public:
     LevelManager();
     explicit LevelManager(std::mt19937_64 generator);
 
@@ -55,7 +55,7 @@ public:
     std::vector<StudyScreen> study_screens;
     std::vector<std::pair<int, std::string>> promises;
 
-private:
+  private:
     // Uniform draw of `count` distinct indices from [0, n), in draw order.
     std::vector<int> sample_indices(int n, int count);
     // Uniform Fisher-Yates shuffle.

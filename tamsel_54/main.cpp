@@ -10,4 +10,6 @@
 
 #include "app.h"
 
-int main(int /*argc*/, char* /*argv*/[]) { return run_desktop(); }
+int main(int /*argc*/, char* /*argv*/[]) {
+    return run_desktop();
+}

@@ -60,7 +60,7 @@ struct CanvasMetrics {
 
 // Reads the page's canvas metrics afresh at every call.
 class CanvasMetricsSource {
-public:
+  public:
     virtual ~CanvasMetricsSource() = default;
     virtual std::optional<CanvasMetrics> read() const = 0;
 };

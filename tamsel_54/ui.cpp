@@ -8,9 +8,13 @@ UIRenderer::UIRenderer(SDL_Surface* screen_surface, const LanguageManager& langu
       font_small(load_ui_font(FONT_SIZE_SMALL)) {
     draw_menu = [this] { paint_menu(); };
     draw_top_bar = [this](const Lines& left, const std::optional<std::string>& center,
-                          const std::optional<Lines>& right) { paint_top_bar(left, center, right); };
+                          const std::optional<Lines>& right) {
+        paint_top_bar(left, center, right);
+    };
     draw_feedback = [this](const std::string& text, Color color) { paint_feedback(text, color); };
-    draw_level_complete = [this](const Lines& lines, bool last) { paint_level_complete(lines, last); };
+    draw_level_complete = [this](const Lines& lines, bool last) {
+        paint_level_complete(lines, last);
+    };
     draw_game_complete = [this](const Lines& lines) { paint_game_complete(lines); };
     draw_license = [this](int offset) { paint_license(offset); };
 }

@@ -17,7 +17,7 @@
 using Lines = std::vector<std::string>;
 
 class UIRenderer {
-public:
+  public:
     UIRenderer(SDL_Surface* screen, const LanguageManager& language_manager);
 
     std::function<void()> draw_menu;

@@ -52,9 +52,9 @@ TEST(LevelConfigTable, BandsAndBorders) {
     struct Case {
         int index, reminders, total;
     };
-    for (const Case& c : {Case{-3, 1, 6}, Case{0, 1, 6}, Case{5, 1, 6}, Case{6, 2, 8}, Case{11, 2, 8},
-                          Case{12, 2, 10}, Case{16, 2, 10}, Case{17, 3, 12}, Case{19, 3, 12},
-                          Case{40, 3, 12}}) {
+    for (const Case& c :
+         {Case{-3, 1, 6}, Case{0, 1, 6}, Case{5, 1, 6}, Case{6, 2, 8}, Case{11, 2, 8},
+          Case{12, 2, 10}, Case{16, 2, 10}, Case{17, 3, 12}, Case{19, 3, 12}, Case{40, 3, 12}}) {
         const LevelConfig config = get_level_config(c.index);
         EXPECT_EQ(config.reminders, c.reminders) << c.index;
         EXPECT_EQ(config.total, c.total) << c.index;

@@ -5,7 +5,7 @@
 namespace fs = std::filesystem;
 
 class GameFlow : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         log_dir = make_temp_dir("flow");
         game = make_test_game(log_dir);
@@ -56,7 +56,7 @@ TEST_F(GameFlow, TransitionsByKeysAndPresses) {
     auto key = [](SDL_Keycode k) { return [k] { push_key(k); }; };
     auto click = [](int x, int y) { return [x, y] { push_mouse(x, y); }; };
     const Step steps[] = {
-        {key(SDLK_ESCAPE), GAME_STATES::MENU},   // ignored in the menu
+        {key(SDLK_ESCAPE), GAME_STATES::MENU},  // ignored in the menu
         {key(SDLK_i), GAME_STATES::LICENSE},
         {key(SDLK_SPACE), GAME_STATES::LICENSE},   // ignored on the guide
         {key(SDLK_RETURN), GAME_STATES::LICENSE},  // ignored on the guide
@@ -68,10 +68,10 @@ TEST_F(GameFlow, TransitionsByKeysAndPresses) {
         {key(SDLK_i), GAME_STATES::PLAYING},
         {key(SDLK_ESCAPE), GAME_STATES::MENU},
         {key(SDLK_RETURN), GAME_STATES::PLAYING},
-        {click(5, 5), GAME_STATES::PLAYING},  // leaves the study screen
-        {click(720, 300), GAME_STATES::PLAYING},   // the board: no option
-        {click(720, 500), GAME_STATES::PLAYING},   // the gap between options
-        {click(720, 30), GAME_STATES::PLAYING},    // the top bar
+        {click(5, 5), GAME_STATES::PLAYING},      // leaves the study screen
+        {click(720, 300), GAME_STATES::PLAYING},  // the board: no option
+        {click(720, 500), GAME_STATES::PLAYING},  // the gap between options
+        {click(720, 30), GAME_STATES::PLAYING},   // the top bar
         {key(SDLK_KP_ENTER), GAME_STATES::PLAYING},
         {click(200, 450), GAME_STATES::FEEDBACK},
         {key(SDLK_SPACE), GAME_STATES::FEEDBACK},  // one answer per question

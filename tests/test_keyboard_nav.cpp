@@ -3,8 +3,8 @@
 #include "keyboard_nav.h"
 
 namespace {
-const std::vector<Rect> GRID{{160, 436, 548, 126}, {732, 436, 548, 126}, {160, 586, 548, 126},
-                             {732, 586, 548, 126}};
+const std::vector<Rect> GRID{
+    {160, 436, 548, 126}, {732, 436, 548, 126}, {160, 586, 548, 126}, {732, 586, 548, 126}};
 const SDL_Keycode KEYS[] = {SDLK_LEFT, SDLK_RIGHT, SDLK_UP, SDLK_DOWN};
 }  // namespace
 
@@ -24,7 +24,8 @@ TEST(MoveRectFocus, DegenerateListsAndIndexes) {
         EXPECT_EQ(move_rect_focus({Rect{0, 0, 10, 10}}, 0, key), 0);
     }
     const int from_zero[4] = {0, 1, 0, 2};
-    for (std::optional<int> index : {std::optional<int>(7), std::optional<int>(-1), std::optional<int>()}) {
+    for (std::optional<int> index :
+         {std::optional<int>(7), std::optional<int>(-1), std::optional<int>()}) {
         for (int k = 0; k < 4; ++k) EXPECT_EQ(move_rect_focus(GRID, index, KEYS[k]), from_zero[k]);
     }
 }

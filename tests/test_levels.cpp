@@ -141,7 +141,8 @@ TEST(LevelManagerTest, LastLevelAndRestart) {
     EXPECT_EQ(manager.current_trial_index, 0);
     bool differs = false;
     for (size_t i = 0; i < first.size(); ++i) {
-        differs |= first[i].prompt != manager.trials[i].prompt || first[i].options != manager.trials[i].options;
+        differs |= first[i].prompt != manager.trials[i].prompt ||
+                   first[i].options != manager.trials[i].options;
     }
     EXPECT_TRUE(differs);
     EXPECT_EQ(manager.get_total_levels(), 20);
@@ -153,6 +154,7 @@ TEST(LevelManagerTest, FreshGeneratorsDiffer) {
     a.start_level(19);
     b.start_level(19);
     bool differs = false;
-    for (size_t i = 0; i < a.trials.size(); ++i) differs |= a.trials[i].options != b.trials[i].options;
+    for (size_t i = 0; i < a.trials.size(); ++i)
+        differs |= a.trials[i].options != b.trials[i].options;
     EXPECT_TRUE(differs);
 }

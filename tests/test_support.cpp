@@ -1,20 +1,20 @@
 #include "test_support.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <random>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
 fs::path make_temp_dir(const std::string& tag) {
     static std::atomic<int> counter{0};
-    const fs::path dir = fs::temp_directory_path() /
-                         ("tamsel_test_" + tag + "_" + std::to_string(::getpid()) + "_" +
-                          std::to_string(counter++));
+    const fs::path dir =
+        fs::temp_directory_path() /
+        ("tamsel_test_" + tag + "_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
     fs::remove_all(dir);
     fs::create_directories(dir);
     return dir;
@@ -81,7 +81,9 @@ int right_option(const Game& game) {
     return -1;
 }
 
-int wrong_option(const Game& game) { return (right_option(game) + 1) % 4; }
+int wrong_option(const Game& game) {
+    return (right_option(game) + 1) % 4;
+}
 
 int run_until_not_feedback(Game& game, int limit) {
     int frames = 0;
