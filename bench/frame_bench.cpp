@@ -1,0 +1,193 @@
+// Frame cost of every screen against the floor (clear and present only), the
+// time from process start to the first presented frame, and peak memory.
+//
+//   frame_bench              the table of frame costs, then start-up and memory
+//   frame_bench --first-frame  (internal) build the game, present one frame, exit
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path bench_log_dir() {
+    static const fs::path dir = fs::temp_directory_path() / ("tamsel_bench_" + std::to_string(getpid()));
+    return dir;
+}
+
+std::unique_ptr<Game> make_game() {
+    SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
+    fix_screen_size({1440, 900});
+    GameOptions options;
+    options.web = false;
+    options.rng = std::mt19937_64(2024);
+    options.log_dir = bench_log_dir().string();
+    return std::make_unique<Game>(std::move(options));
+}
+
+Game& shared_game() {
+    static std::unique_ptr<Game> game = make_game();
+    return *game;
+}
+
+// Puts the game on the screen named; every iteration then draws that state.
+void prepare(Game& game, const std::string& screen) {
+    game.state = std::string(GAME_STATES::MENU);
+    game.feedback_timer = 0;
+    if (screen == "menu") return;
+    if (screen == "guide") {
+        game.state = std::string(GAME_STATES::LICENSE);
+        return;
+    }
+    if (screen == "level complete" || screen == "game complete") {
+        game.summary_lines = {"이번 단계 점수 5 / 6"};
+        game.total_score = 160;
+        game.total_trials = 170;
+        game.state = std::string(screen == "level complete" ? GAME_STATES::LEVEL_COMPLETE
+                                                            : GAME_STATES::GAME_COMPLETE);
+        return;
+    }
+    // Level index 0 has three study lines, index 17 five.
+    game.start_level(screen == "study, 5 lines" ? 17 : 0);
+    if (screen.rfind("study", 0) == 0) return;
+    game._advance_study();
+    if (screen == "question + toast") game._handle_choice(0);
+}
+
+void floor_frame(benchmark::State& state) {
+    Game& game = shared_game();
+    const Uint32 background =
+        SDL_MapRGB(game.screen->format, COLORS::BACKGROUND.r, COLORS::BACKGROUND.g, COLORS::BACKGROUND.b);
+    for (auto _ : state) {
+        SDL_FillRect(game.screen, nullptr, background);
+        SDL_UpdateWindowSurface(game.window());
+    }
+}
+
+void screen_frame(benchmark::State& state, const std::string& screen) {
+    Game& game = shared_game();
+    prepare(game, screen);
+    const int timer = game.feedback_timer;
+    for (auto _ : state) {
+        if (timer > 0) game.feedback_timer = timer;  // keep the toast on screen
+        game.draw();
+    }
+    game._finish_session("stopped");
+}
+
+const char* const SCREENS[] = {"menu",         "study, 3 lines", "study, 5 lines",
+                               "question",     "question + toast", "level complete",
+                               "game complete", "guide"};
+
+// Collects the mean time per frame of every benchmark.
+class TableReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
+                results[run.benchmark_name()] = run.GetAdjustedRealTime();
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> results;
+};
+
+double seconds_since(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Starts this program again in --first-frame mode and measures, from just
+// before the spawn, the time until the child reports its first presented
+// frame on a pipe; also the child's peak resident memory.
+void measure_start_up(const char* self) {
+    const int runs = 5;
+    std::vector<double> times;
+    long peak_kb = 0;
+    for (int i = 0; i < runs; ++i) {
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
+        posix_spawn_file_actions_addclose(&actions, fds[0]);
+        char arg0[] = "frame_bench";
+        char arg1[] = "--first-frame";
+        char* argv[] = {arg0, arg1, nullptr};
+        const auto start = std::chrono::steady_clock::now();
+        pid_t pid = 0;
+        if (posix_spawn(&pid, self, &actions, nullptr, argv, environ) != 0) return;
+        close(fds[1]);
+        char byte = 0;
+        const bool reported = read(fds[0], &byte, 1) == 1;
+        const double elapsed = seconds_since(start);
+        close(fds[0]);
+        int status = 0;
+        struct rusage usage {};
+        wait4(pid, &status, 0, &usage);
+        posix_spawn_file_actions_destroy(&actions);
+        if (reported) times.push_back(elapsed * 1000.0);
+        peak_kb = std::max(peak_kb, usage.ru_maxrss);
+    }
+    std::sort(times.begin(), times.end());
+    if (!times.empty()) {
+        std::printf("\nStart-up to first presented frame (median of %zu): %.1f ms (min %.1f, max %.1f)\n",
+                    times.size(), times[times.size() / 2], times.front(), times.back());
+    }
+    std::printf("Peak resident memory of a started game: %.1f MB\n", peak_kb / 1024.0);
+}
+
+int first_frame_mode() {
+    auto game = make_game();
+    game->draw();
+    const char byte = 1;
+    if (write(3, &byte, 1) != 1) return 1;
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc > 1 && std::strcmp(argv[1], "--first-frame") == 0) return first_frame_mode();
+
+    benchmark::RegisterBenchmark("floor", floor_frame)->Unit(benchmark::kMicrosecond);
+    for (const char* screen : SCREENS) {
+        benchmark::RegisterBenchmark(screen, [screen](benchmark::State& state) {
+            screen_frame(state, screen);
+        })->Unit(benchmark::kMicrosecond);
+    }
+    benchmark::Initialize(&argc, argv);
+    TableReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+
+    const double floor_us = reporter.results["floor"];
+    std::printf("\n%-20s %14s %10s\n", "screen (1440x900)", "us per frame", "x floor");
+    std::printf("%-20s %14.1f %10.2f\n", "floor", floor_us, 1.0);
+    for (const char* screen : SCREENS) {
+        const double us = reporter.results[screen];
+        std::printf("%-20s %14.1f %10.2f\n", screen, us, floor_us > 0 ? us / floor_us : 0.0);
+    }
+    struct rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("\nPeak resident memory of this benchmark run: %.1f MB\n", usage.ru_maxrss / 1024.0);
+    measure_start_up("/proc/self/exe");
+    fs::remove_all(bench_log_dir());
+    return 0;
+}
