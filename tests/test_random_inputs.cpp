@@ -1,0 +1,217 @@
+// A long run of seeded random input: every kind of event the game takes, in
+// batches of one frame each, with the game's invariants checked after every
+// event and every frame. TAMSEL_RANDOM_SEED replays a run; TAMSEL_RANDOM_FRAMES
+// and TAMSEL_RANDOM_EVENTS set its length (tools/long_run.sh runs a long one).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include "test_support.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+long long env_number(const char* name, long long fallback) {
+    const char* text = std::getenv(name);
+    return text != nullptr && *text != '\0' ? std::atoll(text) : fallback;
+}
+
+std::vector<std::string> split_row(const std::string& row) {
+    std::vector<std::string> fields;
+    std::string field;
+    std::stringstream stream(row);
+    while (std::getline(stream, field, ',')) fields.push_back(field);
+    if (!row.empty() && row.back() == ',') fields.emplace_back();
+    return fields;
+}
+
+// Makes one random event of any kind the game takes.
+class EventSource {
+public:
+    explicit EventSource(std::uint64_t seed) : rng_(seed) {}
+
+    SDL_Event next() {
+        SDL_Event event{};
+        // Quits are rare: each one ends the program, which the run then
+        // starts again.
+        if (pick(0, 999) == 0) {
+            event.type = SDL_QUIT;
+            return event;
+        }
+        const int kind = pick(0, 98);
+        if (kind < 45) {
+            static const SDL_Keycode keys[] = {SDLK_SPACE, SDLK_RETURN, SDLK_ESCAPE,  SDLK_i,
+                                               SDLK_LEFT,  SDLK_RIGHT,  SDLK_UP,      SDLK_DOWN,
+                                               SDLK_a,     SDLK_TAB,    SDLK_KP_ENTER, SDLK_F1};
+            // Space and Return most often, so that games actually progress.
+            const int k = pick(0, 9) < 5 ? pick(0, 1) : pick(0, 11);
+            event.type = SDL_KEYDOWN;
+            event.key.keysym.sym = keys[k];
+        } else if (kind < 75) {
+            event.type = SDL_MOUSEBUTTONDOWN;
+            event.button.button = static_cast<Uint8>(pick(0, 9) < 8 ? SDL_BUTTON_LEFT : pick(2, 5));
+            event.button.x = pick(-300, 1800);
+            event.button.y = pick(-300, 1200);
+        } else if (kind < 88) {
+            event.type = SDL_FINGERDOWN;
+            std::uniform_real_distribution<float> spread(-0.5f, 1.5f);
+            event.tfinger.x = spread(rng_);
+            event.tfinger.y = spread(rng_);
+        } else if (kind < 96) {
+            event.type = SDL_MOUSEWHEEL;
+            event.wheel.y = pick(0, 3) == 0 ? pick(-2000000000, 2000000000) : pick(-5, 5);
+        } else {
+            event.type = SDL_KEYUP;
+            event.key.keysym.sym = SDLK_SPACE;
+        }
+        return event;
+    }
+
+    int pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng_); }
+
+private:
+    std::mt19937_64 rng_;
+};
+
+// Watches the log file and the open session: every new row must have 12
+// fields and count exactly the answers given in its session.
+class SessionWatch {
+public:
+    // A new program on the same log: the file offset carries over.
+    void attach(const Game& game) {
+        game_ = &game;
+        was_active_ = false;
+        last_trials_ = 0;
+        answers_ = 0;
+    }
+
+    void after_step(const std::string& where) {
+        if (game_->session_active && !was_active_) answers_ = 0;
+        if (game_->total_trials > last_trials_) answers_ += game_->total_trials - last_trials_;
+        last_trials_ = game_->total_trials;
+        was_active_ = game_->session_active;
+        read_new_rows(where);
+    }
+
+    long long rows() const { return rows_; }
+
+private:
+    void read_new_rows(const std::string& where) {
+        const fs::path path = game_->session_logger.log_path();
+        std::error_code ec;
+        const auto size = fs::file_size(path, ec);
+        if (ec || size == offset_) return;
+        std::ifstream file(path, std::ios::binary);
+        file.seekg(static_cast<std::streamoff>(offset_));
+        std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        offset_ = size;
+        std::size_t start = 0;
+        for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2) {
+            const std::string row = text.substr(start, end - start);
+            const std::vector<std::string> fields = split_row(row);
+            ASSERT_EQ(fields.size(), 12u) << where << ": " << row;
+            if (fields[0] == "game") continue;  // the header
+            ++rows_;
+            const long long counted = std::atoll(fields[7].c_str()) + std::atoll(fields[8].c_str());
+            EXPECT_EQ(counted, answers_) << where << ": " << row;
+            answers_ = 0;
+        }
+        EXPECT_EQ(start, text.size()) << where << ": a row without its line end";
+    }
+
+    const Game* game_ = nullptr;
+    bool was_active_ = false;
+    int last_trials_ = 0;
+    long long answers_ = 0;
+    long long rows_ = 0;
+    std::uintmax_t offset_ = 0;
+};
+
+void check_invariants(const Game& game, const std::string& where) {
+    const auto& states = GAME_STATES::ALL;
+    ASSERT_NE(std::find(states.begin(), states.end(), game.state), states.end()) << where;
+    ASSERT_GE(game.total_score, 0) << where;
+    ASSERT_LE(game.total_score, game.total_trials) << where;
+    if (!game.option_rects.empty()) {
+        ASSERT_GE(game.keyboard_focus_index, 0) << where;
+        ASSERT_LT(game.keyboard_focus_index, static_cast<int>(game.option_rects.size())) << where;
+    }
+    ASSERT_GE(game.license_scroll_offset, 0) << where;
+    const bool open_state = game.state == GAME_STATES::PLAYING ||
+                            game.state == GAME_STATES::FEEDBACK ||
+                            game.state == GAME_STATES::LEVEL_COMPLETE;
+    ASSERT_EQ(game.session_active, open_state) << where;
+    ASSERT_EQ(game.session_logger.active(), open_state) << where;
+}
+
+}  // namespace
+
+TEST(RandomInputs, GameKeepsItsInvariants) {
+    const auto seed = static_cast<std::uint64_t>(env_number(
+        "TAMSEL_RANDOM_SEED",
+        std::chrono::steady_clock::now().time_since_epoch().count() % 1000000007));
+    const long long frames = env_number("TAMSEL_RANDOM_FRAMES", 4000);
+    const long long min_events = env_number("TAMSEL_RANDOM_EVENTS", 20000);
+    SCOPED_TRACE("replay with TAMSEL_RANDOM_SEED=" + std::to_string(seed));
+
+    const fs::path log_dir = make_temp_dir("random");
+    auto game = make_test_game(log_dir, {{1440, 900}, false, static_cast<unsigned>(seed)});
+    EventSource events(seed);
+    SessionWatch watch;
+    watch.attach(*game);
+    long long restarts = 0;
+    const int per_frame = static_cast<int>(std::max<long long>(1, (2 * min_events + frames - 1) / frames));
+
+    long long sent = 0;
+    long long frames_run = 0;
+    const auto started = std::chrono::steady_clock::now();
+    for (long long frame = 0; frame < frames || sent < min_events; ++frame) {
+        // One frame: its events handled one by one in queue order, as the
+        // loop's event step would (a quit drops the rest of the batch), then
+        // the update and the draw.
+        const int batch = events.pick(0, per_frame);
+        bool quit = false;
+        for (int i = 0; i < batch && !quit; ++i) {
+            SDL_Event event = events.next();
+            SDL_PushEvent(&event);
+            ++sent;
+            quit = !game->handle_events();
+            const std::string where = "frame " + std::to_string(frame) + " event " + std::to_string(i);
+            watch.after_step(where);
+            // After a quit the session is closed whatever the state shows.
+            if (quit) {
+                ASSERT_FALSE(game->session_active) << where;
+            } else {
+                check_invariants(*game, where);
+            }
+            if (::testing::Test::HasFatalFailure()) return;
+        }
+        game->update();
+        game->draw();
+        const std::string where = "frame " + std::to_string(frame) + " after update";
+        watch.after_step(where);
+        if (quit) {
+            // The program ends after this frame; the next run starts afresh.
+            game.reset();
+            game = make_test_game(log_dir, {{1440, 900}, false, static_cast<unsigned>(seed + ++restarts)});
+            watch.attach(*game);
+        } else {
+            check_invariants(*game, where);
+        }
+        if (::testing::Test::HasFatalFailure()) return;
+        ++frames_run;
+    }
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::printf("random inputs: seed %llu, %lld events, %lld frames, %lld rows, %lld restarts, %.1f s\n",
+                static_cast<unsigned long long>(seed), sent, frames_run, watch.rows(), restarts,
+                seconds);
+    game.reset();
+    fs::remove_all(log_dir);
+}

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# The long random-input run: at least a million events over 200,000 frames,
+# under AddressSanitizer and UndefinedBehaviorSanitizer. Prints its figures;
+# a failure prints the seed to replay with TAMSEL_RANDOM_SEED.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+tools/ensure_packages.sh $(cat tools/native_packages.txt)
+cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DTAMSEL_SANITIZE=ON >/dev/null
+cmake --build build-sanitize -j2 --target test_random_inputs
+TAMSEL_RANDOM_FRAMES=${TAMSEL_RANDOM_FRAMES:-200000} \
+TAMSEL_RANDOM_EVENTS=${TAMSEL_RANDOM_EVENTS:-1000000} \
+SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
+  build-sanitize/bin/test_random_inputs
