@@ -18,7 +18,7 @@ cmake --build build-sanitize -j2
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-sanitize --output-on-failure -j2
 
-for extra in tools/test_web.sh tools/test_windows.sh; do
+for extra in tools/fuzz.sh tools/test_web.sh tools/test_windows.sh; do
   if [[ -x $extra ]]; then
     echo "== $extra"
     "$extra"

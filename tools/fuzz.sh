@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer harnesses with clang and runs each for a bounded time
+# (FUZZ_SECONDS, 60 by default) on its corpus in fuzz/corpus/. New inputs go
+# to a scratch folder, so the corpus kept in the repository stays as it is.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+tools/ensure_packages.sh $(cat tools/native_packages.txt) clang libclang-rt-14-dev
+seconds=${FUZZ_SECONDS:-60}
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DTAMSEL_SANITIZE=ON -DTAMSEL_FUZZ=ON -DTAMSEL_TESTS=OFF \
+  -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link >/dev/null
+cmake --build build-fuzz -j2 --target $(cd fuzz && ls fuzz_*.cpp | sed 's/\.cpp$//' | tr '\n' ' ')
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+status=0
+for source in fuzz/fuzz_*.cpp; do
+  name=$(basename "$source" .cpp)
+  scratch=$(mktemp -d)
+  mkdir -p "fuzz/corpus/$name"
+  echo "== $name for ${seconds}s"
+  if ! build-fuzz/bin/$name -max_total_time="$seconds" -print_final_stats=1 \
+        -artifact_prefix="build-fuzz/$name-" "$scratch" "fuzz/corpus/$name" 2>build-fuzz/$name.log; then
+    status=1
+    tail -n 40 build-fuzz/$name.log
+  fi
+  grep -E 'stat::number_of_executed_units|cov:' build-fuzz/$name.log | tail -n 2 || true
+  rm -rf "$scratch"
+done
+exit $status
