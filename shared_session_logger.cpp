@@ -1,40 +1,117 @@
 #include "shared_session_logger.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <vector>
 
 #ifndef TAMSEL_DEFAULT_LOG_DIR
 #define TAMSEL_DEFAULT_LOG_DIR "session_logs"
 #endif
 
 namespace fs = std::filesystem;
+using std::chrono::steady_clock;
+using std::chrono::system_clock;
 
 namespace {
 
+// Paths travel as UTF-8 text; on Windows a plain std::string would be read in
+// the ANSI code page and a Korean user name would break the path.
+fs::path utf8_path(const std::string& text) {
+    return fs::path(std::u8string(text.begin(), text.end()));
+}
+
+std::string path_text(const fs::path& path) {
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
 std::string absolute_dir(const std::string& dir) {
     std::error_code ec;
-    fs::path path = fs::weakly_canonical(fs::absolute(fs::path(dir), ec), ec);
-    if (ec) path = fs::absolute(fs::path(dir));
-    return path.string();
+    fs::path path = fs::absolute(utf8_path(dir), ec);
+    if (ec) return dir;
+    // Links are resolved as far as the path exists already.
+    const fs::path resolved = fs::weakly_canonical(path, ec);
+    return path_text(ec ? path : resolved);
+}
+
+long long metric_or_zero(const std::map<std::string, long long>& metrics, const char* key) {
+    const auto it = metrics.find(key);
+    return it == metrics.end() ? 0 : it->second;
 }
 
 }  // namespace
 
-SessionLogger::SessionLogger(std::string game_key, std::optional<std::string> log_dir)
+SessionClock SessionClock::system() {
+    return {[] { return system_clock::now(); }, [] { return steady_clock::now(); }};
+}
+
+const std::vector<std::string>& session_log_columns() {
+    static const std::vector<std::string> columns = {
+        "game",     "status",         "started_at",      "ended_at",      "duration_seconds",
+        "language", "levels_cleared", "correct_actions", "wrong_actions", "hints_used",
+        "restarts", "score"};
+    return columns;
+}
+
+std::string csv_field(const std::string& value) {
+    if (value.find_first_of(",\"\r\n") == std::string::npos) return value;
+    std::string quoted = "\"";
+    for (const char c : value) {
+        if (c == '"') quoted += '"';
+        quoted += c;
+    }
+    quoted += '"';
+    return quoted;
+}
+
+std::string csv_row(const std::vector<std::string>& fields) {
+    std::string row;
+    for (size_t i = 0; i < fields.size(); ++i) {
+        if (i > 0) row += ',';
+        row += csv_field(fields[i]);
+    }
+    row += "\r\n";
+    return row;
+}
+
+std::string format_local_timestamp(system_clock::time_point when) {
+    // Fractions are dropped, not rounded: 10:00:00.9 is still 10:00:00.
+    const std::time_t seconds =
+        system_clock::to_time_t(std::chrono::floor<std::chrono::seconds>(when));
+    std::tm local{};
+#if defined(_WIN32)
+    if (localtime_s(&local, &seconds) != 0) local = std::tm{};
+#else
+    if (localtime_r(&seconds, &local) == nullptr) local = std::tm{};
+#endif
+    char text[64];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", local.tm_year + 1900,
+                  local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
+    return text;
+}
+
+SessionLogger::SessionLogger(std::string game_key, std::optional<std::string> log_dir,
+                             SessionClock clock)
     : game_key_(std::move(game_key)),
-      log_dir_(absolute_dir(log_dir.value_or(TAMSEL_DEFAULT_LOG_DIR))) {}
+      log_dir_(absolute_dir(log_dir.value_or(TAMSEL_DEFAULT_LOG_DIR))),
+      clock_(std::move(clock)) {}
 
 std::string SessionLogger::log_path() const {
-    return (fs::path(log_dir_) / (game_key_ + "_sessions.csv")).string();
+    return path_text(utf8_path(log_dir_) / utf8_path(game_key_ + "_sessions.csv"));
 }
 
 bool SessionLogger::start(const std::string& language) {
+    // A session point: rows left over from an earlier failure go first.
+    write_pending();
     std::error_code ec;
-    fs::create_directories(log_dir_, ec);
+    fs::create_directories(utf8_path(log_dir_), ec);
     active_ = true;
-    started_at_ = std::chrono::system_clock::now();
-    started_steady_ = std::chrono::steady_clock::now();
+    started_at_ = clock_.wall();
+    started_steady_ = clock_.steady();
     metrics_ = {{"levels_cleared", 0}, {"correct_actions", 0}, {"wrong_actions", 0},
                 {"hints_used", 0},     {"restarts", 0},        {"score", 0}};
     metadata_ = {{"language", language}};
@@ -53,14 +130,90 @@ void SessionLogger::set_metadata(const std::string& key, const std::string& valu
     if (active_) metadata_[key] = value;
 }
 
+std::string SessionLogger::build_row(const std::string& status) const {
+    const system_clock::time_point ended_at = clock_.wall();
+    // The duration comes from the monotonic clock: whole seconds, truncated,
+    // never negative.
+    const auto elapsed =
+        std::chrono::duration_cast<std::chrono::seconds>(clock_.steady() - started_steady_);
+    const long long duration = std::max<long long>(0, elapsed.count());
+    const auto language = metadata_.find("language");
+    return csv_row({
+        game_key_,
+        status,
+        format_local_timestamp(*started_at_),
+        format_local_timestamp(ended_at),
+        std::to_string(duration),
+        language == metadata_.end() ? "ko" : language->second,
+        std::to_string(metric_or_zero(metrics_, "levels_cleared")),
+        std::to_string(metric_or_zero(metrics_, "correct_actions")),
+        std::to_string(metric_or_zero(metrics_, "wrong_actions")),
+        std::to_string(metric_or_zero(metrics_, "hints_used")),
+        std::to_string(metric_or_zero(metrics_, "restarts")),
+        std::to_string(metric_or_zero(metrics_, "score")),
+    });
+}
+
 bool SessionLogger::finish(const std::string& status) {
-    if (!active_ || !started_at_) return true;
+    if (!active_ || !started_at_) return pending_rows_.empty();
+    // The row is fixed now, with this status and this end, whether or not
+    // the disk takes it at once.
+    pending_rows_.push_back(build_row(status));
     active_ = false;
     started_at_.reset();
-    (void)status;
-    return true;
+    metrics_.clear();
+    metadata_.clear();
+    return write_pending();
 }
 
 bool SessionLogger::flush_pending() {
+    return write_pending();
+}
+
+bool SessionLogger::write_pending() {
+    if (pending_rows_.empty()) return true;
+    auto fail = [this](const std::string& why) {
+        last_error_ = why;
+        return false;
+    };
+
+    std::error_code ec;
+    const fs::path dir = utf8_path(log_dir_);
+    fs::create_directories(dir, ec);
+    if (ec) return fail("the directory " + log_dir_ + " cannot be made: " + ec.message());
+
+    const fs::path path = utf8_path(log_path());
+    const bool existed = fs::exists(path, ec);
+    if (ec) return fail(ec.message());
+    const bool regular = existed && fs::is_regular_file(path, ec);
+    const std::uintmax_t old_size = regular ? fs::file_size(path, ec) : 0;
+    if (ec) return fail(ec.message());
+
+    // Header and rows go out in one append, so that a failure can be undone
+    // as a whole and no half row is ever left in the file.
+    std::string text = existed ? std::string() : csv_row(session_log_columns());
+    for (const std::string& row : pending_rows_) text += row;
+
+    errno = 0;
+    std::ofstream out(path, std::ios::binary | std::ios::app);
+    if (out) {
+        out.write(text.data(), static_cast<std::streamsize>(text.size()));
+        out.flush();
+    }
+    const bool written = out.good();
+    const int write_errno = errno;
+    out.close();
+    if (!written || out.fail()) {
+        // Take back whatever part of the text reached the file.
+        std::error_code undo;
+        if (!existed) {
+            fs::remove(path, undo);
+        } else if (regular && fs::file_size(path, undo) > old_size && !undo) {
+            fs::resize_file(path, old_size, undo);
+        }
+        return fail(write_errno != 0 ? std::strerror(write_errno) : "the file cannot be written");
+    }
+    pending_rows_.clear();
+    last_error_.clear();
     return true;
 }

@@ -1,27 +1,59 @@
 // One CSV row per play session, appended to <log_dir>/<game_key>_sessions.csv.
+//
+// A fault on disk never reaches the game: a row that cannot be written is
+// kept in memory, exactly as it was formed, and written at the next session
+// point that can write (the next start, the next finish, or flush_pending()
+// at the end of the program).
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
+
+// The two clocks a session reads: the wall clock for the time stamps, the
+// monotonic clock for the duration, so that a clock change during a session
+// cannot make its duration wrong or negative. Tests give their own.
+struct SessionClock {
+    std::function<std::chrono::system_clock::time_point()> wall;
+    std::function<std::chrono::steady_clock::time_point()> steady;
+
+    static SessionClock system();
+};
+
+// The column names, in the order of every row.
+const std::vector<std::string>& session_log_columns();
+
+// One CSV field: quoted only when it holds a comma, a double quote, a CR or
+// a LF, with inner double quotes doubled.
+std::string csv_field(const std::string& value);
+// Fields joined by commas, ending with CR LF.
+std::string csv_row(const std::vector<std::string>& fields);
+
+// A local date-time without zone and without fractions: 2024-01-15T10:00:02.
+std::string format_local_timestamp(std::chrono::system_clock::time_point when);
 
 class SessionLogger {
   public:
-    explicit SessionLogger(std::string game_key, std::optional<std::string> log_dir = std::nullopt);
+    // `log_dir` defaults to `session_logs` beside this component; it is made
+    // absolute here. Nothing on disk is touched.
+    explicit SessionLogger(std::string game_key, std::optional<std::string> log_dir = std::nullopt,
+                           SessionClock clock = SessionClock::system());
 
-    // Opens a session. Gives false when the log directory cannot be made;
-    // the session is open in memory all the same so that nothing is lost.
+    // Opens a session afresh (after writing any pending rows). Gives false
+    // when the log directory cannot be made; the session opens all the same.
     bool start(const std::string& language = "ko");
     void increment(const std::string& key, long long amount = 1);
     void set_metric(const std::string& key, long long value);
     void set_metadata(const std::string& key, const std::string& value);
-    // Closes the open session and appends its row. Gives false when the row
-    // could not be written; it then stays pending and is written by a later
-    // call of flush_pending(), start() or finish().
+    // Closes the open session and appends its row, after any pending ones.
+    // Gives false when rows are left pending. Does nothing, and gives true,
+    // when no session is open.
     bool finish(const std::string& status);
 
-    // Writes rows still pending; gives true when none is left.
+    // Writes the rows still pending; gives true when none is left.
     bool flush_pending();
 
     bool active() const { return active_; }
@@ -29,13 +61,24 @@ class SessionLogger {
     const std::string& log_dir() const { return log_dir_; }
     std::string log_path() const;
     const std::map<std::string, long long>& metrics() const { return metrics_; }
+    const std::map<std::string, std::string>& metadata() const { return metadata_; }
+    // Finished rows not yet on disk, oldest first, each ending with CR LF.
+    const std::vector<std::string>& pending_rows() const { return pending_rows_; }
+    // Why the last attempt to write failed; empty after a success.
+    const std::string& last_error() const { return last_error_; }
 
   private:
+    std::string build_row(const std::string& status) const;
+    bool write_pending();
+
     std::string game_key_;
     std::string log_dir_;
+    SessionClock clock_;
     bool active_ = false;
     std::optional<std::chrono::system_clock::time_point> started_at_;
     std::chrono::steady_clock::time_point started_steady_{};
     std::map<std::string, long long> metrics_;
     std::map<std::string, std::string> metadata_;
+    std::vector<std::string> pending_rows_;
+    std::string last_error_;
 };

@@ -21,6 +21,20 @@ void print_banner() {
     std::fflush(stdout);
 }
 
+std::string unwritten_sessions_report(const SessionLogger& logger) {
+    std::string report;
+    for (const std::string& row : logger.pending_rows()) {
+        // The row itself goes into the line, so that it can still be
+        // recovered from the terminal or a captured error stream.
+        std::string text = row;
+        while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+        report += "tamsel_54: a finished session could not be written to " + logger.log_path();
+        if (!logger.last_error().empty()) report += " (" + logger.last_error() + ")";
+        report += ": " + text + "\n";
+    }
+    return report;
+}
+
 int run_desktop() {
     fix_screen_size(measure_screen_size());
     print_banner();
@@ -40,11 +54,10 @@ int run_desktop() {
     bool log_written = true;
     if (game) {
         game->_finish_session("stopped");
-        log_written = game->session_logger.flush_pending();
-        if (!log_written) {
-            std::fprintf(stderr, "tamsel_54: a finished session could not be written to %s\n",
-                         game->session_logger.log_path().c_str());
-        }
+        game->session_logger.flush_pending();
+        const std::string report = unwritten_sessions_report(game->session_logger);
+        log_written = report.empty();
+        std::fputs(report.c_str(), stderr);
         game->shutdown();
     }
     SDL_Quit();

@@ -3,9 +3,15 @@
 
 #include <string>
 
+#include "../shared_session_logger.h"
+
 void print_banner();
 std::string banner_text();
 
 // The desktop entry: gives the process exit status (0 after a normal end,
 // 1 after a failure, which is named in one line on standard error).
 int run_desktop();
+
+// One line per session row the logger still holds unwritten, naming the log
+// file, the cause and the row; empty when every row is on disk.
+std::string unwritten_sessions_report(const SessionLogger& logger);

@@ -34,7 +34,9 @@ void FrameClock::tick(int fps) {
 
 ChoiceGame::ChoiceGame(GameOptions options, GameSettings settings)
     : level_manager(take_generator(options.rng)),
-      session_logger(std::string(settings.session_name), options.log_dir),
+      session_logger(std::string(settings.session_name),
+                     options.log_dir && !options.log_dir->empty() ? *options.log_dir
+                                                                  : session_log_directory()),
       web_(options.web),
       settings_(settings),
       canvas_metrics_(options.canvas_metrics) {
@@ -297,6 +299,8 @@ void ChoiceGame::_layout(int option_count) {
 
 // ---- Session log ------------------------------------------------------------
 
+// A log that cannot be written never stops the game: the logger keeps such a
+// row in memory and writes it at the next session point that can.
 void ChoiceGame::_ensure_session_started() {
     if (session_active) return;
     session_logger.start(language_manager.get_current_language());

@@ -6,6 +6,9 @@
 #ifndef TAMSEL_SOURCE_DIR
 #define TAMSEL_SOURCE_DIR "."
 #endif
+#ifndef TAMSEL_DEFAULT_LOG_DIR
+#define TAMSEL_DEFAULT_LOG_DIR "session_logs"
+#endif
 
 namespace fs = std::filesystem;
 
@@ -79,6 +82,14 @@ std::string resource_base_directory() {
         return std::string(TAMSEL_SOURCE_DIR);
     }();
     return base;
+}
+
+std::string session_log_directory() {
+    // From the build tree the log sits at the repository root, beside the
+    // shared modules; an installed copy keeps it beside its own data.
+    const std::string base = resource_base_directory();
+    if (base == TAMSEL_SOURCE_DIR) return TAMSEL_DEFAULT_LOG_DIR;
+    return base + path_separator() + "session_logs";
 }
 
 std::string get_resource_path(std::string_view relative_path) {

@@ -27,6 +27,8 @@ void setup_sdl_environment();
 
 // The directory the game's data lives under, without a trailing separator.
 std::string resource_base_directory();
+// Where the session log goes when the game is not told otherwise.
+std::string session_log_directory();
 std::string get_resource_path(std::string_view relative_path);
 char path_separator();
 std::string get_font_name();
