@@ -39,11 +39,13 @@ std::optional<Point> _map_web_client_to_screen(const SDL_Surface* screen, double
     const auto metrics = _get_web_canvas_metrics(page);
     if (!metrics || screen == nullptr) return std::nullopt;
     if (!usable_extent(metrics->width) || !usable_extent(metrics->height)) return std::nullopt;
-    // Without a numeric origin there is nothing to map against.
+    // Without a numeric origin, or with a pointer position that is no number,
+    // there is nothing to map; the caller falls back to the event's own
+    // coordinates. (A NaN would otherwise pass _clamp as its upper bound.)
     if (!finite(metrics->left) || !finite(metrics->top)) return std::nullopt;
+    if (!std::isfinite(client_x) || !std::isfinite(client_y)) return std::nullopt;
     const double rx = _clamp((client_x - *metrics->left) / *metrics->width, 0.0, 1.0);
     const double ry = _clamp((client_y - *metrics->top) / *metrics->height, 0.0, 1.0);
-    if (std::isnan(rx) || std::isnan(ry)) return std::nullopt;
     return Point{truncate_to_pixel(rx * screen->w), truncate_to_pixel(ry * screen->h)};
 }
 

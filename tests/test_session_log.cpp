@@ -1,0 +1,488 @@
+// The session log: the file's form, the clocks, faults on disk, and the game
+// flow's session points.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <ctime>
+#include <fstream>
+#include <sstream>
+
+#include "app.h"
+#include "test_support.h"
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using std::chrono::steady_clock;
+using std::chrono::system_clock;
+
+namespace {
+
+const char* const HEADER =
+    "game,status,started_at,ended_at,duration_seconds,language,levels_cleared,"
+    "correct_actions,wrong_actions,hints_used,restarts,score\r\n";
+
+std::string read_file(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The file's rows, header first, split into fields. Fails the test when a row
+// does not end with CR LF or does not have 12 fields.
+std::vector<std::vector<std::string>> read_rows(const fs::path& path) {
+    const std::string text = read_file(path);
+    std::vector<std::vector<std::string>> rows;
+    size_t begin = 0;
+    while (begin < text.size()) {
+        const size_t lf = text.find('\n', begin);
+        EXPECT_NE(lf, std::string::npos) << "the file ends inside a row";
+        if (lf == std::string::npos) break;
+        EXPECT_TRUE(lf > begin && text[lf - 1] == '\r') << "a row without CR LF";
+        const std::string line = text.substr(begin, lf - 1 - begin);
+        std::vector<std::string> fields;
+        std::stringstream parts(line);
+        for (std::string field; std::getline(parts, field, ',');) fields.push_back(field);
+        if (!line.empty() && line.back() == ',') fields.emplace_back();
+        EXPECT_EQ(fields.size(), 12u) << line;
+        rows.push_back(fields);
+        begin = lf + 1;
+    }
+    return rows;
+}
+
+// A local wall-clock moment, built through the local time zone so that the
+// expected stamps hold wherever the tests run.
+system_clock::time_point local_time(int hour, int minute, int second) {
+    std::tm tm{};
+    tm.tm_year = 2024 - 1900;
+    tm.tm_mon = 2;
+    tm.tm_mday = 5;
+    tm.tm_hour = hour;
+    tm.tm_min = minute;
+    tm.tm_sec = second;
+    tm.tm_isdst = -1;
+    return system_clock::from_time_t(std::mktime(&tm));
+}
+
+// Clocks that move only when a test moves them.
+struct FakeClock {
+    system_clock::time_point wall = local_time(10, 0, 0);
+    steady_clock::time_point steady{};
+    void advance(std::chrono::milliseconds step) {
+        wall += step;
+        steady += step;
+    }
+    SessionClock clock() {
+        return {[this] { return wall; }, [this] { return steady; }};
+    }
+};
+
+class SessionLog : public ::testing::Test {
+  protected:
+    void SetUp() override { root = make_temp_dir("log"); }
+    void TearDown() override { fs::remove_all(root); }
+    SessionLogger make_logger(const fs::path& dir) {
+        return SessionLogger("test_game", dir.string(), clock.clock());
+    }
+    fs::path csv(const fs::path& dir) const { return dir / "test_game_sessions.csv"; }
+    fs::path root;
+    FakeClock clock;
+};
+
+}  // namespace
+
+TEST_F(SessionLog, FirstStartMakesTheDirectoryFirstFinishTheFileWithOneHeader) {
+    const fs::path dir = root / "a" / "b" / "session_logs";
+    SessionLogger logger = make_logger(dir);
+    EXPECT_FALSE(fs::exists(root / "a"));  // construction touches nothing
+    ASSERT_TRUE(logger.start());
+    EXPECT_TRUE(fs::is_directory(dir));
+    EXPECT_FALSE(fs::exists(csv(dir)));  // nothing is written during play
+
+    logger.increment("correct_actions", 3);
+    logger.increment("wrong_actions");
+    logger.set_metric("score", 3);
+    logger.increment("not_a_column", 7);  // kept in memory, no column
+    clock.advance(61500ms);
+    ASSERT_TRUE(logger.finish("stopped"));
+    EXPECT_FALSE(logger.active());
+    EXPECT_TRUE(logger.metrics().empty());
+
+    ASSERT_TRUE(logger.start());
+    logger.set_metric("score", 0);
+    ASSERT_TRUE(logger.finish("completed"));
+
+    EXPECT_EQ(read_file(csv(dir)),
+              std::string(HEADER) +
+                  "test_game,stopped,2024-03-05T10:00:00,2024-03-05T10:01:01,61,ko,0,3,1,0,0,3\r\n"
+                  "test_game,completed,2024-03-05T10:01:01,2024-03-05T10:01:01,0,ko,0,0,0,0,0,0"
+                  "\r\n");
+}
+
+TEST_F(SessionLog, AnExistingEmptyFileGetsNoHeader) {
+    fs::create_directories(root);
+    std::ofstream(csv(root)).close();
+    SessionLogger logger = make_logger(root);
+    logger.start();
+    ASSERT_TRUE(logger.finish("stopped"));
+    const auto rows = read_rows(csv(root));
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0][1], "stopped");
+}
+
+TEST_F(SessionLog, FinishWithoutAnOpenSessionWritesNothing) {
+    SessionLogger logger = make_logger(root);
+    EXPECT_TRUE(logger.finish("stopped"));
+    EXPECT_FALSE(fs::exists(csv(root)));
+    logger.increment("correct_actions");  // closed: ignored
+    logger.set_metric("score", 4);
+    logger.set_metadata("language", "en");
+    EXPECT_TRUE(logger.metrics().empty());
+
+    logger.start();
+    logger.finish("completed");
+    logger.finish("stopped");
+    EXPECT_EQ(read_rows(csv(root)).size(), 2u);  // the header and one row
+}
+
+TEST_F(SessionLog, StampsDropFractionsAndTheDurationIsTruncated) {
+    struct Case {
+        const char* what;
+        std::chrono::milliseconds start_offset, length;
+        const char *started, *ended;
+        const char* duration;
+    };
+    const Case cases[] = {
+        {"59.9 s", 0ms, 59900ms, "10:00:00", "10:00:59", "59"},
+        {"10:00:00.9 to 10:00:02.1", 900ms, 1200ms, "10:00:00", "10:00:02", "1"},
+        {"under a second", 100ms, 899ms, "10:00:00", "10:00:00", "0"},
+        {"exactly one hour", 0ms, 3600000ms, "10:00:00", "11:00:00", "3600"},
+    };
+    for (const Case& c : cases) {
+        const fs::path dir = root / c.what;
+        clock = FakeClock{};
+        clock.advance(c.start_offset);
+        SessionLogger logger = make_logger(dir);
+        logger.start();
+        clock.advance(c.length);
+        logger.finish("stopped");
+        const auto rows = read_rows(csv(dir));
+        ASSERT_EQ(rows.size(), 2u) << c.what;
+        EXPECT_EQ(rows[1][2], std::string("2024-03-05T") + c.started) << c.what;
+        EXPECT_EQ(rows[1][3], std::string("2024-03-05T") + c.ended) << c.what;
+        EXPECT_EQ(rows[1][4], c.duration) << c.what;
+    }
+}
+
+TEST_F(SessionLog, AWallClockChangeMovesTheStampsButNotTheDuration) {
+    SessionLogger logger = make_logger(root);
+    logger.start();
+    clock.wall -= 1h;  // the clock is set back during the session
+    clock.advance(30s);
+    logger.finish("stopped");
+    const auto rows = read_rows(csv(root));
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[1][2], "2024-03-05T10:00:00");
+    EXPECT_EQ(rows[1][3], "2024-03-05T09:00:30");
+    EXPECT_EQ(rows[1][4], "30");
+}
+
+TEST(CsvField, QuotesOnlyWhatNeedsIt) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"ko", "ko"},
+        {"", ""},
+        {"a,b", "\"a,b\""},
+        {"say \"hi\"", "\"say \"\"hi\"\"\""},
+        {"two\nlines", "\"two\nlines\""},
+        {"cr\r", "\"cr\r\""},
+        {"한국어", "한국어"},
+    };
+    for (const auto& [value, expected] : cases) EXPECT_EQ(csv_field(value), expected) << value;
+}
+
+TEST_F(SessionLog, LanguageColumnIsQuotedWhenItMustBe) {
+    SessionLogger logger = make_logger(root);
+    logger.start("k,\"o\"");
+    logger.finish("stopped");
+    const std::string text = read_file(csv(root));
+    EXPECT_NE(text.find(",\"k,\"\"o\"\"\",0,0,0,0,0,0\r\n"), std::string::npos) << text;
+}
+
+TEST_F(SessionLog, LogDirectoryIsMadeAbsoluteWithLinksResolved) {
+    fs::create_directories(root / "real");
+    fs::create_directory_symlink(root / "real", root / "link");
+    const fs::path previous = fs::current_path();
+    fs::current_path(root);
+    const SessionLogger relative("k", "link/session_logs");
+    fs::current_path(previous);
+    EXPECT_EQ(fs::path(relative.log_dir()), fs::canonical(root / "real") / "session_logs");
+    EXPECT_EQ(fs::path(relative.log_path()).filename(), "k_sessions.csv");
+}
+
+TEST(SessionLogDirectory, FromTheBuildTreeItIsAtTheRepositoryRoot) {
+    // The test programs run from the build tree, which has no assets/.
+    const fs::path dir = session_log_directory();
+    EXPECT_EQ(dir.filename(), "session_logs");
+    EXPECT_TRUE(fs::exists(dir.parent_path() / "shared_session_logger.h")) << dir;
+    EXPECT_EQ(SessionLogger("k").log_dir(), fs::weakly_canonical(dir).string());
+}
+
+// ---- Faults on disk ---------------------------------------------------------
+
+// Root ignores permission bits, so these faults are made with things that
+// stop root too: a file where the directory should be, and a device that is
+// always full.
+TEST_F(SessionLog, AnUnmakeableDirectoryKeepsTheRowUntilItCanBeWritten) {
+    const fs::path dir = root / "logs";
+    std::ofstream(dir).put('x');  // a file in the directory's place
+    SessionLogger logger = make_logger(dir);
+    EXPECT_FALSE(logger.start());
+    EXPECT_TRUE(logger.active());  // play goes on
+    logger.increment("correct_actions", 2);
+    clock.advance(5s);
+    EXPECT_FALSE(logger.finish("stopped"));
+    EXPECT_FALSE(logger.active());
+    ASSERT_EQ(logger.pending_rows().size(), 1u);
+    EXPECT_FALSE(logger.last_error().empty());
+
+    // Still blocked at the next start: the second session opens regardless.
+    clock.advance(5s);
+    EXPECT_FALSE(logger.start());
+    EXPECT_EQ(logger.pending_rows().size(), 1u);
+    fs::remove(dir);
+    clock.advance(7s);
+    EXPECT_TRUE(logger.finish("completed"));
+    EXPECT_TRUE(logger.pending_rows().empty());
+    EXPECT_TRUE(logger.last_error().empty());
+
+    const std::string text = read_file(csv(dir));
+    EXPECT_EQ(text, std::string(HEADER) +
+                        "test_game,stopped,2024-03-05T10:00:00,2024-03-05T10:00:05,5,ko,0,2,0,0,"
+                        "0,0\r\n"
+                        "test_game,completed,2024-03-05T10:00:10,2024-03-05T10:00:17,7,ko,0,0,0,"
+                        "0,0,0\r\n");
+}
+
+TEST_F(SessionLog, AFailedAppendIsWrittenByTheNextStart) {
+    const fs::path dir = root / "logs";
+    fs::create_directories(dir);
+    fs::create_symlink("/dev/full", csv(dir));
+    SessionLogger logger = make_logger(dir);
+    logger.start();
+    EXPECT_FALSE(logger.finish("stopped"));
+    EXPECT_EQ(logger.pending_rows().size(), 1u);
+    EXPECT_FALSE(logger.flush_pending());
+
+    fs::remove(csv(dir));
+    EXPECT_TRUE(logger.start());  // writes the waiting row first
+    EXPECT_TRUE(logger.pending_rows().empty());
+    const auto rows = read_rows(csv(dir));
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0][0], "game");
+    EXPECT_EQ(rows[1][1], "stopped");
+}
+
+#ifdef __linux__
+// A write that stops half way (here at the file size limit) is taken back, so
+// the file never holds part of a row; the whole row follows later.
+TEST_F(SessionLog, AnAppendCutShortLeavesNoPartOfTheRow) {
+    SessionLogger logger = make_logger(root);
+    logger.start();
+    ASSERT_TRUE(logger.finish("stopped"));
+    const std::string before = read_file(csv(root));
+
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit tight = saved;
+    tight.rlim_cur = before.size() + 10;
+    const auto previous_handler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tight), 0);
+    logger.start();
+    const bool written = logger.finish("completed");
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous_handler);
+
+    EXPECT_FALSE(written);
+    EXPECT_EQ(read_file(csv(root)), before);
+    EXPECT_TRUE(logger.flush_pending());
+    const auto rows = read_rows(csv(root));
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[2][1], "completed");
+}
+#endif
+
+TEST_F(SessionLog, UnwrittenRowsAreReportedOneLineEach) {
+    const fs::path dir = root / "logs";
+    std::ofstream(dir).put('x');
+    SessionLogger logger = make_logger(dir);
+    EXPECT_EQ(unwritten_sessions_report(logger), "");
+    logger.start();
+    logger.finish("stopped");
+    logger.start();
+    logger.finish("stopped");
+    const std::string report = unwritten_sessions_report(logger);
+    const std::string row =
+        "test_game,stopped,2024-03-05T10:00:00,2024-03-05T10:00:00,0,ko,0,0,0,0,0,0";
+    const std::string line = "tamsel_54: a finished session could not be written to " +
+                             logger.log_path() + " (" + logger.last_error() + "): " + row + "\n";
+    EXPECT_EQ(report, line + line);
+}
+
+// ---- The game flow's session points -----------------------------------------
+
+class SessionPoints : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        log_dir = make_temp_dir("points");
+        game = make_test_game(log_dir);
+    }
+    void TearDown() override {
+        game.reset();
+        fs::remove_all(log_dir);
+    }
+    fs::path csv() const { return log_dir / "tamsel_54_time_based_prospective_sessions.csv"; }
+    // The data rows, without the header.
+    std::vector<std::vector<std::string>> rows() const {
+        if (!fs::exists(csv())) return {};
+        auto all = read_rows(csv());
+        EXPECT_FALSE(all.empty());
+        if (!all.empty()) all.erase(all.begin());
+        return all;
+    }
+    void frame_with(SDL_Keycode key) {
+        push_key(key);
+        game->step_frame();
+    }
+    // Leaves any study screen, answers the question right or wrong, and waits
+    // out the feedback.
+    void answer(bool right) {
+        while (game->level_study_active()) frame_with(SDLK_SPACE);
+        game->_handle_choice(right ? right_option(*game) : wrong_option(*game));
+        run_until_not_feedback(*game);
+    }
+    fs::path log_dir;
+    std::unique_ptr<Game> game;
+};
+
+TEST_F(SessionPoints, QuittingWhereNoSessionIsOpenWritesNothing) {
+    push_quit();
+    EXPECT_FALSE(game->step_frame());  // the menu
+    frame_with(SDLK_i);
+    ASSERT_EQ(game->state, GAME_STATES::LICENSE);
+    push_quit();
+    EXPECT_FALSE(game->step_frame());
+    game->_finish_session("stopped");  // the entry's final clean-up
+    EXPECT_FALSE(fs::exists(csv()));
+    EXPECT_FALSE(game->session_active);
+}
+
+TEST_F(SessionPoints, EscapeDuringPlayWritesOneStoppedRowWithTheCountsSoFar) {
+    struct Case {
+        const char* where;
+        std::function<void()> reach;
+        const char* correct;
+        const char* wrong;
+    };
+    const Case cases[] = {
+        {"study screen", [] {}, "0", "0"},
+        {"question",
+         [this] {
+             answer(true);
+             answer(false);
+             answer(true);
+         },
+         "2", "1"},
+        {"feedback",
+         [this] {
+             answer(false);
+             game->_handle_choice(right_option(*game));
+             ASSERT_EQ(game->state, GAME_STATES::FEEDBACK);
+         },
+         "1", "1"},
+    };
+    for (const Case& c : cases) {
+        frame_with(SDLK_SPACE);  // from the menu: a new session
+        ASSERT_TRUE(game->session_active) << c.where;
+        c.reach();
+        frame_with(SDLK_ESCAPE);
+        EXPECT_EQ(game->state, GAME_STATES::MENU) << c.where;
+        EXPECT_FALSE(game->session_active) << c.where;
+        const auto all = rows();
+        ASSERT_FALSE(all.empty()) << c.where;
+        const auto& row = all.back();
+        EXPECT_EQ(row[0], "tamsel_54_time_based_prospective");
+        EXPECT_EQ(row[1], "stopped") << c.where;
+        EXPECT_EQ(row[5], "ko");
+        EXPECT_EQ(row[7], c.correct) << c.where;
+        EXPECT_EQ(row[8], c.wrong) << c.where;
+        EXPECT_EQ(row[11], row[7]) << c.where;  // score counts the right choices
+        EXPECT_EQ(row[6] + row[9] + row[10], "000");
+    }
+    EXPECT_EQ(rows().size(), std::size(cases));
+}
+
+TEST_F(SessionPoints, ClosingOnTheLevelCompleteScreenWritesOneRow) {
+    frame_with(SDLK_SPACE);
+    const int questions = game->level_manager.get_level_info().total_questions;
+    for (int i = 0; i < questions; ++i) answer(i != 0);
+    ASSERT_EQ(game->state, GAME_STATES::LEVEL_COMPLETE);
+    EXPECT_TRUE(game->session_active);
+    EXPECT_FALSE(fs::exists(csv()));
+    push_quit();
+    EXPECT_FALSE(game->step_frame());
+    game->_finish_session("stopped");  // the final clean-up adds nothing
+    const auto all = rows();
+    ASSERT_EQ(all.size(), 1u);
+    EXPECT_EQ(all[0][1], "stopped");
+    EXPECT_EQ(all[0][7], std::to_string(questions - 1));
+    EXPECT_EQ(all[0][8], "1");
+}
+
+TEST_F(SessionPoints, AWholeGameWritesOneCompletedRowAndNothingMore) {
+    frame_with(SDLK_SPACE);
+    int answered = 0;
+    while (game->state != GAME_STATES::GAME_COMPLETE && answered < 1000) {
+        if (game->state == GAME_STATES::LEVEL_COMPLETE) frame_with(SDLK_SPACE);
+        answer(answered % 7 != 0);
+        ++answered;
+        if (game->state != GAME_STATES::GAME_COMPLETE) {
+            EXPECT_FALSE(fs::exists(csv()));
+        }
+    }
+    ASSERT_EQ(game->state, GAME_STATES::GAME_COMPLETE);
+    EXPECT_FALSE(game->session_active);
+    auto all = rows();
+    ASSERT_EQ(all.size(), 1u);
+    EXPECT_EQ(all[0][1], "completed");
+    EXPECT_EQ(std::stoi(all[0][7]) + std::stoi(all[0][8]), 170);
+    EXPECT_EQ(all[0][8], std::to_string((170 + 6) / 7));
+    EXPECT_EQ(all[0][11], all[0][7]);
+
+    push_quit();  // quitting on the game-complete screen
+    EXPECT_FALSE(game->step_frame());
+    game->_finish_session("stopped");
+    EXPECT_EQ(rows().size(), 1u);
+}
+
+TEST_F(SessionPoints, AnUnwritableLogNeverStopsTheGame) {
+    fs::remove_all(log_dir);
+    std::ofstream(log_dir).put('x');  // a file where the directory should be
+    frame_with(SDLK_SPACE);
+    answer(true);
+    frame_with(SDLK_ESCAPE);
+    EXPECT_EQ(game->state, GAME_STATES::MENU);
+    EXPECT_FALSE(game->session_active);
+    EXPECT_EQ(game->session_logger.pending_rows().size(), 1u);
+    EXPECT_FALSE(unwritten_sessions_report(game->session_logger).empty());
+
+    fs::remove(log_dir);
+    frame_with(SDLK_SPACE);  // the next session's start writes the waiting row
+    EXPECT_TRUE(game->session_logger.pending_rows().empty());
+    const auto all = rows();
+    ASSERT_EQ(all.size(), 1u);
+    EXPECT_EQ(all[0][1], "stopped");
+    EXPECT_EQ(all[0][7], "1");
+    EXPECT_EQ(game->state, GAME_STATES::PLAYING);
+}
