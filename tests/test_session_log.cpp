@@ -1,7 +1,9 @@
 // The session log: the file's form, the clocks, faults on disk, and the game
 // flow's session points.
 #include <gtest/gtest.h>
+#ifdef __linux__
 #include <sys/resource.h>
+#endif
 
 #include <csignal>
 #include <ctime>
@@ -464,6 +466,28 @@ TEST_F(SessionPoints, AWholeGameWritesOneCompletedRowAndNothingMore) {
     EXPECT_FALSE(game->step_frame());
     game->_finish_session("stopped");
     EXPECT_EQ(rows().size(), 1u);
+}
+
+// Ctrl-C and a plain kill reach the game as a window close (SDL's own signal
+// handlers), so an interrupted run still ends with its "stopped" row.
+TEST(SessionSignals, InterruptAndTerminateEndTheRunAsStopped) {
+    for (const int signal_number : {SIGINT, SIGTERM}) {
+        const fs::path log_dir = make_temp_dir("signal");
+        // SDL keeps a signal that the parent left ignored; give it the default.
+        const auto previous = std::signal(signal_number, SIG_DFL);
+        auto game = make_test_game(log_dir);
+        push_key(SDLK_SPACE);
+        game->step_frame();
+        ASSERT_TRUE(game->session_active);
+        std::raise(signal_number);
+        EXPECT_FALSE(game->step_frame()) << signal_number;
+        game.reset();
+        std::signal(signal_number, previous);
+        const auto rows = read_rows(log_dir / "tamsel_54_time_based_prospective_sessions.csv");
+        ASSERT_EQ(rows.size(), 2u) << signal_number;
+        EXPECT_EQ(rows[1][1], "stopped");
+        fs::remove_all(log_dir);
+    }
 }
 
 TEST_F(SessionPoints, AnUnwritableLogNeverStopsTheGame) {
