@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <vector>
 
 namespace {
@@ -42,22 +43,28 @@ double disk_coverage(int px, int py, double cx, double cy, double r) {
 }
 
 // Coverage of the pixels of a top-left corner square of radius `r`, row by
-// row; the other three corners are its mirror images. The tables are pure
-// geometry, so they are worked out once per radius and kept.
-const std::vector<float>& corner_coverage(int r) {
-    static std::vector<std::vector<float>> tables;
-    if (static_cast<size_t>(r) >= tables.size()) tables.resize(static_cast<size_t>(r) + 1);
-    std::vector<float>& table = tables[static_cast<size_t>(r)];
-    if (table.empty() && r > 0) {
-        table.resize(static_cast<size_t>(r) * static_cast<size_t>(r));
-        for (int j = 0; j < r; ++j) {
-            for (int i = 0; i < r; ++i) {
-                table[static_cast<size_t>(j * r + i)] =
-                    static_cast<float>(disk_coverage(i, j, r, r, r));
-            }
+// row; the other three corners are its mirror images.
+std::vector<float> make_corner_table(int r) {
+    std::vector<float> table(static_cast<size_t>(r) * static_cast<size_t>(r));
+    for (int j = 0; j < r; ++j) {
+        for (int i = 0; i < r; ++i) {
+            table[static_cast<size_t>(j * r + i)] =
+                static_cast<float>(disk_coverage(i, j, r, r, r));
         }
     }
     return table;
+}
+
+// The tables are pure geometry, so those of the usual small radii are worked
+// out once and kept; a larger one is made for the call.
+constexpr int LARGEST_KEPT_RADIUS = 128;
+
+const std::vector<float>& corner_table(int r, std::vector<float>& scratch) {
+    if (r > LARGEST_KEPT_RADIUS) return scratch = make_corner_table(r);
+    static std::map<int, std::vector<float>> kept;
+    auto found = kept.find(r);
+    if (found == kept.end()) found = kept.emplace(r, make_corner_table(r)).first;
+    return found->second;
 }
 
 // Direct pixel access for any packed format of one to four bytes.
@@ -174,8 +181,10 @@ void paint_rounded(SDL_Surface* screen, const Rect& rect, int radius, const Colo
         run(std::max(from, inner_x1), to, false);
     };
 
-    const std::vector<float>& outer_table = corner_coverage(r);
-    const std::vector<float>& inner_table = corner_coverage(inner_r);
+    std::vector<float> outer_scratch;
+    std::vector<float> inner_scratch;
+    const std::vector<float>& outer_table = corner_table(r, outer_scratch);
+    const std::vector<float>& inner_table = corner_table(inner_r, inner_scratch);
     for (int py = y0; py < y1; ++py) {
         const bool top_band = py < rect.y + r;
         const bool bottom_band = py >= rect.bottom() - r;

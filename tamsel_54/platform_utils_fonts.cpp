@@ -86,6 +86,10 @@ bool family_matches(FcPattern* font, std::string_view normalised_family) {
 
 std::optional<InstalledFace> find_installed_face(std::string_view normalised_family) {
     if (!FcInit()) return std::nullopt;
+    // The library's configuration lives for the process; give it back at exit
+    // so that leak checkers see a clean end.
+    static const bool release_at_exit = std::atexit([] { FcFini(); }) == 0;
+    (void)release_at_exit;
     FcPattern* pattern = FcPatternCreate();
     FcObjectSet* objects =
         FcObjectSetBuild(FC_FAMILY, FC_FILE, FC_INDEX, FC_WEIGHT, FC_SLANT, nullptr);

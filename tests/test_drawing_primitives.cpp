@@ -133,6 +133,20 @@ TEST_F(Canvas, OddShapesAreSafe) {
     EXPECT_EQ(pixel_at(surface, 399, 299), INK);
 }
 
+TEST_F(Canvas, LargeRadiiAreRoundToo) {
+    fill_rounded_rect(surface, {0, 0, 300, 300}, INK, 140);
+    for (Point p : {Point{150, 150}, Point{150, 0}, Point{0, 150}, Point{299, 150}, Point{150, 299},
+                    Point{140, 0}, Point{159, 299}}) {
+        EXPECT_EQ(pixel_at(surface, p.x, p.y), INK) << p.x << "," << p.y;
+    }
+    // Outside the arcs: the corners and a point just beyond the 45-degree
+    // point of the top-left arc, 140 * (1 - 1/sqrt 2) = 41 in from each side.
+    for (Point p : {Point{0, 0}, Point{299, 0}, Point{0, 299}, Point{299, 299}, Point{39, 39}}) {
+        EXPECT_EQ(pixel_at(surface, p.x, p.y), PAPER) << p.x << "," << p.y;
+    }
+    EXPECT_EQ(pixel_at(surface, 44, 44), INK);
+}
+
 TEST(GridRects, CellsRowByRow) {
     const std::vector<Rect> three = get_grid_rects({0, 0, 316, 216}, 3, 2);
     ASSERT_EQ(three.size(), 3u);
