@@ -18,7 +18,9 @@ void draw_text(SDL_Surface* screen, TTF_Font* font, const std::string& text, Col
     SDL_FreeSurface(image);
 }
 
-// A white veil over the whole screen, `alpha` of 255 opaque.
+// A white veil over the whole screen, `alpha` of 255 opaque. RGBA32 takes
+// SDL's exact blending path; ARGB8888 would take a faster one that rounds
+// down by up to two levels, which shows as a greyer veil.
 void draw_veil(SDL_Surface* screen, Uint8 alpha) {
     SDL_Surface* veil =
         SDL_CreateRGBSurfaceWithFormat(0, SCREEN_WIDTH, SCREEN_HEIGHT, 32, SDL_PIXELFORMAT_RGBA32);
