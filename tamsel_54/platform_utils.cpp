@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <utility>
 
 #ifndef TAMSEL_SOURCE_DIR
 #define TAMSEL_SOURCE_DIR "."
@@ -68,7 +69,19 @@ char path_separator() {
     return is_windows() ? '\\' : '/';
 }
 
+namespace {
+std::optional<std::string>& base_directory_override() {
+    static std::optional<std::string> directory;
+    return directory;
+}
+}  // namespace
+
+void set_resource_base_directory_for_tests(std::optional<std::string> directory) {
+    base_directory_override() = std::move(directory);
+}
+
 std::string resource_base_directory() {
+    if (base_directory_override()) return *base_directory_override();
     static const std::string base = [] {
         // A packed copy keeps `assets` beside the executable; a program run
         // from the build tree finds its data in the source directory.

@@ -34,6 +34,11 @@ char path_separator();
 std::string get_font_name();
 std::optional<std::string> get_font_path();
 
+// Test hooks: a resource base directory and a system family name in place of
+// the platform's own; std::nullopt restores them.
+void set_resource_base_directory_for_tests(std::optional<std::string> directory);
+void set_font_family_for_tests(std::optional<std::string> normalised_family);
+
 struct FontCloser {
     void operator()(TTF_Font* font) const;
 };
@@ -45,6 +50,9 @@ FontPtr load_ui_font(int size);
 
 // The built-in face, compiled into the program.
 FontPtr open_builtin_font(int size);
+
+// A family name in the lookup's form: lower case, without white space.
+std::string normalise_family_name(std::string_view family);
 
 // The installed font whose family name, lower-cased without spaces, is
 // `normalised_family`; null when there is none.

@@ -2,12 +2,34 @@
 // family, and the built-in face.
 #include <SDL_ttf.h>
 
+#include <cctype>
 #include <cstddef>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <utility>
 
 #include "platform_utils.h"
 
+#if defined(TAMSEL_HAVE_FONTCONFIG)
+#include <fontconfig/fontconfig.h>
+#endif
+
 extern const unsigned char builtin_font[];
 extern const std::size_t builtin_font_size;
+
+namespace {
+
+std::optional<std::string>& family_override() {
+    static std::optional<std::string> family;
+    return family;
+}
+
+}  // namespace
+
+void set_font_family_for_tests(std::optional<std::string> normalised_family) {
+    family_override() = std::move(normalised_family);
+}
 
 void FontCloser::operator()(TTF_Font* font) const {
     if (font != nullptr && TTF_WasInit()) TTF_CloseFont(font);
@@ -19,9 +41,98 @@ FontPtr open_builtin_font(int size) {
     return FontPtr(TTF_OpenFontRW(data, 1, size));
 }
 
+std::string normalise_family_name(std::string_view family) {
+    std::string name;
+    for (char c : family) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (std::isspace(byte)) continue;
+        name += byte < 0x80 ? static_cast<char>(std::tolower(byte)) : c;
+    }
+    return name;
+}
+
+#if defined(TAMSEL_HAVE_FONTCONFIG)
+
+namespace {
+
+struct InstalledFace {
+    std::string file;
+    int index = 0;
+    int weight = FC_WEIGHT_REGULAR;
+    int slant = FC_SLANT_ROMAN;
+};
+
+// Of several faces of one family, an upright bold one suits large,
+// short texts read at a distance best, as the built-in face is.
+bool better_face(const InstalledFace& a, const InstalledFace& b) {
+    const bool a_upright = a.slant == FC_SLANT_ROMAN;
+    const bool b_upright = b.slant == FC_SLANT_ROMAN;
+    if (a_upright != b_upright) return a_upright;
+    const int a_distance = std::abs(a.weight - FC_WEIGHT_BOLD);
+    const int b_distance = std::abs(b.weight - FC_WEIGHT_BOLD);
+    if (a_distance != b_distance) return a_distance < b_distance;
+    return a.file != b.file ? a.file < b.file : a.index < b.index;
+}
+
+bool family_matches(FcPattern* font, std::string_view normalised_family) {
+    FcChar8* family = nullptr;
+    for (int n = 0; FcPatternGetString(font, FC_FAMILY, n, &family) == FcResultMatch; ++n) {
+        if (normalise_family_name(reinterpret_cast<const char*>(family)) == normalised_family) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::optional<InstalledFace> find_installed_face(std::string_view normalised_family) {
+    if (!FcInit()) return std::nullopt;
+    // The library's configuration lives for the process; give it back at exit
+    // so that leak checkers see a clean end.
+    static const bool release_at_exit = std::atexit([] { FcFini(); }) == 0;
+    (void)release_at_exit;
+    FcPattern* pattern = FcPatternCreate();
+    FcObjectSet* objects =
+        FcObjectSetBuild(FC_FAMILY, FC_FILE, FC_INDEX, FC_WEIGHT, FC_SLANT, nullptr);
+    FcFontSet* fonts = (pattern && objects) ? FcFontList(nullptr, pattern, objects) : nullptr;
+    std::optional<InstalledFace> best;
+    for (int i = 0; fonts != nullptr && i < fonts->nfont; ++i) {
+        FcPattern* font = fonts->fonts[i];
+        FcChar8* file = nullptr;
+        if (FcPatternGetString(font, FC_FILE, 0, &file) != FcResultMatch) continue;
+        if (!family_matches(font, normalised_family)) continue;
+        InstalledFace face;
+        face.file = reinterpret_cast<const char*>(file);
+        FcPatternGetInteger(font, FC_INDEX, 0, &face.index);
+        FcPatternGetInteger(font, FC_WEIGHT, 0, &face.weight);
+        FcPatternGetInteger(font, FC_SLANT, 0, &face.slant);
+        if (!best || better_face(face, *best)) best = face;
+    }
+    if (fonts != nullptr) FcFontSetDestroy(fonts);
+    if (objects != nullptr) FcObjectSetDestroy(objects);
+    if (pattern != nullptr) FcPatternDestroy(pattern);
+    return best;
+}
+
+}  // namespace
+
+FontPtr open_system_font(std::string_view normalised_family, int size) {
+    if (!TTF_WasInit()) TTF_Init();
+    const std::optional<InstalledFace> face = find_installed_face(normalised_family);
+    if (!face) return nullptr;
+    // In a collection (.ttc) the index picks the face; the upper bits name a
+    // variable font's named instance, which SDL_ttf does not take.
+    return FontPtr(TTF_OpenFontIndex(face->file.c_str(), size, face->index & 0xFFFF));
+}
+
+#else
+
+// No system font lookup on this platform yet: the caller falls back to the
+// built-in face.
 FontPtr open_system_font(std::string_view, int) {
     return nullptr;
 }
+
+#endif
 
 FontPtr load_ui_font(int size) {
     if (!TTF_WasInit()) TTF_Init();
@@ -30,6 +141,7 @@ FontPtr load_ui_font(int size) {
     if (auto path = get_font_path()) {
         if (TTF_Font* font = TTF_OpenFont(path->c_str(), size)) return FontPtr(font);
     }
-    if (FontPtr font = open_system_font(get_font_name(), size)) return font;
+    const std::string family = family_override().value_or(get_font_name());
+    if (FontPtr font = open_system_font(family, size)) return font;
     return open_builtin_font(size);
 }

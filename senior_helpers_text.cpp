@@ -1,0 +1,119 @@
+// Text: greedy word wrapping, centred blocks of wrapped lines, and one-line
+// rendering.
+#include <algorithm>
+
+#include "senior_helpers.h"
+
+namespace {
+
+// Unicode white space: tabs and line breaks, the space separators, the line
+// and paragraph separators, and the information separators U+001C..U+001F
+// that count as paragraph and segment breaks.
+bool is_unicode_space(char32_t c) {
+    return (c >= 0x09 && c <= 0x0D) || (c >= 0x1C && c <= 0x20) || c == 0x85 || c == 0xA0 ||
+           c == 0x1680 || (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 ||
+           c == 0x202F || c == 0x205F || c == 0x3000;
+}
+
+// Decodes the code point at `pos` and moves `pos` past it. A malformed byte
+// stands for itself (never white space), so broken text still wraps.
+char32_t next_code_point(std::string_view text, size_t& pos) {
+    const auto lead = static_cast<unsigned char>(text[pos]);
+    int length = lead < 0x80           ? 1
+                 : (lead >> 5) == 0x6  ? 2
+                 : (lead >> 4) == 0xE  ? 3
+                 : (lead >> 3) == 0x1E ? 4
+                                       : 0;
+    if (length == 0 || pos + static_cast<size_t>(length) > text.size()) {
+        ++pos;
+        return 0xFFFD;
+    }
+    char32_t value = length == 1 ? lead : lead & (0x7F >> length);
+    for (int i = 1; i < length; ++i) {
+        const auto byte = static_cast<unsigned char>(text[pos + static_cast<size_t>(i)]);
+        if ((byte & 0xC0) != 0x80) {
+            ++pos;
+            return 0xFFFD;
+        }
+        value = (value << 6) | (byte & 0x3F);
+    }
+    pos += static_cast<size_t>(length);
+    return value;
+}
+
+std::vector<std::string_view> split_words(std::string_view text) {
+    std::vector<std::string_view> words;
+    size_t pos = 0;
+    size_t word_start = std::string_view::npos;
+    while (pos < text.size()) {
+        const size_t here = pos;
+        const bool space = is_unicode_space(next_code_point(text, pos));
+        if (space && word_start != std::string_view::npos) {
+            words.push_back(text.substr(word_start, here - word_start));
+            word_start = std::string_view::npos;
+        } else if (!space && word_start == std::string_view::npos) {
+            word_start = here;
+        }
+    }
+    if (word_start != std::string_view::npos) words.push_back(text.substr(word_start));
+    return words;
+}
+
+int text_width(TTF_Font* font, const std::string& text) {
+    int w = 0;
+    int h = 0;
+    if (font == nullptr || TTF_SizeUTF8(font, text.c_str(), &w, &h) != 0) return 0;
+    return w;
+}
+
+}  // namespace
+
+std::vector<std::string> wrap_text(std::string_view text, TTF_Font* font, int max_width) {
+    const std::vector<std::string_view> words = split_words(text);
+    if (words.empty()) return {std::string()};
+    std::vector<std::string> lines;
+    std::string current(words.front());
+    for (size_t i = 1; i < words.size(); ++i) {
+        // The whole candidate line is measured: kerning and shaping across the
+        // joint make it differ from the sum of its parts.
+        std::string candidate = current + ' ' + std::string(words[i]);
+        if (text_width(font, candidate) <= max_width) {
+            current = std::move(candidate);
+        } else {
+            lines.push_back(std::move(current));
+            current = std::string(words[i]);
+        }
+    }
+    lines.push_back(std::move(current));
+    return lines;
+}
+
+void draw_wrapped_text(SDL_Surface* screen, std::string_view text, TTF_Font* font, Color color,
+                       const Rect& rect, int line_gap, std::string_view align) {
+    if (screen == nullptr || font == nullptr) return;
+    const std::vector<std::string> lines = wrap_text(text, font, rect.width);
+    const int pitch = TTF_FontLineSkip(font) + line_gap;
+    const int block_height = static_cast<int>(lines.size()) * pitch - line_gap;
+    // Never above the top: a block taller than the rectangle hangs below it.
+    int y = rect.y + std::max(0, Rect::floor_half(rect.height - block_height));
+    for (const std::string& line : lines) {
+        if (SDL_Surface* image = render_text(font, line, color)) {
+            const int x = align == "left" ? rect.x : rect.centerx() - Rect::floor_half(image->w);
+            blit_text(screen, image, {x, y});
+            SDL_FreeSurface(image);
+        }
+        y += pitch;
+    }
+}
+
+SDL_Surface* render_text(TTF_Font* font, std::string_view text, Color color) {
+    if (font == nullptr || text.empty()) return nullptr;
+    const std::string line(text);
+    return TTF_RenderUTF8_Blended(font, line.c_str(), SDL_Color{color.r, color.g, color.b, 255});
+}
+
+void blit_text(SDL_Surface* screen, SDL_Surface* image, Point at) {
+    if (screen == nullptr || image == nullptr) return;
+    SDL_Rect target{at.x, at.y, image->w, image->h};
+    SDL_BlitSurface(image, nullptr, screen, &target);
+}

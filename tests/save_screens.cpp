@@ -1,0 +1,76 @@
+// Draws each screen of the game once under the real video driver and saves
+// it as a BMP: menu, study, question with the focus ring, feedback toast,
+// level complete, game complete and the guide. tools/screenshots.sh runs it
+// under Xvfb and turns the images into PNGs.
+//
+//   save_screens OUTPUT_DIR WIDTH HEIGHT
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "game.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void save(ChoiceGame& game, const fs::path& dir, const std::string& name) {
+    game.draw();
+    const std::string path = (dir / (name + ".bmp")).string();
+    if (SDL_SaveBMP(game.screen, path.c_str()) != 0) {
+        std::fprintf(stderr, "save_screens: %s: %s\n", path.c_str(), SDL_GetError());
+        std::exit(1);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: save_screens OUTPUT_DIR WIDTH HEIGHT\n");
+        return 2;
+    }
+    const fs::path dir = argv[1];
+    fs::create_directories(dir);
+    fix_screen_size({std::atoi(argv[2]), std::atoi(argv[3])});
+
+    GameOptions options;
+    options.rng = std::mt19937_64(20240611);
+    options.log_dir = (fs::temp_directory_path() / "tamsel_save_screens_logs").string();
+    Game game(std::move(options));
+
+    save(game, dir, "menu");
+    game._start_new_game();
+    // The ninth level has two promises on its study screen.
+    game.level_manager.current_level = 8;
+    game.start_level(8);
+    save(game, dir, "study");
+    game._advance_study();
+    save(game, dir, "question");
+    // The longer of the two toasts: a wrong answer.
+    const Trial* trial = game.level_manager.get_current_trial();
+    int wrong = 0;
+    while (trial->options[static_cast<size_t>(wrong)] ==
+           (trial->is_reminder ? std::string(REMINDER_OPTION) : trial->answer)) {
+        ++wrong;
+    }
+    game._handle_choice(wrong);
+    save(game, dir, "feedback");
+    game.feedback_timer = 0;
+    game.summary_lines = {"이번 단계 점수 7 / 8"};
+    game.state = std::string(GAME_STATES::LEVEL_COMPLETE);
+    save(game, dir, "level_complete");
+    game.total_score = 158;
+    game.total_trials = 170;
+    game.state = std::string(GAME_STATES::GAME_COMPLETE);
+    save(game, dir, "game_complete");
+    game.state = std::string(GAME_STATES::LICENSE);
+    game.license_scroll_offset = 0;
+    save(game, dir, "guide");
+    game._finish_session("stopped");
+    game.shutdown();
+    SDL_Quit();
+    fs::remove_all(fs::temp_directory_path() / "tamsel_save_screens_logs");
+    return 0;
+}

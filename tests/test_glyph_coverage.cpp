@@ -1,0 +1,54 @@
+// Every character the game can show must have a glyph in the built-in face,
+// which is a subset made from the game's texts.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "constants.h"
+#include "language.h"
+#include "levels.h"
+#include "platform_utils.h"
+
+namespace {
+
+std::vector<char32_t> code_points(std::string_view text) {
+    std::vector<char32_t> points;
+    for (size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        char32_t value = length == 1 ? lead : lead & (0xFF >> (length + 1));
+        for (int k = 1; k < length; ++k) {
+            value = (value << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        }
+        points.push_back(value);
+        i += static_cast<size_t>(length);
+    }
+    return points;
+}
+
+}  // namespace
+
+TEST(GlyphCoverage, TheBuiltInFaceHasEveryCharacterTheGameShows) {
+    std::vector<std::string_view> texts{GAME_TITLE,         GAME_SUBTITLE,   PAPER_BASIS,
+                                        PAPER_HINT,         LICENSE_TEXT,    STUDY_TITLE,
+                                        STUDY_CLOSING_LINE, REMINDER_OPTION, "번째 문제에서 ''",
+                                        "이번 단계 점수 ",  "전체 점수 ",    " / 0123456789"};
+    for (const auto& [key, text] : TRANSLATIONS) texts.push_back(text);
+    for (const FillerItem& item : FILLERS) {
+        texts.insert(texts.end(), {item.q, item.a, item.w[0], item.w[1], item.w[2]});
+    }
+    texts.insert(texts.end(), ERRANDS.begin(), ERRANDS.end());
+
+    const FontPtr font = open_builtin_font(30);
+    ASSERT_NE(font, nullptr);
+    std::set<char32_t> missing;
+    for (std::string_view text : texts) {
+        for (char32_t c : code_points(text)) {
+            if (c == U'\n') continue;
+            if (!TTF_GlyphIsProvided32(font.get(), static_cast<Uint32>(c))) missing.insert(c);
+        }
+    }
+    std::string listed;
+    for (char32_t c : missing) listed += " U+" + std::to_string(static_cast<unsigned>(c));
+    EXPECT_TRUE(missing.empty()) << "no glyph for" << listed;
+}

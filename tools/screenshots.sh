@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# Remakes docs/screenshots/: builds the game, runs it under a virtual X
+# display and saves each screen as a small PNG.
+#
+#   tools/screenshots.sh [BUILD_DIR]      (default: build)
+#
+# Two sources: the installed desktop game itself, driven by key presses
+# through xdotool (menu, study, question, toast, guide at 1440 x 900), and
+# the save_screens helper, which draws every state directly, including the
+# ones that take a whole game to reach, at 1440 x 900 and 1100 x 740.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build}
+out=docs/screenshots
+
+tools/ensure_packages.sh xvfb xdotool imagemagick x11-utils
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+flock /tmp/tamsel_build.lock cmake --build "$build" -j2 --target tamsel_54 save_screens
+
+work=$(mktemp -d)
+xvfb_pid=""
+game_pid=""
+cleanup() {
+  [[ -n $game_pid ]] && kill "$game_pid" 2>/dev/null || true
+  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# A display number that nobody uses.
+display=57
+while [[ -e /tmp/.X${display}-lock ]]; do display=$((display + 1)); done
+Xvfb ":$display" -screen 0 1920x1080x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+export DISPLAY=":$display"
+for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+
+# 8-bit palettes keep the files small; the antialiased edges survive.
+to_png() { /usr/bin/convert "$1" +dither -colors 256 -strip "PNG8:$2"; }
+
+mkdir -p "$out"
+
+# ---- The installed game, driven by keys ----------------------------------
+# An installed copy keeps its session log beside itself, inside $work.
+cmake --install "$build" --prefix "$work/game" >/dev/null
+"$work/game/tamsel_54" >"$work/game.log" 2>&1 &
+game_pid=$!
+window=""
+for _ in $(seq 100); do
+  window=$(xdotool search --onlyvisible --class tamsel_54 2>/dev/null | head -1 || true)
+  [[ -n $window ]] && break
+  sleep 0.1
+done
+[[ -n $window ]] || { echo "screenshots: the game window did not appear" >&2; exit 1; }
+xdotool windowfocus "$window"
+sleep 0.5
+shoot() { import -window "$window" "$work/$1.bmp"; to_png "$work/$1.bmp" "$out/$1.png"; }
+press() { xdotool key --delay 50 "$@"; sleep 0.4; }
+
+shoot live-menu
+press i;      shoot live-guide
+press Escape; press space; shoot live-study
+press space;  shoot live-question
+press Right;  press space; shoot live-feedback
+xdotool windowclose "$window" 2>/dev/null || kill "$game_pid"
+wait "$game_pid" || true
+game_pid=""
+
+# ---- Every state, drawn directly -------------------------------------------
+for size in 1440x900 1100x740; do
+  "$build/bin/save_screens" "$work/$size" "${size%x*}" "${size#*x}"
+  for bmp in "$work/$size"/*.bmp; do
+    name=$(basename "$bmp" .bmp)
+    to_png "$bmp" "$out/$name-$size.png"
+  done
+done
+ls -l "$out"
