@@ -20,6 +20,7 @@ void yield_to_browser() noexcept {
     tamsel_yield_to_browser();
 }
 
+// clang-format off
 EM_JS(char*, kelto_storage_load, (const char* key), {
     try {
         var text = window.localStorage.getItem(UTF8ToString(key));
@@ -32,7 +33,9 @@ EM_JS(char*, kelto_storage_load, (const char* key), {
         return 0;
     }
 });
+// clang-format on
 
+// clang-format off
 EM_JS(int, kelto_storage_store, (const char* key, const char* text), {
     try {
         window.localStorage.setItem(UTF8ToString(key), UTF8ToString(text));
@@ -41,6 +44,7 @@ EM_JS(int, kelto_storage_store, (const char* key, const char* text), {
         return 0;
     }
 });
+// clang-format on
 
 class LocalStorageText final : public PersistentText {
   public:

@@ -12,6 +12,7 @@
 
 // ---- __keltoGameUi -------------------------------------------------------------
 
+// clang-format off
 EM_JS(int, kelto_ui_available, (), {
     try {
         var ui = window.__keltoGameUi;
@@ -20,7 +21,9 @@ EM_JS(int, kelto_ui_available, (), {
         return 0;
     }
 });
+// clang-format on
 
+// clang-format off
 EM_JS(int, kelto_ui_set_state, (const char* payload), {
     try {
         window.__keltoGameUi.setState(UTF8ToString(payload));
@@ -29,17 +32,21 @@ EM_JS(int, kelto_ui_set_state, (const char* payload), {
         return 0;
     }
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, kelto_ui_focus_canvas, (), {
     try {
         window.__keltoGameUi.focusCanvas();
     } catch (e) {
     }
 });
+// clang-format on
 
 // Gives the result's kind (0 undefined, 1 null, 2 boolean, 3 number,
 // 4 string, 5 failure); a boolean or number goes to *number, a text to
 // *text as a _malloc'd string that the caller frees.
+// clang-format off
 EM_JS(int, kelto_ui_consume_action, (double* number, char** text), {
     var result;
     try {
@@ -69,6 +76,7 @@ EM_JS(int, kelto_ui_consume_action, (double* number, char** text), {
         return 5;
     }
 });
+// clang-format on
 
 namespace {
 
@@ -84,8 +92,12 @@ class BrowserGameUiPage final : public GameUiPage {
         char* text = nullptr;
         JsValue value;
         switch (kelto_ui_consume_action(&number, &text)) {
-            case 0: value.kind = JsValue::Kind::Undefined; break;
-            case 1: value.kind = JsValue::Kind::Null; break;
+            case 0:
+                value.kind = JsValue::Kind::Undefined;
+                break;
+            case 1:
+                value.kind = JsValue::Kind::Null;
+                break;
             case 2:
                 value.kind = JsValue::Kind::Boolean;
                 value.boolean = number != 0.0;
@@ -98,7 +110,9 @@ class BrowserGameUiPage final : public GameUiPage {
                 value.kind = JsValue::Kind::String;
                 if (text != nullptr) value.text = text;
                 break;
-            default: value.kind = JsValue::Kind::Failure; break;
+            default:
+                value.kind = JsValue::Kind::Failure;
+                break;
         }
         std::free(text);
         return value;
@@ -117,6 +131,7 @@ GameUiPage* platform_game_ui_page() {
 // Fills values[0..7] (left, top, width, height, clientX, clientY,
 // viewportWidth, viewportHeight) and gives a bit mask of the members that are
 // numbers; -1 when the object is missing or cannot be read.
+// clang-format off
 EM_JS(int, kelto_read_canvas_metrics, (double* values), {
     try {
         var m = window.__keltoCanvasMetrics;
@@ -136,6 +151,7 @@ EM_JS(int, kelto_read_canvas_metrics, (double* values), {
         return -1;
     }
 });
+// clang-format on
 
 namespace {
 

@@ -89,14 +89,10 @@ ModalCapture _capture_game_complete(const std::vector<std::string>& summary_line
 }
 
 ModalCapture _capture_license() {
-    return ModalCapture{"GUIDE",
-                        "게임 안내",
-                        "메인으로 돌아가기 버튼이나 Esc 키로 빠져나올 수 있습니다.",
-                        {},
-                        "menu",
-                        "메인으로",
-                        "",
-                        ""};
+    return ModalCapture{
+        "GUIDE", "게임 안내", "메인으로 돌아가기 버튼이나 Esc 키로 빠져나올 수 있습니다.",
+        {},      "menu",      "메인으로",
+        "",      ""};
 }
 
 namespace {
@@ -122,7 +118,8 @@ StatePayload _build_payload(const ChoiceGame& game) {
     const std::string_view state = game.state;
     const bool active = is_active_state(state);
 
-    const std::optional<ModalCapture> modal = capture.modal ? capture.modal : modal_for_state(state);
+    const std::optional<ModalCapture> modal =
+        capture.modal ? capture.modal : modal_for_state(state);
     const HudCapture hud = capture.hud.value_or(HudCapture{});
 
     StatePayload p;

@@ -8,9 +8,11 @@
 
 /* Resolves on the next animation frame: the loop then runs at the display's
    rate and the page's own code runs between frames. */
+/* clang-format off */
 EM_ASYNC_JS(void, tamsel_wait_for_animation_frame, (void), {
     await new Promise(function(resolve) { requestAnimationFrame(function() { resolve(); }); });
 })
+/* clang-format on */
 
 void tamsel_yield_to_browser(void) {
     tamsel_wait_for_animation_frame();
