@@ -30,6 +30,5 @@ function(tamsel_web_executable target)
     -sALLOW_MEMORY_GROWTH=1
     -sENVIRONMENT=web
     -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_tamsel_page_closing
-    -sEXPORTED_RUNTIME_METHODS=ccall
   )
 endfunction()

@@ -209,7 +209,9 @@
   }
   byId('download-button').addEventListener('click', downloadLog);
 
-  // A run still open when the page goes is ended as "stopped" and stored.
+  // A run still open when the page goes (closed, reloaded, left) is ended as
+  // "stopped" and stored. Only pagehide: it fires in all those cases, and a
+  // beforeunload handler would keep the page out of the back/forward cache.
   function pageClosing() {
     try {
       if (window.Module && typeof window.Module._tamsel_page_closing === 'function') {
@@ -220,7 +222,6 @@
     }
   }
   window.addEventListener('pagehide', pageClosing);
-  window.addEventListener('beforeunload', pageClosing);
 
   // ---- The game module -----------------------------------------------------
 
