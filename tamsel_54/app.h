@@ -15,3 +15,7 @@ int run_desktop();
 // One line per session row the logger still holds unwritten, naming the log
 // file, the cause and the row; empty when every row is on disk.
 std::string unwritten_sessions_report(const SessionLogger& logger);
+
+// The browser entry: runs until the loop ends; a failure propagates after the
+// clean-up.
+int run_web();

@@ -1,15 +1,12 @@
-// Program start: fix the screen size, print the banner, build the game and
-// run it until the window is closed.
+// Program start: the desktop entry, or in the browser the browser entry.
 #include <SDL.h>
-
-#include <cstdio>
-#include <exception>
-#include <iostream>
-#include <memory>
-#include <string>
 
 #include "app.h"
 
 int main(int /*argc*/, char* /*argv*/[]) {
+#ifdef __EMSCRIPTEN__
+    return run_web();
+#else
     return run_desktop();
+#endif
 }

@@ -7,9 +7,12 @@
 
 // ---- Pointer positions -----------------------------------------------------
 
+#ifndef __EMSCRIPTEN__
+// The browser's own is in platform_utils_web.cpp.
 const CanvasMetricsSource* platform_canvas_metrics() {
     return nullptr;
 }
+#endif
 
 double _clamp(double value, double minimum, double maximum) {
     return std::max(minimum, std::min(maximum, value));

@@ -1,1 +1,252 @@
+// The overlay: what the page is to show, built after every frame, and the
+// page's actions, taken before every update.
 #include "web_dom_overlay.h"
+
+#include <cmath>
+#include <exception>
+
+#include "choice_engine.h"
+
+// ---- The host page -----------------------------------------------------------
+
+#ifndef __EMSCRIPTEN__
+GameUiPage* platform_game_ui_page() {
+    return nullptr;
+}
+#endif
+
+std::optional<std::string> action_from_js(const JsValue& value) {
+    switch (value.kind) {
+        case JsValue::Kind::Undefined:
+        case JsValue::Kind::Null:
+        case JsValue::Kind::Failure:
+            return std::nullopt;
+        case JsValue::Kind::Boolean:
+            if (!value.boolean) return std::nullopt;
+            return std::string("true");
+        case JsValue::Kind::Number:
+            if (value.number == 0.0) return std::nullopt;
+            if (std::isnan(value.number)) return std::string("NaN");
+            if (std::isinf(value.number))
+                return std::string(value.number > 0 ? "Infinity" : "-Infinity");
+            return shortest_decimal(value.number);
+        case JsValue::Kind::String:
+            if (value.text.empty()) return std::nullopt;
+            return value.text;
+    }
+    return std::nullopt;
+}
+
+// ---- The bridge --------------------------------------------------------------
+
+GameUiPage* BrowserOverlayBridge::_bridge() const {
+    if (page_ == nullptr || !page_->available()) return nullptr;
+    return page_;
+}
+
+void BrowserOverlayBridge::focus() {
+    if (GameUiPage* page = _bridge()) page->focus_canvas();
+}
+
+std::optional<std::string> BrowserOverlayBridge::consume_action() {
+    GameUiPage* page = _bridge();
+    if (page == nullptr) return std::nullopt;
+    return action_from_js(page->consume_action());
+}
+
+void BrowserOverlayBridge::sync(const StatePayload& payload) {
+    GameUiPage* page = _bridge();
+    if (page == nullptr) return;
+    std::string text = serialise_payload(payload);
+    if (_cache && *_cache == text) return;
+    _cache = std::move(text);
+    // A failed call is not retried: the text stays cached.
+    page->set_state(*_cache);
+}
+
+// ---- The state payload -------------------------------------------------------
+
+ModalCapture _capture_level_complete(const std::vector<std::string>& summary_lines) {
+    return ModalCapture{"ROUND CLEAR",
+                        "단계를 마쳤습니다",
+                        "다음 단계 버튼이나 스페이스바로 계속 진행할 수 있습니다.",
+                        summary_lines,
+                        "next",
+                        "다음 단계",
+                        "menu",
+                        "메인으로"};
+}
+
+ModalCapture _capture_game_complete(const std::vector<std::string>& summary_lines) {
+    return ModalCapture{"COMPLETE",
+                        "모든 단계를 마쳤습니다",
+                        "메인으로 돌아가면 다시 처음부터 시작할 수 있습니다.",
+                        summary_lines,
+                        "menu",
+                        "메인으로",
+                        "",
+                        ""};
+}
+
+ModalCapture _capture_license() {
+    return ModalCapture{
+        "GUIDE", "게임 안내", "메인으로 돌아가기 버튼이나 Esc 키로 빠져나올 수 있습니다.",
+        {},      "menu",      "메인으로",
+        "",      ""};
+}
+
+namespace {
+
+bool is_active_state(std::string_view state) {
+    return state != GAME_STATES::MENU && state != GAME_STATES::LEVEL_COMPLETE &&
+           state != GAME_STATES::GAME_COMPLETE && state != GAME_STATES::LICENSE;
+}
+
+std::optional<ModalCapture> modal_for_state(std::string_view state) {
+    if (state == GAME_STATES::LICENSE) return _capture_license();
+    if (state == GAME_STATES::GAME_COMPLETE) return _capture_game_complete({});
+    if (state == GAME_STATES::LEVEL_COMPLETE) return _capture_level_complete({});
+    return std::nullopt;
+}
+
+}  // namespace
+
+StatePayload _build_payload(const ChoiceGame& game) {
+    static const OverlayCapture empty_capture;
+    const OverlayCapture& capture =
+        game._kelto_overlay_capture ? *game._kelto_overlay_capture : empty_capture;
+    const std::string_view state = game.state;
+    const bool active = is_active_state(state);
+
+    const std::optional<ModalCapture> modal =
+        capture.modal ? capture.modal : modal_for_state(state);
+    const HudCapture hud = capture.hud.value_or(HudCapture{});
+
+    StatePayload p;
+    p.menuVisible = state == GAME_STATES::MENU;
+    p.hudVisible = active;
+    p.modalVisible = modal.has_value();
+    p.blockPointer = p.menuVisible || p.modalVisible;
+    p.leftLines = hud.left_lines;
+    p.rightLines = hud.right_lines;
+    p.centerLine = hud.center_line;
+    if (active) {
+        try {
+            p.contentBlocks = game._build_web_content_blocks();
+        } catch (const std::exception&) {
+            p.contentBlocks.clear();
+        }
+        p.toastText = capture.toast;
+    }
+    if (modal) {
+        p.modalKicker = modal->modalKicker;
+        p.modalTitle = modal->modalTitle;
+        p.modalBody = modal->modalBody;
+        p.modalLines = modal->modalLines;
+        p.primaryAction = modal->primaryAction;
+        p.primaryLabel = modal->primaryLabel;
+        p.secondaryAction = modal->secondaryAction;
+        p.secondaryLabel = modal->secondaryLabel;
+    }
+    return p;
+}
+
+// ---- Page actions ------------------------------------------------------------
+
+void _reset_start_fields(ChoiceGame& game) {
+    game.total_score = 0;
+    game.total_trials = 0;
+    game.license_scroll_offset = 0;
+    game.summary_lines.clear();
+    game.feedback_text.clear();
+    game.feedback_timer = 0;
+}
+
+void _go_menu(ChoiceGame& game) {
+    if (game.state != GAME_STATES::MENU && game.state != GAME_STATES::GAME_COMPLETE) {
+        // The menu is shown whether or not the row could be written.
+        try {
+            game._finish_session("stopped");
+        } catch (const std::exception&) {
+        }
+    }
+    game.license_scroll_offset = 0;
+    game.feedback_text.clear();
+    game.feedback_timer = 0;
+    game.summary_lines.clear();
+    game.state = GAME_STATES::MENU;
+}
+
+void _advance_level(ChoiceGame& game) {
+    game.level_manager.next_level();
+    game.start_level(game.level_manager.current_level);
+}
+
+void _handle_action(ChoiceGame& game, const std::optional<std::string>& action,
+                    BrowserOverlayBridge& bridge) {
+    if (!action) return;
+    const std::string_view state = game.state;
+    if (state == GAME_STATES::MENU && *action == "start") {
+        _reset_start_fields(game);
+        game.start_level(0);
+    } else if (state == GAME_STATES::LEVEL_COMPLETE && *action == "next") {
+        _advance_level(game);
+    } else if ((state == GAME_STATES::LEVEL_COMPLETE || state == GAME_STATES::GAME_COMPLETE ||
+                state == GAME_STATES::LICENSE) &&
+               *action == "menu") {
+        _go_menu(game);
+    } else {
+        return;  // dropped: nothing changes and the focus stays where it is
+    }
+    bridge.focus();
+}
+
+// ---- Installation ------------------------------------------------------------
+
+std::shared_ptr<BrowserOverlayBridge> install_web_dom_overlay(ChoiceGame& game,
+                                                              std::string_view /*bundle*/,
+                                                              GameUiPage* page) {
+    // The family keeps top-bar variants for some other games' bundles; this
+    // game has none, so the bundle selects nothing.
+    auto bridge = std::make_shared<BrowserOverlayBridge>(page);
+    game._kelto_overlay_capture = std::make_unique<OverlayCapture>();
+
+    UIRenderer& ui = *game.ui_renderer;
+    ChoiceGame* g = &game;
+    ui.draw_menu = [] {};
+    ui.draw_top_bar = [g](const Lines& left_lines, const std::optional<std::string>& center_line,
+                          const std::optional<Lines>& right_lines) {
+        g->_kelto_overlay_capture->hud =
+            HudCapture{left_lines, center_line.value_or(""), right_lines.value_or(Lines{})};
+    };
+    ui.draw_feedback = [g](const std::string& text, Color) {
+        g->_kelto_overlay_capture->toast = text;
+    };
+    ui.draw_level_complete = [g](const Lines& summary_lines, bool) {
+        g->_kelto_overlay_capture->modal = _capture_level_complete(summary_lines);
+    };
+    ui.draw_game_complete = [g](const Lines& summary_lines) {
+        g->_kelto_overlay_capture->modal = _capture_game_complete(summary_lines);
+    };
+    ui.draw_license = [g](int) { g->_kelto_overlay_capture->modal = _capture_license(); };
+
+    game.update = [g, bridge, inner = std::move(game.update)] {
+        _handle_action(*g, bridge->consume_action(), *bridge);
+        inner();
+    };
+    game.draw = [g, bridge, inner = std::move(game.draw)] {
+        *g->_kelto_overlay_capture = OverlayCapture{};
+        try {
+            g->_reset_web_content_blocks();
+        } catch (const std::exception&) {
+        }
+        inner();
+        bridge->sync(_build_payload(*g));
+    };
+    return bridge;
+}
+
+ChoiceGame& apply_web_dom_overlay(ChoiceGame& game, std::string_view bundle) {
+    if constexpr (IS_WEB_PLATFORM) install_web_dom_overlay(game, bundle, platform_game_ui_page());
+    return game;
+}

@@ -2,9 +2,15 @@
 // renderer fills each frame, the state payload, and the page's actions.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "constants.h"
+
+class ChoiceGame;
 
 struct HudCapture {
     std::vector<std::string> left_lines;
@@ -29,3 +35,108 @@ struct OverlayCapture {
     std::string toast;
     std::optional<ModalCapture> modal;
 };
+
+// ---- The host page -----------------------------------------------------------
+
+// What a call into the page gave back, by JavaScript kind. A call that threw
+// (or an object that is missing) is a failure.
+struct JsValue {
+    enum class Kind { Undefined, Null, Boolean, Number, String, Failure };
+    Kind kind = Kind::Undefined;
+    bool boolean = false;
+    double number = 0.0;
+    // For strings, and for other objects their String() form.
+    std::string text;
+};
+
+// The page's `__keltoGameUi`. Every call looks the object up afresh; a
+// missing object or a throwing call never reaches the game as an error.
+class GameUiPage {
+  public:
+    virtual ~GameUiPage() = default;
+    virtual bool available() = 0;
+    // False when the call failed.
+    virtual bool set_state(const std::string& payload) = 0;
+    virtual JsValue consume_action() = 0;
+    virtual void focus_canvas() = 0;
+};
+
+// The browser page's object; null outside the browser build.
+GameUiPage* platform_game_ui_page();
+
+// An empty, absent, false or zero result is no action; anything else is taken
+// in its text form (the number 7 becomes "7").
+std::optional<std::string> action_from_js(const JsValue& value);
+
+// ---- The state payload -------------------------------------------------------
+
+struct StatePayload {
+    bool menuVisible = false;
+    bool hudVisible = false;
+    bool modalVisible = false;
+    bool blockPointer = false;
+    std::vector<std::string> leftLines;
+    std::vector<std::string> rightLines;
+    std::string centerLine;
+    std::vector<ContentBlock> contentBlocks;
+    std::string toastText;
+    std::string modalKicker;
+    std::string modalTitle;
+    std::string modalBody;
+    std::vector<std::string> modalLines;
+    std::string primaryAction;
+    std::string primaryLabel;
+    std::string secondaryAction;
+    std::string secondaryLabel;
+};
+
+// One line of pure-ASCII JSON, members in the order above.
+std::string serialise_payload(const StatePayload& payload);
+// A JSON string literal in pure ASCII; invalid UTF-8 becomes U+FFFD.
+std::string json_string(std::string_view utf8);
+// The shortest decimal text that reads back as the same double.
+std::string shortest_decimal(double value);
+
+StatePayload _build_payload(const ChoiceGame& game);
+ModalCapture _capture_level_complete(const std::vector<std::string>& summary_lines);
+ModalCapture _capture_game_complete(const std::vector<std::string>& summary_lines);
+ModalCapture _capture_license();
+
+// ---- The bridge --------------------------------------------------------------
+
+class BrowserOverlayBridge {
+  public:
+    explicit BrowserOverlayBridge(GameUiPage* page) : page_(page) {}
+
+    void focus();
+    std::optional<std::string> consume_action();
+    // Hands the payload to the page when its text differs from the last one.
+    void sync(const StatePayload& payload);
+
+    const std::optional<std::string>& cache() const { return _cache; }
+
+  private:
+    GameUiPage* _bridge() const;
+
+    GameUiPage* page_;
+    std::optional<std::string> _cache;
+};
+
+// ---- Installation and page actions ------------------------------------------
+
+// Outside the browser build: gives the game back untouched. In the browser:
+// installs the overlay on the page's `__keltoGameUi`.
+ChoiceGame& apply_web_dom_overlay(ChoiceGame& game, std::string_view bundle);
+
+// Installs the overlay against `page` in any build: the capturing renderer
+// operations, a fresh capture record and the decorated update and draw.
+// Gives the bridge, which the decorated operations share.
+std::shared_ptr<BrowserOverlayBridge> install_web_dom_overlay(ChoiceGame& game,
+                                                              std::string_view bundle,
+                                                              GameUiPage* page);
+
+void _handle_action(ChoiceGame& game, const std::optional<std::string>& action,
+                    BrowserOverlayBridge& bridge);
+void _reset_start_fields(ChoiceGame& game);
+void _go_menu(ChoiceGame& game);
+void _advance_level(ChoiceGame& game);

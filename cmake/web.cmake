@@ -1,0 +1,34 @@
+# The browser build (Emscripten). SDL2, FreeType and SDL2_ttf come from our
+# own prefix (tools/web_deps.sh), never from Emscripten's ports, which would
+# download from the internet. Configure with
+#   -DCMAKE_FIND_ROOT_PATH=<prefix> -DSDL2_DIR=<prefix>/lib/cmake/SDL2
+# (tools/web_build.sh does).
+
+find_package(SDL2 REQUIRED CONFIG)
+find_package(SDL2_ttf REQUIRED CONFIG)
+# SDL2_ttf 2.20.1 exports only its static target.
+if(NOT TARGET SDL2_ttf::SDL2_ttf)
+  add_library(SDL2_ttf::SDL2_ttf ALIAS SDL2_ttf::SDL2_ttf-static)
+endif()
+
+# em++ puts its old SDL 1.x headers on the system path; ours must come first.
+get_filename_component(TAMSEL_SDL2_PREFIX "${SDL2_DIR}/../../.." ABSOLUTE)
+include_directories(BEFORE "${TAMSEL_SDL2_PREFIX}/include/SDL2")
+
+# The game throws (start-up failures, the log), so exceptions stay on.
+add_compile_options(-fexceptions)
+
+function(tamsel_web_executable target)
+  set_target_properties(${target} PROPERTIES SUFFIX .js)
+  target_link_options(${target} PRIVATE
+    -fexceptions
+    # The loop suspends once a frame, awaiting the next animation frame.
+    -sASYNCIFY
+    # Nothing suspends through an indirect call (SDL's own yielding is
+    # switched off by a hint), which keeps the instrumented code small.
+    -sASYNCIFY_IGNORE_INDIRECT=1
+    -sALLOW_MEMORY_GROWTH=1
+    -sENVIRONMENT=web
+    -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_tamsel_page_closing
+  )
+endfunction()

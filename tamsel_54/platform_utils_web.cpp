@@ -1,0 +1,186 @@
+// Browser only: the page objects the game reads and calls. Data always
+// travels as arguments and results, never as JavaScript source, and every
+// call is guarded so that a missing or throwing page object is no error.
+#include <emscripten.h>
+
+#include <cmath>
+#include <cstdlib>
+
+#include "platform_utils.h"
+#include "session_log_mirror.h"
+#include "web_dom_overlay.h"
+
+// ---- __keltoGameUi -------------------------------------------------------------
+
+// clang-format off
+EM_JS(int, kelto_ui_available, (), {
+    try {
+        var ui = window.__keltoGameUi;
+        return (ui !== undefined && ui !== null) ? 1 : 0;
+    } catch (e) {
+        return 0;
+    }
+});
+// clang-format on
+
+// clang-format off
+EM_JS(int, kelto_ui_set_state, (const char* payload), {
+    try {
+        window.__keltoGameUi.setState(UTF8ToString(payload));
+        return 1;
+    } catch (e) {
+        return 0;
+    }
+});
+// clang-format on
+
+// clang-format off
+EM_JS(void, kelto_ui_focus_canvas, (), {
+    try {
+        window.__keltoGameUi.focusCanvas();
+    } catch (e) {
+    }
+});
+// clang-format on
+
+// Gives the result's kind (0 undefined, 1 null, 2 boolean, 3 number,
+// 4 string, 5 failure); a boolean or number goes to *number, a text to
+// *text as a _malloc'd string that the caller frees.
+// clang-format off
+EM_JS(int, kelto_ui_consume_action, (double* number, char** text), {
+    var result;
+    try {
+        result = window.__keltoGameUi.consumeAction();
+    } catch (e) {
+        return 5;
+    }
+    try {
+        if (result === undefined) return 0;
+        if (result === null) return 1;
+        if (typeof result === 'boolean') {
+            HEAPF64[number >> 3] = result ? 1 : 0;
+            return 2;
+        }
+        if (typeof result === 'number') {
+            HEAPF64[number >> 3] = result;
+            return 3;
+        }
+        var s = String(result);
+        var size = lengthBytesUTF8(s) + 1;
+        var ptr = _malloc(size);
+        if (!ptr) return 5;
+        stringToUTF8(s, ptr, size);
+        HEAP32[text >> 2] = ptr;
+        return 4;
+    } catch (e) {
+        return 5;
+    }
+});
+// clang-format on
+
+namespace {
+
+class BrowserGameUiPage final : public GameUiPage {
+  public:
+    bool available() override { return kelto_ui_available() != 0; }
+    bool set_state(const std::string& payload) override {
+        return kelto_ui_set_state(payload.c_str()) != 0;
+    }
+    void focus_canvas() override { kelto_ui_focus_canvas(); }
+    JsValue consume_action() override {
+        double number = 0.0;
+        char* text = nullptr;
+        JsValue value;
+        switch (kelto_ui_consume_action(&number, &text)) {
+            case 0:
+                value.kind = JsValue::Kind::Undefined;
+                break;
+            case 1:
+                value.kind = JsValue::Kind::Null;
+                break;
+            case 2:
+                value.kind = JsValue::Kind::Boolean;
+                value.boolean = number != 0.0;
+                break;
+            case 3:
+                value.kind = JsValue::Kind::Number;
+                value.number = number;
+                break;
+            case 4:
+                value.kind = JsValue::Kind::String;
+                if (text != nullptr) value.text = text;
+                break;
+            default:
+                value.kind = JsValue::Kind::Failure;
+                break;
+        }
+        std::free(text);
+        return value;
+    }
+};
+
+}  // namespace
+
+GameUiPage* platform_game_ui_page() {
+    static BrowserGameUiPage page;
+    return &page;
+}
+
+// ---- __keltoCanvasMetrics -----------------------------------------------------
+
+// Fills values[0..7] (left, top, width, height, clientX, clientY,
+// viewportWidth, viewportHeight) and gives a bit mask of the members that are
+// numbers; -1 when the object is missing or cannot be read.
+// clang-format off
+EM_JS(int, kelto_read_canvas_metrics, (double* values), {
+    try {
+        var m = window.__keltoCanvasMetrics;
+        if (m === undefined || m === null) return -1;
+        var names = ['left', 'top', 'width', 'height', 'clientX', 'clientY', 'viewportWidth',
+                     'viewportHeight'];
+        var mask = 0;
+        for (var i = 0; i < names.length; i++) {
+            var v = m[names[i]];
+            if (typeof v === 'number') {
+                HEAPF64[(values >> 3) + i] = v;
+                mask |= 1 << i;
+            }
+        }
+        return mask;
+    } catch (e) {
+        return -1;
+    }
+});
+// clang-format on
+
+namespace {
+
+class BrowserCanvasMetrics final : public CanvasMetricsSource {
+  public:
+    std::optional<CanvasMetrics> read() const override {
+        double values[8] = {};
+        const int mask = kelto_read_canvas_metrics(values);
+        if (mask < 0) return std::nullopt;
+        const auto member = [&](int i) -> std::optional<double> {
+            if ((mask & (1 << i)) == 0) return std::nullopt;
+            return values[i];
+        };
+        CanvasMetrics m;
+        m.left = member(0);
+        m.top = member(1);
+        m.width = member(2);
+        m.height = member(3);
+        m.clientX = member(4);
+        m.clientY = member(5);
+        m.viewportWidth = member(6);
+        m.viewportHeight = member(7);
+        return m;
+    }
+};
+
+}  // namespace
+
+const CanvasMetricsSource* platform_canvas_metrics() {
+    static const BrowserCanvasMetrics metrics;
+    return &metrics;
+}

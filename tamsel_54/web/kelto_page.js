@@ -1,0 +1,240 @@
+// The host page of the browser build: it shows what the game describes in
+// its state payload, queues the actions of its buttons for the game, keeps
+// the canvas metrics current, and offers the session log as a CSV file.
+// Every text goes in through textContent; payloads are parsed, never run.
+(function () {
+  'use strict';
+
+  var CANVAS_W = 1440;
+  var CANVAS_H = 900;
+  var LOG_FILE = 'tamsel_54_time_based_prospective_sessions.csv';
+  var LOG_KEY = 'tamsel_54:session_log:' + LOG_FILE;
+
+  var byId = function (id) { return document.getElementById(id); };
+  var canvas = byId('canvas');
+  var stage = byId('stage');
+  var blocksLayer = byId('blocks');
+  var hud = byId('hud');
+  var toast = byId('toast');
+  var menu = byId('menu');
+  var modal = byId('modal');
+  var menuStatus = byId('menu-status');
+
+  // ---- Layout and canvas metrics -------------------------------------------
+
+  var metrics = {};
+  window.__keltoCanvasMetrics = metrics;
+
+  function updateCanvasRect() {
+    var rect = canvas.getBoundingClientRect();
+    metrics.left = rect.left;
+    metrics.top = rect.top;
+    metrics.width = rect.width;
+    metrics.height = rect.height;
+    metrics.viewportWidth = window.innerWidth;
+    metrics.viewportHeight = window.innerHeight;
+  }
+
+  function layout() {
+    var vw = window.innerWidth;
+    var vh = window.innerHeight;
+    var scale = Math.min(vw / CANVAS_W, vh / CANVAS_H);
+    if (!(scale > 0)) scale = 1;
+    var left = (vw - CANVAS_W * scale) / 2;
+    var top = (vh - CANVAS_H * scale) / 2;
+    stage.style.transform = 'translate(' + left + 'px, ' + top + 'px) scale(' + scale + ')';
+    updateCanvasRect();
+  }
+
+  // Capture phase on window: the metrics hold this event's position before
+  // the game's own listeners on the canvas see it.
+  function recordPointer(event) {
+    var point = event;
+    if (event.touches !== undefined) {
+      point = event.touches[0] || event.changedTouches[0];
+      if (!point) return;
+    }
+    if (typeof point.clientX !== 'number' || typeof point.clientY !== 'number') return;
+    metrics.clientX = point.clientX;
+    metrics.clientY = point.clientY;
+    updateCanvasRect();
+  }
+  ['pointerdown', 'pointermove', 'pointerup', 'mousedown', 'touchstart', 'touchmove'].forEach(
+    function (type) {
+      window.addEventListener(type, recordPointer, { capture: true, passive: true });
+    });
+  window.addEventListener('resize', layout);
+  window.addEventListener('orientationchange', layout);
+  if (window.visualViewport) window.visualViewport.addEventListener('resize', layout);
+
+  // ---- Actions -------------------------------------------------------------
+
+  var actions = [];
+
+  function send(action) {
+    if (action) actions.push(action);
+  }
+
+  function focusCanvas() {
+    try {
+      canvas.focus({ preventScroll: true });
+    } catch (e) {
+      canvas.focus();
+    }
+  }
+
+  byId('start-button').addEventListener('click', function () { send('start'); });
+  byId('modal-primary').addEventListener('click', function (e) {
+    send(e.currentTarget.dataset.action);
+  });
+  byId('modal-secondary').addEventListener('click', function (e) {
+    send(e.currentTarget.dataset.action);
+  });
+
+  // ---- Drawing the payload -------------------------------------------------
+
+  var state = null;
+
+  function setLines(element, lines) {
+    element.replaceChildren();
+    (lines || []).forEach(function (line, index) {
+      if (index > 0) element.appendChild(document.createElement('br'));
+      element.appendChild(document.createTextNode(String(line)));
+    });
+  }
+
+  function num(value, fallback) {
+    return typeof value === 'number' && isFinite(value) ? value : fallback;
+  }
+
+  function drawBlocks(blocks) {
+    var fragment = document.createDocumentFragment();
+    (blocks || []).forEach(function (b) {
+      var div = document.createElement('div');
+      div.className = 'block';
+      var s = div.style;
+      s.left = num(b.x, 0) + 'px';
+      s.top = num(b.y, 0) + 'px';
+      s.width = num(b.w, 0) + 'px';
+      s.height = num(b.h, 0) + 'px';
+      s.fontSize = num(b.fontSize, 34) + 'px';
+      s.fontWeight = String(num(b.fontWeight, 700));
+      if (typeof b.color === 'string' && /^#[0-9a-fA-F]{6}$/.test(b.color)) s.color = b.color;
+      s.padding = num(b.paddingY, 0) + 'px ' + num(b.paddingX, 0) + 'px';
+      s.lineHeight = String(num(b.lineHeight, 1.25));
+      div.textContent = String(b.text);
+      fragment.appendChild(div);
+    });
+    blocksLayer.replaceChildren(fragment);
+  }
+
+  function drawModal(p) {
+    byId('modal-kicker').textContent = p.modalKicker || '';
+    byId('modal-title').textContent = p.modalTitle || '';
+    byId('modal-body').textContent = p.modalBody || '';
+    var list = byId('modal-lines');
+    list.replaceChildren();
+    (p.modalLines || []).forEach(function (line) {
+      var item = document.createElement('li');
+      item.textContent = String(line);
+      list.appendChild(item);
+    });
+    [['modal-primary', p.primaryAction, p.primaryLabel],
+     ['modal-secondary', p.secondaryAction, p.secondaryLabel]].forEach(function (button) {
+      var element = byId(button[0]);
+      element.dataset.action = button[1] || '';
+      element.textContent = button[2] || '';
+      element.hidden = !button[1];
+    });
+  }
+
+  function render(p) {
+    document.body.classList.toggle('block-pointer', !!p.blockPointer);
+    menu.hidden = !p.menuVisible;
+    hud.hidden = !p.hudVisible;
+    setLines(byId('hud-left'), p.leftLines);
+    byId('hud-center').textContent = p.centerLine || '';
+    setLines(byId('hud-right'), p.rightLines);
+    drawBlocks(p.contentBlocks);
+    if (p.toastText) {
+      var span = document.createElement('span');
+      span.textContent = p.toastText;
+      toast.replaceChildren(span);
+    } else {
+      toast.replaceChildren();
+    }
+    modal.hidden = !p.modalVisible;
+    if (p.modalVisible) drawModal(p);
+  }
+
+  window.__keltoGameUi = {
+    setState: function (text) {
+      var payload = JSON.parse(String(text));
+      if (payload === null || typeof payload !== 'object') return;
+      if (state === null) menuStatus.textContent = '';
+      state = payload;
+      render(payload);
+    },
+    // Each queued action is handed over once; "" when there is none.
+    consumeAction: function () {
+      return actions.length > 0 ? actions.shift() : '';
+    },
+    focusCanvas: focusCanvas
+  };
+
+  // ---- The session log -----------------------------------------------------
+
+  function downloadLog() {
+    var text = null;
+    try {
+      text = window.localStorage.getItem(LOG_KEY);
+    } catch (e) {
+      text = null;
+    }
+    if (!text) {
+      menuStatus.textContent = '아직 저장된 기록이 없습니다.';
+      return;
+    }
+    // The mark lets spreadsheet programs read the file as UTF-8.
+    var blob = new Blob(['\ufeff' + text], { type: 'text/csv;charset=utf-8' });
+    var url = URL.createObjectURL(blob);
+    var link = document.createElement('a');
+    link.href = url;
+    link.download = LOG_FILE;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(function () { URL.revokeObjectURL(url); }, 10000);
+    menuStatus.textContent = '기록을 내려받았습니다.';
+  }
+  byId('download-button').addEventListener('click', downloadLog);
+
+  // A run still open when the page goes (closed, reloaded, left) is ended as
+  // "stopped" and stored. Only pagehide: it fires in all those cases, and a
+  // beforeunload handler would keep the page out of the back/forward cache.
+  function pageClosing() {
+    try {
+      if (window.Module && typeof window.Module._tamsel_page_closing === 'function') {
+        window.Module._tamsel_page_closing();
+      }
+    } catch (e) {
+      // The game may not have started yet; there is nothing to store then.
+    }
+  }
+  window.addEventListener('pagehide', pageClosing);
+
+  // ---- The game module -----------------------------------------------------
+
+  window.Module = {
+    canvas: canvas,
+    print: function (text) { console.log(text); },
+    printErr: function (text) { console.warn(text); },
+    onAbort: function () {
+      menu.hidden = false;
+      menuStatus.textContent = '게임을 불러오지 못했습니다. 페이지를 새로 고쳐 주세요.';
+    }
+  };
+
+  layout();
+  focusCanvas();
+})();

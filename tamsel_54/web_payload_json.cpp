@@ -1,0 +1,242 @@
+// The state payload as text: one line of pure-ASCII JSON. The page compares
+// nothing itself; the game sends a payload only when this text changes, so
+// the form must be stable to the byte.
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+#include "web_dom_overlay.h"
+
+namespace {
+
+constexpr char32_t REPLACEMENT = 0xFFFD;
+
+void append_unit(std::string& out, unsigned unit) {
+    char escape[8];
+    std::snprintf(escape, sizeof escape, "\\u%04x", unit & 0xFFFFu);
+    out += escape;
+}
+
+void append_code_point(std::string& out, char32_t cp) {
+    switch (cp) {
+        case '"':
+            out += "\\\"";
+            return;
+        case '\\':
+            out += "\\\\";
+            return;
+        case '\b':
+            out += "\\b";
+            return;
+        case '\f':
+            out += "\\f";
+            return;
+        case '\n':
+            out += "\\n";
+            return;
+        case '\r':
+            out += "\\r";
+            return;
+        case '\t':
+            out += "\\t";
+            return;
+        default:
+            break;
+    }
+    if (cp >= 0x20 && cp <= 0x7E) {
+        out += static_cast<char>(cp);
+    } else if (cp > 0xFFFF) {
+        const char32_t v = cp - 0x10000;
+        append_unit(out, 0xD800 + static_cast<unsigned>(v >> 10));
+        append_unit(out, 0xDC00 + static_cast<unsigned>(v & 0x3FF));
+    } else {
+        append_unit(out, static_cast<unsigned>(cp));
+    }
+}
+
+// Decodes one code point at `i` and advances past it. A malformed sequence
+// gives U+FFFD for its longest valid-looking start, as browsers do, so that
+// the rest of the text survives.
+char32_t decode_one(std::string_view s, size_t& i) {
+    const auto byte = [&](size_t k) { return static_cast<std::uint8_t>(s[k]); };
+    const std::uint8_t lead = byte(i);
+    if (lead < 0x80) {
+        ++i;
+        return lead;
+    }
+    int length = 0;
+    char32_t cp = 0;
+    std::uint8_t low = 0x80, high = 0xBF;  // allowed range of the second byte
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        cp = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        cp = lead & 0x0F;
+        if (lead == 0xE0) low = 0xA0;   // no overlong forms
+        if (lead == 0xED) high = 0x9F;  // no surrogates
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        cp = lead & 0x07;
+        if (lead == 0xF0) low = 0x90;
+        if (lead == 0xF4) high = 0x8F;  // nothing above U+10FFFF
+    } else {
+        ++i;
+        return REPLACEMENT;
+    }
+    ++i;
+    for (int k = 1; k < length; ++k) {
+        if (i >= s.size()) return REPLACEMENT;
+        const std::uint8_t b = byte(i);
+        const std::uint8_t lo = k == 1 ? low : 0x80;
+        const std::uint8_t hi = k == 1 ? high : 0xBF;
+        if (b < lo || b > hi) return REPLACEMENT;
+        cp = (cp << 6) | (b & 0x3F);
+        ++i;
+    }
+    return cp;
+}
+
+class JsonWriter {
+  public:
+    void begin_object() { open('{'); }
+    void end_object() { close('}'); }
+    void begin_array() { open('['); }
+    void end_array() { close(']'); }
+
+    void key(std::string_view name) {
+        separate();
+        out_ += json_string(name);
+        out_ += ": ";
+        after_key_ = true;
+    }
+    void value(bool v) { raw(v ? "true" : "false"); }
+    void value(int v) { raw(std::to_string(v)); }
+    void value(double v) { raw(shortest_decimal(v)); }
+    void value(std::string_view v) { raw(json_string(v)); }
+    void value(const std::vector<std::string>& lines) {
+        begin_array();
+        for (const std::string& line : lines) value(std::string_view(line));
+        end_array();
+    }
+
+    std::string take() { return std::move(out_); }
+
+  private:
+    void separate() {
+        if (after_key_) {
+            after_key_ = false;
+        } else if (!first_) {
+            out_ += ", ";
+        }
+        first_ = false;
+    }
+    void raw(std::string_view text) {
+        separate();
+        out_ += text;
+    }
+    void open(char bracket) {
+        separate();
+        out_ += bracket;
+        first_ = true;
+    }
+    void close(char bracket) {
+        out_ += bracket;
+        first_ = false;
+    }
+
+    std::string out_;
+    bool first_ = true;
+    bool after_key_ = false;
+};
+
+}  // namespace
+
+std::string json_string(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size() * 2 + 2);
+    out += '"';
+    for (size_t i = 0; i < utf8.size();) append_code_point(out, decode_one(utf8, i));
+    out += '"';
+    return out;
+}
+
+std::string shortest_decimal(double value) {
+    // JSON has no form for these; a block's line height is never one of them.
+    if (!std::isfinite(value)) return "0";
+    char text[32];
+    for (int precision = 1; precision <= 17; ++precision) {
+        std::snprintf(text, sizeof text, "%.*g", precision, value);
+        if (std::strtod(text, nullptr) == value) break;
+    }
+    return text;
+}
+
+std::string serialise_payload(const StatePayload& p) {
+    JsonWriter w;
+    w.begin_object();
+    w.key("menuVisible");
+    w.value(p.menuVisible);
+    w.key("hudVisible");
+    w.value(p.hudVisible);
+    w.key("modalVisible");
+    w.value(p.modalVisible);
+    w.key("blockPointer");
+    w.value(p.blockPointer);
+    w.key("leftLines");
+    w.value(p.leftLines);
+    w.key("rightLines");
+    w.value(p.rightLines);
+    w.key("centerLine");
+    w.value(std::string_view(p.centerLine));
+    w.key("contentBlocks");
+    w.begin_array();
+    for (const ContentBlock& b : p.contentBlocks) {
+        w.begin_object();
+        w.key("x");
+        w.value(b.x);
+        w.key("y");
+        w.value(b.y);
+        w.key("w");
+        w.value(b.w);
+        w.key("h");
+        w.value(b.h);
+        w.key("text");
+        w.value(std::string_view(b.text));
+        w.key("fontSize");
+        w.value(b.fontSize);
+        w.key("fontWeight");
+        w.value(b.fontWeight);
+        w.key("color");
+        w.value(std::string_view(b.color));
+        w.key("paddingX");
+        w.value(b.paddingX);
+        w.key("paddingY");
+        w.value(b.paddingY);
+        w.key("lineHeight");
+        w.value(b.lineHeight);
+        w.end_object();
+    }
+    w.end_array();
+    w.key("toastText");
+    w.value(std::string_view(p.toastText));
+    w.key("modalKicker");
+    w.value(std::string_view(p.modalKicker));
+    w.key("modalTitle");
+    w.value(std::string_view(p.modalTitle));
+    w.key("modalBody");
+    w.value(std::string_view(p.modalBody));
+    w.key("modalLines");
+    w.value(p.modalLines);
+    w.key("primaryAction");
+    w.value(std::string_view(p.primaryAction));
+    w.key("primaryLabel");
+    w.value(std::string_view(p.primaryLabel));
+    w.key("secondaryAction");
+    w.value(std::string_view(p.secondaryAction));
+    w.key("secondaryLabel");
+    w.value(std::string_view(p.secondaryLabel));
+    w.end_object();
+    return w.take();
+}

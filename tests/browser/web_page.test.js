@@ -1,0 +1,304 @@
+// Plays the browser build in Debian's Chromium and checks what the page
+// receives and shows. Usage: node web_page.test.js <build/web folder> [shots folder]
+'use strict';
+
+const { chromium } = require('playwright-core');
+const { spawn } = require('child_process');
+const assert = require('assert/strict');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+
+const webDir = path.resolve(process.argv[2] || path.join(__dirname, '../../build/web'));
+const shotDir = path.resolve(process.argv[3] || path.join(__dirname, '../../build/web-test-shots'));
+const LOG_KEY = 'tamsel_54:session_log:tamsel_54_time_based_prospective_sessions.csv';
+const LOG_HEADER = 'game,status,started_at,ended_at,duration_seconds,language,levels_cleared,' +
+  'correct_actions,wrong_actions,hints_used,restarts,score';
+
+const MENU_PAYLOAD = '{"menuVisible": true, "hudVisible": false, "modalVisible": false, ' +
+  '"blockPointer": true, "leftLines": [], "rightLines": [], "centerLine": "", ' +
+  '"contentBlocks": [], "toastText": "", "modalKicker": "", "modalTitle": "", ' +
+  '"modalBody": "", "modalLines": [], "primaryAction": "", "primaryLabel": "", ' +
+  '"secondaryAction": "", "secondaryLabel": ""}';
+const OPTION_RECTS = [[160, 436, 548, 126], [732, 436, 548, 126], [160, 586, 548, 126],
+  [732, 586, 548, 126]];
+
+// ---- Helpers ----------------------------------------------------------------
+
+async function poll(what, check, timeoutMs = 15000) {
+  const end = Date.now() + timeoutMs;
+  for (;;) {
+    const value = await check();
+    if (value) return value;
+    if (Date.now() > end) throw new Error('timed out waiting for ' + what);
+    await new Promise((r) => setTimeout(r, 25));
+  }
+}
+
+function startServer() {
+  return new Promise((resolve, reject) => {
+    const server = spawn('python3', ['-u', '-m', 'http.server', '--bind', '127.0.0.1',
+      '--directory', webDir, '0'], { stdio: ['ignore', 'pipe', 'pipe'] });
+    let out = '';
+    server.stdout.on('data', (chunk) => {
+      out += chunk;
+      const m = /port (\d+)/.exec(out);
+      if (m) resolve({ server, url: 'http://127.0.0.1:' + m[1] + '/' });
+    });
+    server.on('exit', (code) => reject(new Error('server ended with ' + code)));
+  });
+}
+
+// Records every payload the game hands the page, with its time.
+function recordPayloads() {
+  window.__payloads = [];
+  let ui;
+  Object.defineProperty(window, '__keltoGameUi', {
+    configurable: true,
+    get() { return ui; },
+    set(value) {
+      const setState = value.setState;
+      value.setState = function (text) {
+        window.__payloads.push({ text: String(text), at: performance.now() });
+        return setState.call(this, text);
+      };
+      ui = value;
+    },
+  });
+}
+
+class Session {
+  constructor(page) {
+    this.page = page;
+    this.seen = 0;
+  }
+  async payloads() {
+    return this.page.evaluate(() => window.__payloads.map((p) => p.text));
+  }
+  // The first payload after those already seen that satisfies `test`.
+  async next(what, test, timeoutMs) {
+    const found = await poll(what, async () => {
+      const all = await this.payloads();
+      for (let i = this.seen; i < all.length; i++) {
+        const parsed = JSON.parse(all[i]);
+        if (test(parsed)) return { index: i, text: all[i], payload: parsed };
+      }
+      return null;
+    }, timeoutMs);
+    this.seen = found.index + 1;
+    return found;
+  }
+  async shot(name) {
+    await this.page.screenshot({ path: path.join(shotDir, name + '.png') });
+  }
+  async storedLog() {
+    return this.page.evaluate((key) => localStorage.getItem(key), LOG_KEY);
+  }
+}
+
+const rect = (b) => [b.x, b.y, b.w, b.h];
+const isQuestion = (p) => p.hudVisible && p.contentBlocks.length === 5 &&
+  p.contentBlocks[0].h === 224;
+
+async function clickOption(s, index) {
+  const [x, y, w, h] = OPTION_RECTS[index];
+  const box = await s.page.locator('#canvas').boundingBox();
+  const scale = box.width / 1440;
+  await s.page.mouse.click(box.x + (x + w / 2) * scale, box.y + (y + h / 2) * scale);
+}
+
+// Answers questions until the level ends; gives the modal payload.
+async function playLevel(s) {
+  for (;;) {
+    const q = await s.next('a question or the end of the level',
+      (p) => (isQuestion(p) && !p.toastText) || p.modalVisible);
+    if (q.payload.modalVisible) return q;
+    await clickOption(s, 0);
+    await s.next('the feedback toast', (p) => p.toastText !== '');
+  }
+}
+
+// ---- The test ---------------------------------------------------------------
+
+async function main() {
+  fs.mkdirSync(shotDir, { recursive: true });
+  const { server, url } = await startServer();
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'tamsel-chromium-'));
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: '/usr/bin/chromium',
+    headless: true,
+    args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+      '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+    viewport: { width: 1440, height: 900 },
+    hasTouch: true,
+    acceptDownloads: true,
+  });
+  const errors = [];
+  try {
+    const page = context.pages()[0] || await context.newPage();
+    page.on('pageerror', (e) => errors.push(e.message));
+    await page.addInitScript(recordPayloads);
+    const s = new Session(page);
+
+    // Loading: sizes and the time to the first payload.
+    const sizes = {};
+    page.on('response', async (r) => {
+      const name = new URL(r.url()).pathname.slice(1) || 'index.html';
+      try { sizes[name] = (await r.body()).length; } catch (e) { /* redirects */ }
+    });
+    await page.goto(url);
+    const menu = await s.next('the menu payload', () => true, 20000);
+    assert.equal(menu.text, MENU_PAYLOAD);
+    const firstAt = await page.evaluate(() => window.__payloads[0].at);
+    console.log('first payload ' + firstAt.toFixed(0) + ' ms after navigation');
+    for (const [name, size] of Object.entries(sizes)) console.log('  loaded ' + name + ': ' + size + ' bytes');
+    assert.equal(await page.locator('#menu').isVisible(), true);
+    assert.equal(await page.locator('#hud').isVisible(), false);
+    await s.shot('01_menu');
+
+    // The page's start button: level 1's study screen.
+    await page.click('#start-button');
+    const study = await s.next('the study screen', (p) => p.hudVisible);
+    const sb = study.payload.contentBlocks;
+    assert.deepEqual(study.payload.leftLines, ['단계 1']);
+    assert.deepEqual(rect(sb[0]), [184, 156, 1072, 78]);
+    assert.deepEqual(rect(sb[1]), [190, 244, 1060, 82]);
+    assert.deepEqual(rect(sb[sb.length - 1]), [160, 806, 1120, 61]);
+    assert.equal(sb[sb.length - 1].fontSize, 34);
+    assert.equal(sb[sb.length - 1].fontWeight, 700);
+    assert.equal(await page.locator('.block').count(), sb.length);
+    await poll('the canvas to have the focus', () =>
+      page.evaluate(() => document.activeElement === document.getElementById('canvas')));
+    await s.shot('02_study');
+
+    // Space: the question with its five blocks, drawn where the game put them.
+    await page.keyboard.press('Space');
+    const q1 = await s.next('the first question', isQuestion);
+    const qb = q1.payload.contentBlocks;
+    assert.deepEqual(rect(qb[0]), [188, 158, 1064, 224]);
+    OPTION_RECTS.forEach((r, i) => assert.deepEqual(rect(qb[i + 1]), r));
+    assert.deepEqual(qb.map((b) => b.lineHeight), [1.25, 1.15, 1.15, 1.15, 1.15]);
+    const shown = await page.locator('.block').evaluateAll((els) => els.map((e) => {
+      const r = e.getBoundingClientRect();
+      return [Math.round(r.left), Math.round(r.top), Math.round(r.width), Math.round(r.height),
+        e.textContent];
+    }));
+    assert.deepEqual(shown, qb.map((b) => [b.x, b.y, b.w, b.h, b.text]));
+    await s.shot('03_question');
+
+    // A click on an option: the toast, once at the start of the feedback
+    // period and gone with the next payload at its end.
+    assert.equal(await page.locator('#toast[role="status"]').count(), 1);
+    await clickOption(s, 1);
+    const feedback = await s.next('the feedback toast', (p) => p.toastText !== '');
+    await poll('the toast in the status region', async () =>
+      (await page.locator('#toast').textContent()) === feedback.payload.toastText);
+    await s.shot('04_feedback');
+    const after = await s.next('the end of the feedback period', () => true);
+    const period = await page.evaluate(([a, b]) => window.__payloads[b].at -
+      window.__payloads[a].at, [feedback.index, after.index]);
+    console.log('feedback period (60 frames): ' + period.toFixed(0) + ' ms');
+    assert.equal(after.index, feedback.index + 1, 'one payload for the whole feedback period');
+    assert.equal(after.payload.toastText, '');
+    assert.equal(after.payload.leftLines[1].startsWith('문항 2'), true);
+    assert.equal(await page.locator('#toast').textContent(), '');
+    s.seen = after.index;
+
+    // The rest of level 1: the level-complete modal.
+    const done = await playLevel(s);
+    assert.equal(done.payload.primaryAction, 'next');
+    assert.equal(done.payload.secondaryAction, 'menu');
+    assert.match(done.payload.modalLines[0], /^이번 단계 점수 \d+ \/ 6$/);
+    await poll('the modal', () => page.locator('#modal').isVisible());
+    assert.equal(await page.locator('#modal-title').textContent(), '단계를 마쳤습니다');
+    await s.shot('05_level_complete');
+
+    // "다음 단계": level 2's study screen.
+    await page.getByRole('button', { name: '다음 단계' }).click();
+    const study2 = await s.next('level 2', (p) => p.hudVisible);
+    assert.deepEqual(study2.payload.leftLines, ['단계 2']);
+    assert.equal(study2.payload.contentBlocks.length >= 4, true);
+    await poll('the canvas to have the focus again', () =>
+      page.evaluate(() => document.activeElement === document.getElementById('canvas')));
+    await s.shot('06_level2_study');
+
+    // Through level 2 to its modal, then "메인으로": the menu and one row.
+    await page.keyboard.press('Space');
+    await playLevel(s);
+    assert.equal(await s.storedLog(), null, 'no row while the run goes on');
+    await page.getByRole('button', { name: '메인으로' }).click();
+    const back = await s.next('the menu', (p) => p.menuVisible);
+    assert.equal(back.text, MENU_PAYLOAD);
+    const log1 = await poll('the stored log', () => s.storedLog());
+    const rows1 = log1.split('\r\n').filter(Boolean);
+    assert.equal(rows1[0], LOG_HEADER);
+    assert.equal(rows1.length, 2);
+    assert.match(rows1[1], /^tamsel_54_time_based_prospective,stopped,/);
+
+    // The I key: the guide modal, and back by its button.
+    await page.locator('#canvas').focus();
+    await page.keyboard.press('i');
+    const guide = await s.next('the guide', (p) => p.modalVisible);
+    assert.equal(guide.payload.modalKicker, 'GUIDE');
+    assert.deepEqual(guide.payload.modalLines, []);
+    await poll('the guide modal', () => page.locator('#modal').isVisible());
+    await s.shot('07_guide');
+    await page.getByRole('button', { name: '메인으로' }).click();
+    await s.next('the menu after the guide', (p) => p.menuVisible);
+    assert.equal(await s.storedLog(), log1, 'leaving the guide writes nothing');
+
+    // A small window: the canvas is scaled; finger taps land where they are.
+    await page.setViewportSize({ width: 800, height: 500 });
+    await page.tap('#start-button');
+    await s.next('the study screen', (p) => p.hudVisible);
+    await page.locator('#canvas').focus();
+    await page.keyboard.press('Space');
+    await s.next('the first question', isQuestion);
+    await s.shot('08_small_window');
+    const box = await page.locator('#canvas').boundingBox();
+    const k = box.width / 1440;
+    const tap = (x, y) => page.touchscreen.tap(box.x + x * k, box.y + y * k);
+    // The gaps between the options are 24 canvas pixels, 13 here.
+    await tap(720, 499);
+    await tap(434, 574);
+    await page.evaluate(() => new Promise((r) => requestAnimationFrame(() =>
+      requestAnimationFrame(() => requestAnimationFrame(r)))));
+    assert.equal((await s.payloads()).length, s.seen, 'a tap between options does nothing');
+    const [x, y, w, h] = OPTION_RECTS[3];
+    await tap(x + w / 2, y + h / 2);
+    const tapped = await s.next('feedback after the tap', (p) => p.toastText !== '');
+    await s.shot('09_small_window_tap');
+    assert.equal(tapped.payload.rightLines.length, 1);
+
+    // Reload with the run open: it is ended as "stopped" and kept.
+    await page.setViewportSize({ width: 1440, height: 900 });
+    await page.reload();
+    s.seen = 0;
+    await s.next('the menu after the reload', (p) => p.menuVisible, 20000);
+    const log2 = await s.storedLog();
+    const rows2 = log2.split('\r\n').filter(Boolean);
+    assert.equal(rows2.length, 3);
+    assert.equal(log2.startsWith(log1), true);
+    assert.match(rows2[2], /^tamsel_54_time_based_prospective,stopped,/);
+
+    // The menu's download holds the whole log.
+    const [download] = await Promise.all([page.waitForEvent('download'),
+      page.click('#download-button')]);
+    assert.equal(download.suggestedFilename(), 'tamsel_54_time_based_prospective_sessions.csv');
+    const file = fs.readFileSync(await download.path(), 'utf8');
+    assert.equal(file, '\ufeff' + log2);
+    await s.shot('10_menu_after_reload');
+
+    assert.deepEqual(errors, []);
+    console.log('browser tests passed');
+  } finally {
+    await context.close();
+    server.kill();
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+}
+
+main().catch((e) => {
+  console.error(e);
+  process.exit(1);
+});

@@ -1,0 +1,475 @@
+// The browser overlay, run natively against a fake page: the payload the
+// page receives in each state, when it is sent, and the page's actions.
+#include <gtest/gtest.h>
+
+#include <deque>
+
+#include "test_support.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Stands in for the page's __keltoGameUi.
+struct FakePage : GameUiPage {
+    bool present = true;
+    bool fail_set_state = false;
+    std::vector<std::string> sent;
+    std::deque<JsValue> actions;
+    int focus_calls = 0;
+
+    bool available() override { return present; }
+    bool set_state(const std::string& payload) override {
+        sent.push_back(payload);
+        return !fail_set_state;
+    }
+    JsValue consume_action() override {
+        if (actions.empty()) return JsValue{JsValue::Kind::String, false, 0.0, ""};
+        JsValue v = actions.front();
+        actions.pop_front();
+        return v;
+    }
+    void focus_canvas() override { ++focus_calls; }
+
+    void queue(const std::string& action) {
+        actions.push_back(JsValue{JsValue::Kind::String, false, 0.0, action});
+    }
+};
+
+// A test-side escaper for the texts this game shows (ASCII and Hangul, all
+// one or three UTF-8 bytes), so that expected payloads can name their texts.
+std::string esc(const std::string& utf8) {
+    std::string out = "\"";
+    for (size_t i = 0; i < utf8.size();) {
+        const auto b = static_cast<unsigned char>(utf8[i]);
+        if (b < 0x80) {
+            if (b == '"' || b == '\\') out += '\\';
+            out += static_cast<char>(b);
+            ++i;
+            continue;
+        }
+        EXPECT_EQ(b & 0xF0, 0xE0) << "the helper knows only three-byte characters";
+        const unsigned cp = ((b & 0x0Fu) << 12) |
+                            ((static_cast<unsigned char>(utf8[i + 1]) & 0x3Fu) << 6) |
+                            (static_cast<unsigned char>(utf8[i + 2]) & 0x3Fu);
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "\\u%04x", cp);
+        out += hex;
+        i += 3;
+    }
+    return out + "\"";
+}
+
+std::string esc_list(const std::vector<std::string>& lines) {
+    std::string out = "[";
+    for (size_t i = 0; i < lines.size(); ++i) out += (i ? ", " : "") + esc(lines[i]);
+    return out + "]";
+}
+
+std::string block_text(int x, int y, int w, int h, const std::string& text, int size, int weight,
+                       int px, int py, const std::string& line_height) {
+    return "{\"x\": " + std::to_string(x) + ", \"y\": " + std::to_string(y) +
+           ", \"w\": " + std::to_string(w) + ", \"h\": " + std::to_string(h) +
+           ", \"text\": " + esc(text) + ", \"fontSize\": " + std::to_string(size) +
+           ", \"fontWeight\": " + std::to_string(weight) +
+           ", \"color\": \"#30343e\", \"paddingX\": " + std::to_string(px) +
+           ", \"paddingY\": " + std::to_string(py) + ", \"lineHeight\": " + line_height + "}";
+}
+
+const std::string NO_MODAL =
+    "\"modalKicker\": \"\", \"modalTitle\": \"\", \"modalBody\": \"\", \"modalLines\": [], "
+    "\"primaryAction\": \"\", \"primaryLabel\": \"\", \"secondaryAction\": \"\", "
+    "\"secondaryLabel\": \"\"}";
+
+std::string modal_payload(const ModalCapture& m) {
+    return "{\"menuVisible\": false, \"hudVisible\": false, \"modalVisible\": true, "
+           "\"blockPointer\": true, \"leftLines\": [], \"rightLines\": [], \"centerLine\": \"\", "
+           "\"contentBlocks\": [], \"toastText\": \"\", \"modalKicker\": " +
+           esc(m.modalKicker) + ", \"modalTitle\": " + esc(m.modalTitle) +
+           ", \"modalBody\": " + esc(m.modalBody) + ", \"modalLines\": " + esc_list(m.modalLines) +
+           ", \"primaryAction\": " + esc(m.primaryAction) +
+           ", \"primaryLabel\": " + esc(m.primaryLabel) +
+           ", \"secondaryAction\": " + esc(m.secondaryAction) +
+           ", \"secondaryLabel\": " + esc(m.secondaryLabel) + "}";
+}
+
+}  // namespace
+
+class WebOverlay : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        log_dir = make_temp_dir("overlay");
+        game = make_test_game(log_dir, {.web = true});
+        bridge = install_web_dom_overlay(*game, "tamsel_54", &page);
+    }
+    void TearDown() override {
+        game.reset();
+        fs::remove_all(log_dir);
+    }
+    const std::string& last() { return page.sent.back(); }
+    // Menu -> level 1's first question, by the page's start and Space.
+    void reach_first_question() {
+        page.queue("start");
+        push_key(SDLK_SPACE);
+        game->step_frame();  // Space in the menu starts; the page's start is dropped
+        ASSERT_TRUE(game->level_study_active());
+        push_key(SDLK_SPACE);
+        game->step_frame();
+        ASSERT_FALSE(game->level_study_active());
+    }
+    // Plays the rest of the current level with right answers.
+    void finish_level() {
+        while (game->state == GAME_STATES::PLAYING || game->state == GAME_STATES::FEEDBACK) {
+            if (game->state == GAME_STATES::PLAYING) {
+                if (game->level_study_active()) {
+                    push_key(SDLK_SPACE);
+                } else {
+                    game->keyboard_focus_index = right_option(*game);
+                    push_key(SDLK_SPACE);
+                }
+            }
+            game->step_frame();
+        }
+    }
+    void reach_level_complete() {
+        page.queue("start");
+        game->step_frame();
+        finish_level();
+        ASSERT_EQ(game->state, GAME_STATES::LEVEL_COMPLETE);
+    }
+
+    fs::path log_dir;
+    std::unique_ptr<Game> game;
+    FakePage page;
+    std::shared_ptr<BrowserOverlayBridge> bridge;
+};
+
+TEST_F(WebOverlay, MenuPayloadIsExactAndOnlyTheMenuIsShown) {
+    game->step_frame();
+    ASSERT_EQ(page.sent.size(), 1u);
+    EXPECT_EQ(
+        last(),
+        "{\"menuVisible\": true, \"hudVisible\": false, \"modalVisible\": false, "
+        "\"blockPointer\": true, \"leftLines\": [], \"rightLines\": [], \"centerLine\": \"\", "
+        "\"contentBlocks\": [], \"toastText\": \"\", " +
+            NO_MODAL);
+    // The capturing menu paints nothing: the canvas is the background only.
+    EXPECT_EQ(pixel_at(game->screen, 720, 120), COLORS::BACKGROUND);
+}
+
+TEST_F(WebOverlay, StudyScreenWithTwoPromisesGivesItsFiveBlocks) {
+    int level = 0;
+    while (get_level_config(level).reminders != 2) ++level;
+    game->start_level(level);
+    game->step_frame();
+    const StudyScreen& study = game->study_screens.at(0);
+    ASSERT_EQ(study.lines.size(), 4u);
+    ASSERT_TRUE(study.lines[2].empty());
+    const std::string blocks =
+        "[" + block_text(184, 156, 1072, 78, study.title, 49, 800, 16, 10, "1.25") + ", " +
+        block_text(190, 244, 1060, 82, study.lines[0], 49, 800, 16, 10, "1.25") + ", " +
+        block_text(190, 326, 1060, 82, study.lines[1], 49, 800, 16, 10, "1.25") + ", " +
+        block_text(190, 490, 1060, 82, study.lines[3], 49, 800, 16, 10, "1.25") + ", " +
+        block_text(160, 806, 1120, 61, "다 보셨으면 화면을 누르거나 스페이스를 누르세요.", 34, 700,
+                   16, 10, "1.25") +
+        "]";
+    EXPECT_EQ(last(),
+              "{\"menuVisible\": false, \"hudVisible\": true, \"modalVisible\": false, "
+              "\"blockPointer\": false, \"leftLines\": " +
+                  esc_list({"단계 " + std::to_string(level + 1)}) +
+                  ", \"rightLines\": [\"1 / 1\"], \"centerLine\": " + esc("약속을 외워 두세요.") +
+                  ", \"contentBlocks\": " + blocks + ", \"toastText\": \"\", " + NO_MODAL);
+}
+
+TEST_F(WebOverlay, QuestionAndFeedbackPayloadsAreExactAndFeedbackIsSentTwice) {
+    reach_first_question();
+    const Trial trial = *game->level_manager.get_current_trial();
+    const LevelInfo info = game->level_manager.get_level_info();
+    const auto payload = [&](int score, const std::string& toast) {
+        return "{\"menuVisible\": false, \"hudVisible\": true, \"modalVisible\": false, "
+               "\"blockPointer\": false, \"leftLines\": " +
+               esc_list({"단계 1", "문항 1 / " + std::to_string(info.total_questions)}) +
+               ", \"rightLines\": " + esc_list({"점수 " + std::to_string(score)}) +
+               ", \"centerLine\": " + esc("답을 고르세요. 약속한 때면 '알림'을 누르세요.") +
+               ", \"contentBlocks\": [" +
+               block_text(188, 158, 1064, 224, trial.prompt, 49, 800, 16, 10, "1.25") + ", " +
+               block_text(160, 436, 548, 126, trial.options[0], 49, 800, 14, 8, "1.15") + ", " +
+               block_text(732, 436, 548, 126, trial.options[1], 49, 800, 14, 8, "1.15") + ", " +
+               block_text(160, 586, 548, 126, trial.options[2], 49, 800, 14, 8, "1.15") + ", " +
+               block_text(732, 586, 548, 126, trial.options[3], 49, 800, 14, 8, "1.15") +
+               "], \"toastText\": " + esc(toast) + ", " + NO_MODAL;
+    };
+    EXPECT_EQ(last(), payload(0, ""));
+
+    // A right answer: the toast arrives once and stays the same for the
+    // whole feedback period, then the next question replaces it.
+    const size_t before = page.sent.size();
+    push_mouse(game->option_rects[static_cast<size_t>(right_option(*game))].centerx(),
+               game->option_rects[static_cast<size_t>(right_option(*game))].centery());
+    game->step_frame();
+    EXPECT_EQ(last(), payload(1, "잘하셨습니다."));
+    EXPECT_EQ(page.sent.size(), before + 1);
+    const int frames = run_until_not_feedback(*game);
+    EXPECT_EQ(frames, 59);  // 60 frames in the browser, the first already run
+    EXPECT_EQ(page.sent.size(), before + 2);
+    EXPECT_NE(last().find("\"toastText\": \"\""), std::string::npos);
+    EXPECT_NE(last().find(esc("문항 2 / " + std::to_string(info.total_questions))),
+              std::string::npos);
+}
+
+TEST_F(WebOverlay, ModalPayloadsAreExact) {
+    reach_level_complete();
+    const LevelInfo info = game->level_manager.get_level_info();
+    const std::vector<std::string> summary = {"이번 단계 점수 " + std::to_string(info.score) +
+                                              " / " + std::to_string(info.total_questions)};
+    EXPECT_EQ(last(), modal_payload({"ROUND CLEAR", "단계를 마쳤습니다",
+                                     "다음 단계 버튼이나 스페이스바로 계속 진행할 수 있습니다.",
+                                     summary, "next", "다음 단계", "menu", "메인으로"}));
+
+    game->level_manager.current_level = TOTAL_LEVELS - 2;
+    page.queue("next");
+    game->step_frame();
+    finish_level();
+    ASSERT_EQ(game->state, GAME_STATES::GAME_COMPLETE);
+    EXPECT_EQ(last(), modal_payload({"COMPLETE",
+                                     "모든 단계를 마쳤습니다",
+                                     "메인으로 돌아가면 다시 처음부터 시작할 수 있습니다.",
+                                     {"전체 점수 " + std::to_string(game->total_score) + " / " +
+                                      std::to_string(game->total_trials)},
+                                     "menu",
+                                     "메인으로",
+                                     "",
+                                     ""}));
+
+    page.queue("menu");
+    game->step_frame();
+    push_key(SDLK_i);
+    game->step_frame();
+    ASSERT_EQ(game->state, GAME_STATES::LICENSE);
+    // No guide text travels: the modal has no lines.
+    EXPECT_EQ(last(), modal_payload({"GUIDE",
+                                     "게임 안내",
+                                     "메인으로 돌아가기 버튼이나 Esc 키로 빠져나올 수 있습니다.",
+                                     {},
+                                     "menu",
+                                     "메인으로",
+                                     "",
+                                     ""}));
+}
+
+TEST_F(WebOverlay, SendsOnlyChangesAndStartsOverWhenThePageAppears) {
+    page.present = false;
+    game->step_frame();
+    EXPECT_TRUE(page.sent.empty());
+    EXPECT_FALSE(bridge->cache());
+
+    page.present = true;
+    game->step_frame();  // nothing changed in the game, but the page is new
+    game->step_frame();
+    EXPECT_EQ(page.sent.size(), 1u);
+
+    // A failed setState is not offered again; the next change is.
+    page.fail_set_state = true;
+    push_key(SDLK_i);
+    game->step_frame();
+    game->step_frame();
+    EXPECT_EQ(page.sent.size(), 2u);
+    page.fail_set_state = false;
+    push_key(SDLK_ESCAPE);
+    game->step_frame();
+    EXPECT_EQ(page.sent.size(), 3u);
+    EXPECT_EQ(page.sent[0], page.sent[2]);
+}
+
+TEST_F(WebOverlay, OneBlockTextChangeIsSentAgain) {
+    StatePayload p = _build_payload(*game);
+    p.contentBlocks.push_back(ContentBlock{1, 2, 3, 4, "a", 49, 800, "#30343e", 16, 10, 1.25});
+    bridge->sync(p);
+    bridge->sync(p);
+    p.contentBlocks[0].text = "b";
+    bridge->sync(p);
+    EXPECT_EQ(page.sent.size(), 2u);
+}
+
+TEST(WebOverlayActions, PageResultsThatAreNoAction) {
+    using K = JsValue::Kind;
+    const auto action = [](K kind, double number = 0.0, bool boolean = false,
+                           std::string text = "") {
+        JsValue value;
+        value.kind = kind;
+        value.number = number;
+        value.boolean = boolean;
+        value.text = std::move(text);
+        return action_from_js(value);
+    };
+    EXPECT_EQ(action(K::String), std::nullopt);
+    EXPECT_EQ(action(K::Boolean), std::nullopt);
+    EXPECT_EQ(action(K::Number), std::nullopt);
+    EXPECT_EQ(action(K::Null), std::nullopt);
+    EXPECT_EQ(action(K::Undefined), std::nullopt);
+    EXPECT_EQ(action(K::Failure), std::nullopt);
+    EXPECT_EQ(action(K::Number, 7), "7");
+    EXPECT_EQ(action(K::Number, -2.5), "-2.5");
+    EXPECT_EQ(action(K::Boolean, 0, true), "true");
+    EXPECT_EQ(action(K::String, 0, false, "next"), "next");
+}
+
+TEST_F(WebOverlay, ActionTable) {
+    // state preparation, action, state after, focus moved
+    struct Row {
+        std::string_view state;
+        std::string action;
+        std::string_view after;
+        bool focus;
+    };
+    const Row rows[] = {
+        {GAME_STATES::MENU, "start", GAME_STATES::PLAYING, true},
+        {GAME_STATES::MENU, "next", GAME_STATES::MENU, false},
+        {GAME_STATES::MENU, "menu", GAME_STATES::MENU, false},
+        {GAME_STATES::PLAYING, "start", GAME_STATES::PLAYING, false},
+        {GAME_STATES::PLAYING, "next", GAME_STATES::PLAYING, false},
+        {GAME_STATES::PLAYING, "menu", GAME_STATES::PLAYING, false},
+        {GAME_STATES::FEEDBACK, "start", GAME_STATES::FEEDBACK, false},
+        {GAME_STATES::FEEDBACK, "next", GAME_STATES::FEEDBACK, false},
+        {GAME_STATES::FEEDBACK, "menu", GAME_STATES::FEEDBACK, false},
+        {GAME_STATES::LEVEL_COMPLETE, "start", GAME_STATES::LEVEL_COMPLETE, false},
+        {GAME_STATES::LEVEL_COMPLETE, "next", GAME_STATES::PLAYING, true},
+        {GAME_STATES::LEVEL_COMPLETE, "menu", GAME_STATES::MENU, true},
+        {GAME_STATES::GAME_COMPLETE, "start", GAME_STATES::GAME_COMPLETE, false},
+        {GAME_STATES::GAME_COMPLETE, "next", GAME_STATES::GAME_COMPLETE, false},
+        {GAME_STATES::GAME_COMPLETE, "menu", GAME_STATES::MENU, true},
+        {GAME_STATES::LICENSE, "start", GAME_STATES::LICENSE, false},
+        {GAME_STATES::LICENSE, "next", GAME_STATES::LICENSE, false},
+        {GAME_STATES::LICENSE, "menu", GAME_STATES::MENU, true},
+        {GAME_STATES::MENU, "START", GAME_STATES::MENU, false},
+        {GAME_STATES::LEVEL_COMPLETE, "7", GAME_STATES::LEVEL_COMPLETE, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.state) + " + " + row.action);
+        game->state = GAME_STATES::MENU;
+        game->session_active = false;
+        if (row.state != GAME_STATES::MENU && row.state != GAME_STATES::LICENSE) {
+            game->start_level(0);
+            game->study_index = 1;
+        }
+        if (row.state == GAME_STATES::GAME_COMPLETE) game->_finish_session("completed");
+        game->state = std::string(row.state);
+        game->level_manager.current_level = 0;
+        game->license_scroll_offset = 3;
+        const int focus_before = page.focus_calls;
+        _handle_action(*game, row.action, *bridge);
+        EXPECT_EQ(game->state, row.after);
+        EXPECT_EQ(page.focus_calls - focus_before, row.focus ? 1 : 0);
+        if (row.after == GAME_STATES::MENU && row.focus) {
+            EXPECT_EQ(game->license_scroll_offset, 0);
+            EXPECT_FALSE(game->session_active);
+        }
+        if (row.action == "next" && row.focus) {
+            EXPECT_EQ(game->level_manager.current_level, 1);
+            EXPECT_TRUE(game->level_study_active());
+            EXPECT_TRUE(game->session_active);  // the run goes on
+        }
+    }
+    // Without an action nothing happens at all.
+    game->state = std::string(GAME_STATES::MENU);
+    const int focus_before = page.focus_calls;
+    _handle_action(*game, std::nullopt, *bridge);
+    EXPECT_EQ(game->state, GAME_STATES::MENU);
+    EXPECT_EQ(page.focus_calls, focus_before);
+}
+
+TEST_F(WebOverlay, MenuFromLevelCompleteStopsTheSessionAndGameCompleteDoesNotWriteAgain) {
+    reach_level_complete();
+    ASSERT_TRUE(game->session_active);
+    page.queue("menu");
+    game->step_frame();
+    EXPECT_EQ(game->state, GAME_STATES::MENU);
+    EXPECT_FALSE(game->session_active);
+    EXPECT_FALSE(game->session_logger.active());
+    EXPECT_TRUE(game->summary_lines.empty());
+}
+
+TEST_F(WebOverlay, SpaceAndNextInOneFrameAdvanceOneLevel) {
+    reach_level_complete();
+    push_key(SDLK_SPACE);
+    page.queue("next");
+    game->step_frame();
+    EXPECT_EQ(game->level_manager.current_level, 1);
+    EXPECT_EQ(game->state, GAME_STATES::PLAYING);
+    EXPECT_TRUE(page.actions.empty());  // the action was taken and dropped
+}
+
+TEST_F(WebOverlay, ConsecutiveActionsAreJudgedInTheirOwnFrames) {
+    reach_level_complete();
+    page.queue("next");
+    page.queue("menu");
+    game->step_frame();
+    EXPECT_EQ(game->level_manager.current_level, 1);
+    game->step_frame();
+    EXPECT_EQ(game->state, GAME_STATES::PLAYING);
+    EXPECT_TRUE(game->session_active);
+}
+
+TEST_F(WebOverlay, NewRunAfterAFullGameCountsFromZero) {
+    page.queue("start");
+    game->step_frame();
+    game->total_score = 150;
+    game->total_trials = 170;
+    game->level_manager.current_level = TOTAL_LEVELS - 2;
+    page.queue("start");  // dropped: a game is running
+    game->step_frame();
+    game->_go_next_level();
+    finish_level();
+    ASSERT_EQ(game->state, GAME_STATES::GAME_COMPLETE);
+    page.queue("menu");
+    game->step_frame();
+    page.queue("start");
+    game->step_frame();
+    EXPECT_EQ(game->total_score, 0);
+    EXPECT_EQ(game->total_trials, 0);
+    EXPECT_EQ(game->level_manager.current_level, 0);
+}
+
+TEST_F(WebOverlay, LeftoverToastIsClearedByTheNextStart) {
+    reach_first_question();
+    game->keyboard_focus_index = wrong_option(*game);
+    push_key(SDLK_SPACE);
+    game->step_frame();
+    ASSERT_EQ(game->state, GAME_STATES::FEEDBACK);
+    push_key(SDLK_ESCAPE);  // leaves with the feedback period still running
+    game->step_frame();
+    ASSERT_EQ(game->state, GAME_STATES::MENU);
+    ASSERT_GT(game->feedback_timer, 0);
+    page.queue("start");
+    game->step_frame();
+    EXPECT_TRUE(game->level_study_active());
+    EXPECT_EQ(game->feedback_timer, 0);
+    EXPECT_NE(last().find("\"toastText\": \"\""), std::string::npos);
+}
+
+TEST_F(WebOverlay, TheGuidesWheelOnlyScrollsAndTheMenuActionResetsIt) {
+    push_key(SDLK_i);
+    push_wheel(-4);
+    game->step_frame();
+    EXPECT_EQ(game->license_scroll_offset, 4);
+    const std::string guide = last();
+    push_wheel(-1);
+    game->step_frame();
+    EXPECT_EQ(last(), guide);  // the payload carries no scroll position
+    page.queue("menu");
+    game->step_frame();
+    EXPECT_EQ(game->license_scroll_offset, 0);
+    EXPECT_EQ(game->state, GAME_STATES::MENU);
+}
+
+TEST(WebOverlayDesktop, ApplyLeavesTheDesktopGameUntouched) {
+    const fs::path dir = make_temp_dir("overlay_desktop");
+    {
+        auto game = make_test_game(dir);
+        ChoiceGame& same = apply_web_dom_overlay(*game, "tamsel_54");
+        EXPECT_EQ(&same, game.get());
+        EXPECT_EQ(game->_kelto_overlay_capture, nullptr);
+        EXPECT_EQ(platform_game_ui_page(), nullptr);
+    }
+    fs::remove_all(dir);
+}

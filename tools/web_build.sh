@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Builds the browser build and assembles it as a static folder, build/web/:
+# index.html, the page's script and style, tamsel_54.js, tamsel_54.wasm and
+# the web font.
+#   tools/web_build.sh            build and assemble
+#   tools/web_build.sh --serve    then serve build/web on 127.0.0.1 (PORT, default 8054)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+
+serve=0
+case "${1:-}" in
+  "") ;;
+  --serve) serve=1 ;;
+  -h|--help) sed -n '2,6p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+  *) echo "web_build.sh: unknown option '$1' (try --help)" >&2; exit 2 ;;
+esac
+
+tools/ensure_packages.sh emscripten cmake make python3
+# Debian's emcc runs its tools with the machine's node, which does not look
+# in Debian's module folder by itself.
+export NODE_PATH=/usr/share/nodejs
+
+# web_deps.sh takes the build lock itself.
+prefix=$(tools/web_deps.sh | tail -n1)
+[[ -d $prefix ]] || { echo "web_build.sh: no dependency prefix" >&2; exit 1; }
+
+tree=$root/build-web
+flock /tmp/tamsel_build.lock emcmake cmake -S . -B "$tree" -DCMAKE_BUILD_TYPE=Release \
+  -DTAMSEL_WERROR=ON \
+  -DCMAKE_FIND_ROOT_PATH="$prefix" \
+  -DSDL2_DIR="$prefix/lib/cmake/SDL2" \
+  -DSDL2_ttf_DIR="$prefix/lib/cmake/SDL2_ttf" >/dev/null
+flock /tmp/tamsel_build.lock cmake --build "$tree" -j2 --target tamsel_54
+
+out=$root/build/web
+rm -rf "$out"
+mkdir -p "$out"
+cp tamsel_54/web/index.html tamsel_54/web/kelto_page.js tamsel_54/web/kelto_page.css "$out/"
+cp "$tree/bin/tamsel_54.js" "$tree/bin/tamsel_54.wasm" "$out/"
+cp tamsel_54/assets/builtin/TamselGothic-Bold.ttf "$out/"
+cp tamsel_54/assets/builtin/LICENSE* "$out/" 2>/dev/null || true
+
+echo "web_build.sh: built $out" >&2
+for f in "$out"/*; do
+  printf '  %-28s %8d bytes, %8d gzipped\n' "$(basename "$f")" "$(stat -c %s "$f")" \
+    "$(gzip -9 -c "$f" | wc -c)" >&2
+done
+
+if ((serve)); then
+  port=${PORT:-8054}
+  echo "Serving on http://127.0.0.1:$port/ (Ctrl-C stops)"
+  exec python3 -m http.server --bind 127.0.0.1 --directory "$out" "$port"
+fi
