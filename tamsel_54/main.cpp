@@ -9,7 +9,11 @@
 #include <string>
 
 #include "app.h"
+#include "platform_utils.h"
 
 int main(int /*argc*/, char* /*argv*/[]) {
+#ifdef _WIN32
+    prepare_console_output();
+#endif
     return run_desktop();
 }

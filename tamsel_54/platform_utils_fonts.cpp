@@ -19,9 +19,11 @@ FontPtr open_builtin_font(int size) {
     return FontPtr(TTF_OpenFontRW(data, 1, size));
 }
 
+#if !defined(_WIN32)
 FontPtr open_system_font(std::string_view, int) {
     return nullptr;
 }
+#endif
 
 FontPtr load_ui_font(int size) {
     if (!TTF_WasInit()) TTF_Init();
