@@ -1,15 +1,17 @@
 // Windows services: the DPI declaration, the console's code page, and the
 // system font lookup through the font registry. Built only for Windows.
+// The game's headers come first: windows.h defines macros (ERROR among
+// them) that would clash with names declared there.
+#include "platform_utils.h"
+#include "windows_fonts.h"
+// clang-format off
 #include <windows.h>
-// After windows.h, which they need.
 #include <knownfolders.h>
 #include <shlobj.h>
+// clang-format on
 
 #include <string>
 #include <vector>
-
-#include "platform_utils.h"
-#include "windows_fonts.h"
 
 namespace {
 
