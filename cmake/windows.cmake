@@ -13,5 +13,11 @@ target_link_libraries(tamsel_core PUBLIC advapi32 shell32 ole32 uuid)
 # the C++ runtime and winpthread too, so no MinGW DLL has to travel along.
 target_link_options(tamsel_core INTERFACE -static -static-libgcc -static-libstdc++)
 
-# A double-click opens no console window; SDL2main supplies WinMain.
+# Every program keeps its own main(): MinGW's start-up code calls main() in
+# GUI programs too, so SDL2main and its WinMain are not needed, and tools
+# and tests with a main() of their own build without further care. (SDL2main
+# would only hand main() a UTF-8 argv, which the game does not read.)
+target_compile_definitions(tamsel_core PUBLIC SDL_MAIN_HANDLED)
+
+# A double-click opens no console window.
 target_link_options(tamsel_54 PRIVATE -mwindows)
