@@ -56,6 +56,9 @@ std::string get_platform() {
 
 void setup_sdl_environment() {
     if (IS_WEB_PLATFORM) return;
+#ifdef _WIN32
+    if (is_windows()) declare_dpi_aware();
+#endif
     if (is_linux()) {
         // Only when the variable is missing altogether: an empty value is a
         // choice the user made.
@@ -80,6 +83,10 @@ void set_resource_base_directory_for_tests(std::optional<std::string> directory)
     base_directory_override() = std::move(directory);
 }
 
+fs::path path_from_utf8(std::string_view text) {
+    return fs::path(std::u8string(text.begin(), text.end()));
+}
+
 std::string resource_base_directory() {
     if (base_directory_override()) return *base_directory_override();
     static const std::string base = [] {
@@ -90,7 +97,8 @@ std::string resource_base_directory() {
             SDL_free(exe_dir);
             while (dir.size() > 1 && (dir.back() == '/' || dir.back() == '\\')) dir.pop_back();
             std::error_code ec;
-            if (!IS_WEB_PLATFORM && fs::is_directory(fs::path(dir) / "assets", ec)) return dir;
+            if (!IS_WEB_PLATFORM && fs::is_directory(path_from_utf8(dir) / "assets", ec))
+                return dir;
         }
         return std::string(TAMSEL_SOURCE_DIR);
     }();
@@ -122,7 +130,7 @@ std::optional<std::string> get_font_path() {
     for (const std::string& candidate : candidates) {
         const std::string path = get_resource_path(candidate);
         std::error_code ec;
-        if (fs::exists(fs::path(path), ec)) return path;
+        if (fs::exists(path_from_utf8(path), ec)) return path;
     }
     return std::nullopt;
 }

@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,6 +32,10 @@ std::string resource_base_directory();
 std::string session_log_directory();
 std::string get_resource_path(std::string_view relative_path);
 char path_separator();
+// Paths travel through the game as UTF-8 text. On Windows a path made from a
+// plain string would be read in the ANSI code page, and a folder named in
+// Korean letters would not be found.
+std::filesystem::path path_from_utf8(std::string_view text);
 std::string get_font_name();
 std::optional<std::string> get_font_path();
 
@@ -57,6 +62,15 @@ std::string normalise_family_name(std::string_view family);
 // The installed font whose family name, lower-cased without spaces, is
 // `normalised_family`; null when there is none.
 FontPtr open_system_font(std::string_view normalised_family, int size);
+
+#ifdef _WIN32
+// ---- Windows services ------------------------------------------------------
+
+// SetProcessDPIAware of user32, looked up at run time; failures are ignored.
+void declare_dpi_aware();
+// Switches the console, when standard output is one, to UTF-8.
+void prepare_console_output();
+#endif
 
 // ---- Pointer positions -----------------------------------------------------
 

@@ -124,7 +124,7 @@ FontPtr open_system_font(std::string_view normalised_family, int size) {
     return FontPtr(TTF_OpenFontIndex(face->file.c_str(), size, face->index & 0xFFFF));
 }
 
-#else
+#elif !defined(_WIN32)
 
 // No system font lookup on this platform yet: the caller falls back to the
 // built-in face.

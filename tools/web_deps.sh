@@ -30,10 +30,11 @@ set -euo pipefail
 exec 3>&1 1>&2
 
 tools_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+# shellcheck source=tools/deb_sources.sh
+. "$tools_dir/deb_sources.sh"
 initial_cache=$tools_dir/sdl2_emscripten_initial_cache.cmake
 cache_root=${TAMSEL_DEPS_CACHE:-$HOME/.cache/tamsel_54}
 build_lock=${TAMSEL_BUILD_LOCK-/tmp/tamsel_build.lock}
-deb_src_file=/etc/apt/sources.list.d/tamsel-deb-src.sources
 # Bump when the build flags below change, so that an old prefix is not reused.
 recipe=1
 
@@ -60,46 +61,11 @@ heavy() {
     fi
 }
 
-# apt and dpkg have their own locks; when another process holds them, wait
-# and try again instead of failing.
-apt_retry() {
-    local attempt out rc
-    out=$(mktemp)
-    for attempt in $(seq 1 60); do
-        rc=0
-        "$@" 2>"$out" || rc=$?
-        cat "$out" >&2
-        if ((rc == 0)) ||
-            ! grep -qiE 'could not get lock|unable to acquire|is another process using it' "$out"; then
-            rm -f "$out"
-            return "$rc"
-        fi
-        log "apt is busy (attempt $attempt), waiting 10 s"
-        sleep 10
-    done
-    rm -f "$out"
-    return 1
-}
-
 ((EUID == 0)) || die "needs root (installs packages and adds an apt source)"
 
 # --- 1. Tools ------------------------------------------------------------
 
-is_installed() {
-    [[ $(dpkg-query -W -f='${db:Status-Status}' "$1" 2>/dev/null || true) == installed ]]
-}
-
-needed=(emscripten dpkg-dev cmake make xz-utils)
-missing=()
-for pkg in "${needed[@]}"; do
-    is_installed "$pkg" || missing+=("$pkg")
-done
-if ((${#missing[@]})); then
-    log "installing ${missing[*]}"
-    export DEBIAN_FRONTEND=noninteractive
-    apt_retry apt-get install -y --no-install-recommends \
-        -o DPkg::Lock::Timeout=600 "${missing[@]}"
-fi
+install_missing emscripten dpkg-dev cmake make xz-utils
 
 # Debian's emcc needs Debian's node modules (acorn) at -O1 and above; the
 # machine's node may not look there by itself.
@@ -107,99 +73,7 @@ export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 
 # --- 2. Source records -----------------------------------------------------
 
-# The highest version among the source records of a source package, or
-# nothing when apt has no deb-src entry for it yet.
-source_version() {
-    local best='' v
-    while read -r v; do
-        if [[ -z $best ]] || dpkg --compare-versions "$v" gt "$best"; then
-            best=$v
-        fi
-    done < <(apt-cache showsrc --only-source "$1" 2>/dev/null | awk '$1 == "Version:" { print $2 }')
-    echo "$best"
-}
-
-have_source_records() {
-    local pkg
-    for pkg in libsdl2 libsdl2-ttf freetype; do
-        [[ -n $(source_version "$pkg") ]] || return 1
-    done
-}
-
-# Prints the machine's own binary entries for this release as deb-src entries
-# in deb822 form. Reads deb822 (.sources) and one-line (.list) files alike;
-# the archive addresses come from those files, never from this script.
-derive_deb_src() {
-    local codename files=()
-    codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
-    [[ -n $codename ]] || die "no VERSION_CODENAME in /etc/os-release"
-    [[ -f /etc/apt/sources.list ]] && files+=(/etc/apt/sources.list)
-    local f
-    for f in /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources; do
-        [[ -f $f && $f != "$deb_src_file" ]] && files+=("$f")
-    done
-    ((${#files[@]})) || die "no apt sources found"
-    for f in "${files[@]}"; do
-        if [[ $f == *.sources ]]; then
-            # One stanza per paragraph; keep the fields, swap the type.
-            awk -v codename="$codename" '
-                BEGIN { RS = ""; FS = "\n" }
-                {
-                    types = ""; suites = ""; enabled = "yes"; body = ""
-                    for (i = 1; i <= NF; i++) {
-                        line = $i
-                        if (line ~ /^#/) continue
-                        if (line ~ /^[Tt]ypes:/) { types = line; sub(/^[^:]*:[ \t]*/, "", types); continue }
-                        if (line ~ /^[Ee]nabled:/) { enabled = tolower(line); sub(/^[^:]*:[ \t]*/, "", enabled) }
-                        if (line ~ /^[Ss]uites:/) { suites = line; sub(/^[^:]*:[ \t]*/, "", suites) }
-                        body = body line "\n"
-                    }
-                    if (enabled == "no" || (" " types " ") !~ / deb /) next
-                    n = split(suites, s, /[ \t]+/); ok = n > 0
-                    for (j = 1; j <= n; j++)
-                        if (s[j] != codename && index(s[j], codename "-") != 1) ok = 0
-                    if (ok) printf "Types: deb-src\n%s\n", body
-                }' "$f"
-        else
-            # deb [options] uri suite components...
-            awk -v codename="$codename" '
-                $1 != "deb" { next }
-                {
-                    opts = ""; k = 2
-                    if ($2 ~ /^\[/) {
-                        while (k <= NF) { opts = opts " " $k; if ($k ~ /\]$/) { k++; break } k++ }
-                    }
-                    uri = $k; suite = $(k + 1); comps = ""
-                    for (j = k + 2; j <= NF; j++) { if ($j ~ /^#/) break; comps = comps (comps ? " " : "") $j }
-                    if (suite != codename && index(suite, codename "-") != 1) next
-                    printf "Types: deb-src\nURIs: %s\nSuites: %s\nComponents: %s\n", uri, suite, comps
-                    gsub(/[\[\]]/, "", opts)
-                    m = split(opts, o, /[ \t]+/)
-                    for (j = 1; j <= m; j++) {
-                        if (o[j] ~ /^signed-by=/) { v = o[j]; sub(/^[^=]*=/, "", v); printf "Signed-By: %s\n", v }
-                        if (o[j] ~ /^trusted=/)   { v = o[j]; sub(/^[^=]*=/, "", v); printf "Trusted: %s\n", v }
-                    }
-                    printf "\n"
-                }' "$f"
-        fi
-    done
-}
-
-if ! have_source_records; then
-    entries=$(derive_deb_src)
-    [[ -n $entries ]] || die "found no Debian entries in the apt sources to derive deb-src from"
-    if [[ ! -f $deb_src_file ]] || [[ $(cat "$deb_src_file") != "$entries" ]]; then
-        log "adding deb-src entries in $deb_src_file"
-        printf '%s\n' "$entries" >"$deb_src_file"
-    fi
-    # Refresh only our own entries: other sources stay as they are, and a
-    # source the machine cannot reach does not get in the way.
-    log "apt-get update (source indexes only)"
-    apt_retry apt-get update -o Dir::Etc::SourceList="$deb_src_file" \
-        -o Dir::Etc::SourceParts=/nonexistent -o APT::Get::List-Cleanup=0 \
-        || die "apt-get update failed"
-    have_source_records || die "still no source records for libsdl2, libsdl2-ttf, freetype"
-fi
+ensure_source_records libsdl2 libsdl2-ttf freetype
 
 # --- 3. Versions and the prefix --------------------------------------------
 
@@ -236,43 +110,15 @@ log "prefix: $prefix"
 
 # --- 4. Sources --------------------------------------------------------------
 
-# Downloads are kept across versions and builds: a rebuild needs no network.
 downloads=$cache_root/downloads
-mkdir -p "$downloads"
-
-dsc_name() { echo "${1}_${2#*:}.dsc"; }  # the file name drops the epoch
-sdl2_dsc=$(dsc_name libsdl2 "$sdl2_version")
-ttf_dsc=$(dsc_name libsdl2-ttf "$ttf_version")
-freetype_dsc=$(dsc_name freetype "$freetype_version")
-
-# True when the .dsc and every file it lists are in the downloads folder.
-downloaded() {
-    local dsc=$downloads/$1 file
-    [[ -f $dsc ]] || return 1
-    for file in $(awk '/^Files:/ { on = 1; next } /^[^ ]/ { on = 0 } on { print $3 }' "$dsc"); do
-        [[ -f $downloads/$file ]] || return 1
-    done
-}
-
-if ! downloaded "$sdl2_dsc" || ! downloaded "$ttf_dsc" || ! downloaded "$freetype_dsc"; then
-    log "downloading source packages"
-    # As root, apt warns that _apt cannot write here and downloads unsandboxed.
-    (cd "$downloads" && apt_retry apt-get source --download-only \
-        "libsdl2=$sdl2_version" "libsdl2-ttf=$ttf_version" "freetype=$freetype_version")
-fi
+fetch_sources "$downloads" "libsdl2=$sdl2_version" "libsdl2-ttf=$ttf_version" \
+    "freetype=$freetype_version"
 
 rm -rf "$work/src" "$work/build" "$prefix"
 mkdir -p "$work/src" "$work/build"
-extract() {
-    log "extracting $1"
-    # The signature cannot be checked without Debian's keyring for uploaders;
-    # apt already checked the files against the signed archive index.
-    dpkg-source -x "$downloads/$1" "$work/src/$2" >/dev/null 2>"$work/src/$2.extract.log" ||
-        { cat "$work/src/$2.extract.log" >&2; die "dpkg-source -x $1 failed"; }
-}
-extract "$sdl2_dsc" sdl2
-extract "$ttf_dsc" ttf
-extract "$freetype_dsc" freetype
+extract_source "$downloads" "$(dsc_name libsdl2 "$sdl2_version")" "$work/src/sdl2"
+extract_source "$downloads" "$(dsc_name libsdl2-ttf "$ttf_version")" "$work/src/ttf"
+extract_source "$downloads" "$(dsc_name freetype "$freetype_version")" "$work/src/freetype"
 
 # --- 5. Builds ----------------------------------------------------------------
 
@@ -334,12 +180,7 @@ else
             echo "# SDL2's configure check results for Emscripten, saved by tools/web_deps.sh"
             echo "# --refresh-sdl2-cache and passed back with cmake -C: the configure then"
             echo "# takes seconds instead of minutes and writes the same SDL_config.h."
-            # Results of check_* calls are the internal cache entries that
-            # are not CMake's own bookkeeping (CMAKE_*, _*, *-ADVANCED, the
-            # find_package messages), which hold paths of this build folder.
-            grep -E '^[A-Za-z][A-Za-z0-9_]*:INTERNAL=' "$work/build/sdl2/CMakeCache.txt" |
-                grep -vE '^(CMAKE_|FIND_PACKAGE_MESSAGE_DETAILS_)' | sort |
-                sed -E 's/^([^:]*):INTERNAL=(.*)$/set(\1 "\2" CACHE INTERNAL "")/'
+            sdl2_check_results "$work/build/sdl2"
         }
         save_initial_cache >"$initial_cache"
         log "saved $(($(wc -l <"$initial_cache") - 4)) check results in $initial_cache"

@@ -1,0 +1,139 @@
+#!/usr/bin/env bash
+# The Windows build's tests, run by ./test.sh:
+#   1. the unit tests (tests/), cross-compiled and run under Wine on SDL's
+#      dummy video driver;
+#   2. a smoke test of the packed game (build/windows/) under Wine on a
+#      1920x1080 Xvfb screen, copied into a folder with Korean letters in its
+#      name: the banner, the window size, a game started with Space and
+#      stopped with Escape (one "stopped" row, CRLF, in session_logs beside
+#      the .exe), and Alt+F4 ending the program with status 0.
+#
+# The first run builds the libraries for Windows (tools/windows_deps.sh, about
+# 8 minutes on 2 cores) and creates our Wine prefix; later runs reuse both.
+# TAMSEL_WINDOWS_SCREENSHOT=FILE.png also saves a picture of the menu.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build_lock=${TAMSEL_BUILD_LOCK-/tmp/tamsel_build.lock}
+locked() {
+    if [[ -n $build_lock ]]; then flock "$build_lock" "$@"; else "$@"; fi
+}
+fail() { echo "test_windows: FAILED: $*" >&2; exit 1; }
+
+tools/ensure_packages.sh wine wine64 xvfb xdotool zip fonts-nanum
+
+# --- 1. Unit tests under Wine ------------------------------------------------
+
+tools/windows_build.sh
+locked cmake --build build-windows -j2
+. tools/wine_env.sh
+prepare_wine_prefix
+echo "== Windows unit tests under Wine" >&2
+# Wine lists the host's fonts in its registry: NanumGothic is one of them.
+# The Python tool's tests have nothing to do with Windows; the native run has them.
+TAMSEL_TEST_SYSTEM_FONT=nanumgothic \
+    ctest --test-dir build-windows --output-on-failure -j2 -E font_subset_tool
+
+# --- 2. Smoke test of the packed game ---------------------------------------
+
+echo "== Smoke test of build/windows/tamsel_54.exe under Wine and Xvfb" >&2
+tmp=$(mktemp -d)
+xvfb_pid=''
+game_pid=''
+cleanup() {
+    [[ -n $game_pid ]] && kill "$game_pid" 2>/dev/null || true
+    [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null || true
+    rm -rf "$tmp"
+}
+trap cleanup EXIT
+
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$tmp/display" 2>/dev/null &
+xvfb_pid=$!
+for _ in $(seq 1 100); do
+    [[ -s $tmp/display ]] && break
+    sleep 0.1
+done
+[[ -s $tmp/display ]] || fail "Xvfb did not start"
+export DISPLAY=:$(head -n1 "$tmp/display")
+
+game_dir="$tmp/솔가람 게임"
+cp -r build/windows "$game_dir"
+(
+    cd "$game_dir"
+    status=0
+    "$wine_loader" tamsel_54.exe >"$tmp/stdout" 2>"$tmp/stderr" || status=$?
+    echo "$status" >"$tmp/status"
+) &
+game_pid=$!
+
+wid=$(timeout 90 xdotool search --sync --onlyvisible --name '^솔가람$' | head -n1) ||
+    fail "no window named 솔가람 appeared (stderr: $(cat "$tmp/stderr"))"
+eval "$(xdotool getwindowgeometry --shell "$wid")"
+echo "window $wid: ${WIDTH}x${HEIGHT}" >&2
+# With Managed=N Wine draws the window's frame itself, inside the X window:
+# Wine 8's default metrics give 4-pixel borders and a 19-pixel caption
+# around the 1440x900 client area.
+frame_w=8 frame_h=27
+((WIDTH == 1440 + frame_w && HEIGHT == 900 + frame_h)) ||
+    fail "window is ${WIDTH}x${HEIGHT} with its frame, not 1440x900 inside"
+
+# The banner is flushed before the window opens.
+mapfile -t banner < <(tr -d '\r' <"$tmp/stdout")
+((${#banner[@]} == 5)) || fail "the banner has ${#banner[@]} lines, not 5: $(cat "$tmp/stdout")"
+[[ ${banner[4]} == "현재 플랫폼: Windows" ]] || fail "last banner line: '${banner[4]}'"
+[[ ${banner[1]} == "솔가람" ]] || fail "title line: '${banner[1]}'"
+
+xdotool windowfocus --sync "$wid"
+sleep 1
+if [[ -n ${TAMSEL_WINDOWS_SCREENSHOT:-} ]]; then
+    import -display "$DISPLAY" -window root "$TAMSEL_WINDOWS_SCREENSHOT"
+    echo "screenshot: $TAMSEL_WINDOWS_SCREENSHOT" >&2
+fi
+
+log="$game_dir/session_logs/tamsel_54_time_based_prospective_sessions.csv"
+# The log row is checked once the session logger writes rows beside an
+# installed copy (session_log_directory); until then it is reported as not
+# checked, never as passed.
+check_log=0
+grep -q 'session_log_directory' tamsel_54/platform_utils.h && check_log=1
+xdotool key --window "$wid" space
+sleep 1
+if [[ -e $log ]] && grep -q ',stopped,' "$log"; then
+    fail "a row was written before the game stopped"
+fi
+xdotool key --window "$wid" Escape
+if ((check_log)); then
+    for _ in $(seq 1 50); do
+        [[ -s $log ]] && break
+        sleep 0.1
+    done
+    [[ -s $log ]] || fail "no session log beside the .exe after Escape ($log)"
+    rows=$(grep -c ',stopped,' "$log" || true)
+    ((rows == 1)) || fail "$rows stopped rows instead of 1: $(cat "$log")"
+    if grep -qv $'\r$' "$log"; then
+        fail "a line of the log does not end in CRLF: $(od -c "$log" | tail -n 5)"
+    fi
+else
+    sleep 1
+    echo "test_windows: NOT CHECKED: the session log row (the logger does not write rows yet)" >&2
+fi
+
+xdotool key --window "$wid" alt+F4
+for _ in $(seq 1 150); do
+    [[ -s $tmp/status ]] && break
+    sleep 0.1
+done
+[[ -s $tmp/status ]] || fail "the game did not end after Alt+F4"
+game_pid=''
+status=$(cat "$tmp/status")
+((status == 0)) || fail "exit status $status after Alt+F4 (stderr: $(cat "$tmp/stderr"))"
+if ((check_log)); then
+    rows=$(grep -c ',stopped,' "$log" || true)
+    ((rows == 1)) || fail "closing the window on the menu added a row"
+fi
+
+if ((check_log)); then
+    echo "Windows tests passed." >&2
+else
+    echo "Windows tests passed, except the session log row, which was not checked." >&2
+fi

@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# Cross-compiles the game for 64-bit Windows and packs the distribution:
+#
+#   build/windows/                 tamsel_54.exe, assets/, LICENSE-NanumGothic.txt,
+#                                  README.txt (in Korean, UTF-8)
+#   build/tamsel_54-windows.zip    the same folder, zipped
+#
+#   tools/windows_build.sh          build and pack
+#   tools/windows_build.sh --run    build, pack, and start the packed game under
+#                                   Wine on the current display
+#
+# The libraries come from tools/windows_deps.sh (built once, then cached); the
+# CMake build tree is build-windows/, configured with the tests too, so that
+# tools/test_windows.sh shares it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+run=0
+case "${1:-}" in
+    "") ;;
+    --run) run=1 ;;
+    -h|--help) sed -n '2,15p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    *) echo "windows_build.sh: unknown option '$1' (try --help)" >&2; exit 2 ;;
+esac
+
+build_lock=${TAMSEL_BUILD_LOCK-/tmp/tamsel_build.lock}
+locked() {
+    if [[ -n $build_lock ]]; then flock "$build_lock" "$@"; else "$@"; fi
+}
+
+tools/ensure_packages.sh zip
+# Long, but at the lowest priority and without the build lock (see the script).
+prefix=$(tools/windows_deps.sh | tail -n1)
+
+build_dir=build-windows
+locked cmake -S . -B "$build_dir" \
+    -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-toolchain.cmake" \
+    -DTAMSEL_WINDOWS_PREFIX="$prefix" \
+    -DCMAKE_CROSSCOMPILING_EMULATOR="$PWD/tools/wine_run.sh" \
+    -DCMAKE_BUILD_TYPE=Release -DTAMSEL_WERROR=ON -DTAMSEL_TESTS=ON >/dev/null
+locked cmake --build "$build_dir" -j2 --target tamsel_54
+
+# The distribution folder is made anew each time, so nothing stale travels.
+dist=build/windows
+rm -rf "$dist"
+mkdir -p "$dist"
+x86_64-w64-mingw32-strip -o "$dist/tamsel_54.exe" "$build_dir/bin/tamsel_54.exe"
+cp -r tamsel_54/assets "$dist/assets"
+cp tamsel_54/assets/builtin/LICENSE-NanumGothic.txt "$dist/"
+# Notepad reads UTF-8 most surely with a byte order mark and CRLF line ends.
+{
+    printf '\xef\xbb\xbf'
+    sed 's/$/\r/' tools/windows/README.txt
+} >"$dist/README.txt"
+
+zip_file=build/tamsel_54-windows.zip
+rm -f "$zip_file"
+# Unpacks into a folder of its own; -X leaves out Unix owners and times.
+(cd build && rm -rf tamsel_54 && cp -r windows tamsel_54 &&
+    zip -qrX "$(basename "$zip_file")" tamsel_54 && rm -rf tamsel_54)
+echo "Packed: $dist/ and $zip_file ($(du -h "$zip_file" | cut -f1))" >&2
+
+if ((run)); then
+    [[ -n ${DISPLAY:-} ]] || { echo "windows_build.sh: no DISPLAY to show the game on" >&2; exit 1; }
+    tools/ensure_packages.sh wine wine64
+    . tools/wine_env.sh
+    prepare_wine_prefix
+    cd "$dist"
+    exec "$wine_loader" tamsel_54.exe
+fi
