@@ -147,7 +147,11 @@ bool ChoiceGame::handle_events() {
                 break;
             }
             case SDL_MOUSEBUTTONDOWN:
-                if (event.button.button == SDL_BUTTON_LEFT) {
+                // A touch screen sends each tap twice: as a finger and as a
+                // made-up mouse click. The finger is the press; counting the
+                // click too would skip the study screen on the first tap.
+                if (event.button.button == SDL_BUTTON_LEFT &&
+                    event.button.which != SDL_TOUCH_MOUSEID) {
                     if (auto pos = get_touch_pos(event, screen, canvas_metrics_))
                         _pointer_pressed(*pos);
                 }

@@ -136,6 +136,9 @@ TEST(SdlEnvironment, AudioDriverGetsADefaultOnlyWhenMissing) {
         const char* before;  // null: not set at all
         const char* after;
     } cases[] = {{nullptr, "pulseaudio"}, {"alsa", "alsa"}, {"", ""}};
+#ifdef _WIN32
+    GTEST_SKIP() << "the audio driver default is set on Linux only";
+#else
     for (const auto& c : cases) {
         if (c.before == nullptr) {
             unsetenv("SDL_AUDIODRIVER");
@@ -148,4 +151,5 @@ TEST(SdlEnvironment, AudioDriverGetsADefaultOnlyWhenMissing) {
         EXPECT_STREQ(value, c.after);
     }
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+#endif
 }

@@ -88,6 +88,12 @@ TEST_F(GameFlow, TransitionsByKeysAndPresses) {
 
 TEST_F(GameFlow, OtherMouseButtonsAndKeysDoNothing) {
     push_mouse(10, 10, SDL_BUTTON_RIGHT);
+    // The click that SDL makes up for a finger tap: the finger event counts.
+    SDL_Event touch_click{};
+    touch_click.type = SDL_MOUSEBUTTONDOWN;
+    touch_click.button.button = SDL_BUTTON_LEFT;
+    touch_click.button.which = SDL_TOUCH_MOUSEID;
+    SDL_PushEvent(&touch_click);
     push_key(SDLK_a);
     push_key(SDLK_KP_ENTER);
     game->step_frame();

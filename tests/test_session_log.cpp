@@ -268,6 +268,9 @@ TEST_F(SessionLog, AnUnmakeableDirectoryKeepsTheRowUntilItCanBeWritten) {
 }
 
 TEST_F(SessionLog, AFailedAppendIsWrittenByTheNextStart) {
+#ifdef _WIN32
+    GTEST_SKIP() << "needs /dev/full";
+#endif
     const fs::path dir = root / "logs";
     fs::create_directories(dir);
     fs::create_symlink("/dev/full", csv(dir));
@@ -471,6 +474,9 @@ TEST_F(SessionPoints, AWholeGameWritesOneCompletedRowAndNothingMore) {
 // Ctrl-C and a plain kill reach the game as a window close (SDL's own signal
 // handlers), so an interrupted run still ends with its "stopped" row.
 TEST(SessionSignals, InterruptAndTerminateEndTheRunAsStopped) {
+#ifdef _WIN32
+    GTEST_SKIP() << "POSIX signals";
+#endif
     for (const int signal_number : {SIGINT, SIGTERM}) {
         const fs::path log_dir = make_temp_dir("signal");
         // SDL keeps a signal that the parent left ignored; give it the default.

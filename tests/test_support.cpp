@@ -1,7 +1,6 @@
 #include "test_support.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -12,9 +11,9 @@ namespace fs = std::filesystem;
 
 fs::path make_temp_dir(const std::string& tag) {
     static std::atomic<int> counter{0};
-    const fs::path dir =
-        fs::temp_directory_path() /
-        ("tamsel_test_" + tag + "_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
+    const fs::path dir = fs::temp_directory_path() /
+                         ("tamsel_test_" + tag + "_" + std::to_string(std::random_device{}()) +
+                          "_" + std::to_string(counter++));
     fs::remove_all(dir);
     fs::create_directories(dir);
     return dir;
