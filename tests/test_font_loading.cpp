@@ -137,6 +137,7 @@ TEST(SdlEnvironment, AudioDriverGetsADefaultOnlyWhenMissing) {
         const char* after;
     } cases[] = {{nullptr, "pulseaudio"}, {"alsa", "alsa"}, {"", ""}};
 #ifdef _WIN32
+    (void)cases;
     GTEST_SKIP() << "the audio driver default is set on Linux only";
 #else
     for (const auto& c : cases) {
