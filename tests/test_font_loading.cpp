@@ -97,7 +97,10 @@ TEST_F(FontChain, AnUnopenableFirstFileFallsToTheSystemFamilyNeverToLaterFiles) 
         set_font_family_for_tests("nanumgothic");
         const FontPtr from_family = load_ui_font(30);
         EXPECT_EQ(family_of(from_family), "NanumGothic") << as_directory;
+#ifdef __linux__
+        // fontconfig tells the faces of a family apart; the registry does not.
         EXPECT_EQ(style_of(from_family), "Bold") << "the upright bold face is preferred";
+#endif
 
         set_font_family_for_tests("nosuchfamily");
         EXPECT_EQ(family_of(load_ui_font(30)), "TamselGothic") << as_directory;
@@ -116,6 +119,9 @@ TEST_F(FontChain, NoFileAndNoFamilyGiveTheBuiltInFaceAtTheRequestedSize) {
 }
 
 TEST(SystemFontLookup, MatchesTheNormalisedFamilyName) {
+#ifndef __linux__
+    GTEST_SKIP() << "the fontconfig lookup; Windows has its own test";
+#endif
     TTF_Init();
     EXPECT_EQ(normalise_family_name("Noto Sans CJK KR"), "notosanscjkkr");
     EXPECT_EQ(normalise_family_name(" Malgun\tGothic "), "malgungothic");

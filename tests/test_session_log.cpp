@@ -213,6 +213,9 @@ TEST_F(SessionLog, LanguageColumnIsQuotedWhenItMustBe) {
 }
 
 TEST_F(SessionLog, LogDirectoryIsMadeAbsoluteWithLinksResolved) {
+#ifdef _WIN32
+    GTEST_SKIP() << "symbolic links need privileges on Windows";
+#endif
     fs::create_directories(root / "real");
     fs::create_directory_symlink(root / "real", root / "link");
     const fs::path previous = fs::current_path();
