@@ -20,7 +20,7 @@ std::string family_of(const FontPtr& font) {
     return name != nullptr ? name : "(unnamed)";
 }
 
-std::string style_of(const FontPtr& font) {
+[[maybe_unused]] std::string style_of(const FontPtr& font) {
     const char* name = font ? TTF_FontFaceStyleName(font.get()) : nullptr;
     return name != nullptr ? name : "";
 }
