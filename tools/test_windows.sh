@@ -91,11 +91,7 @@ if [[ -n ${TAMSEL_WINDOWS_SCREENSHOT:-} ]]; then
 fi
 
 log="$game_dir/session_logs/tamsel_54_time_based_prospective_sessions.csv"
-# The log row is checked once the session logger writes rows beside an
-# installed copy (session_log_directory); until then it is reported as not
-# checked, never as passed.
-check_log=0
-grep -q 'session_log_directory' tamsel_54/platform_utils.h && check_log=1
+check_log=1
 xdotool key --window "$wid" space
 sleep 1
 if [[ -e $log ]] && grep -q ',stopped,' "$log"; then
@@ -113,9 +109,6 @@ if ((check_log)); then
     if grep -qv $'\r$' "$log"; then
         fail "a line of the log does not end in CRLF: $(od -c "$log" | tail -n 5)"
     fi
-else
-    sleep 1
-    echo "test_windows: NOT CHECKED: the session log row (the logger does not write rows yet)" >&2
 fi
 
 xdotool key --window "$wid" alt+F4
