@@ -10,7 +10,7 @@
 namespace {
 
 class BytesMetrics : public CanvasMetricsSource {
-public:
+  public:
     std::optional<CanvasMetrics> metrics;
     std::optional<CanvasMetrics> read() const override { return metrics; }
 };

@@ -11,7 +11,9 @@
 #include <random>
 #include <sstream>
 
+#include "strict_json.h"
 #include "test_support.h"
+#include "web_dom_overlay.h"
 
 namespace fs = std::filesystem;
 
@@ -33,7 +35,7 @@ std::vector<std::string> split_row(const std::string& row) {
 
 // Makes one random event of any kind the game takes.
 class EventSource {
-public:
+  public:
     explicit EventSource(std::uint64_t seed) : rng_(seed) {}
 
     SDL_Event next() {
@@ -46,8 +48,8 @@ public:
         }
         const int kind = pick(0, 98);
         if (kind < 45) {
-            static const SDL_Keycode keys[] = {SDLK_SPACE, SDLK_RETURN, SDLK_ESCAPE,  SDLK_i,
-                                               SDLK_LEFT,  SDLK_RIGHT,  SDLK_UP,      SDLK_DOWN,
+            static const SDL_Keycode keys[] = {SDLK_SPACE, SDLK_RETURN, SDLK_ESCAPE,   SDLK_i,
+                                               SDLK_LEFT,  SDLK_RIGHT,  SDLK_UP,       SDLK_DOWN,
                                                SDLK_a,     SDLK_TAB,    SDLK_KP_ENTER, SDLK_F1};
             // Space and Return most often, so that games actually progress.
             const int k = pick(0, 9) < 5 ? pick(0, 1) : pick(0, 11);
@@ -75,14 +77,14 @@ public:
 
     int pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng_); }
 
-private:
+  private:
     std::mt19937_64 rng_;
 };
 
 // Watches the log file and the open session: every new row must have 12
 // fields and count exactly the answers given in its session.
 class SessionWatch {
-public:
+  public:
     // A new program on the same log: the file offset carries over.
     void attach(const Game& game) {
         game_ = &game;
@@ -101,7 +103,7 @@ public:
 
     long long rows() const { return rows_; }
 
-private:
+  private:
     void read_new_rows(const std::string& where) {
         const fs::path path = game_->session_logger.log_path();
         std::error_code ec;
@@ -112,7 +114,8 @@ private:
         std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
         offset_ = size;
         std::size_t start = 0;
-        for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2) {
+        for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos;
+             start = end + 2) {
             const std::string row = text.substr(start, end - start);
             const std::vector<std::string> fields = split_row(row);
             ASSERT_EQ(fields.size(), 12u) << where << ": " << row;
@@ -131,6 +134,51 @@ private:
     long long answers_ = 0;
     long long rows_ = 0;
     std::uintmax_t offset_ = 0;
+};
+
+// A page whose player presses its buttons at random, sometimes sending texts
+// no state accepts, and which checks every payload it is handed.
+class RandomPage : public GameUiPage {
+  public:
+    explicit RandomPage(std::uint64_t seed) : rng_(seed) {}
+
+    bool available() override { return true; }
+    bool set_state(const std::string& payload) override {
+        ++payloads;
+        for (unsigned char c : payload) {
+            if (c < 0x20 || c > 0x7e) {
+                bad_payload = payload;
+                return true;
+            }
+        }
+        if (!is_strict_json(payload)) bad_payload = payload;
+        return true;
+    }
+    JsValue consume_action() override {
+        const int kind = pick(0, 19);
+        JsValue value;
+        if (kind < 12) return value;  // undefined: nothing pressed
+        static const char* const texts[] = {"start", "next",  "menu",     "",          "7",
+                                            "Start", "next ", "\xff\xfe", "다음 단계", "menu\n"};
+        if (kind < 18) {
+            value.kind = JsValue::Kind::String;
+            value.text = texts[pick(0, 9)];
+        } else if (kind == 18) {
+            value.kind = JsValue::Kind::Number;
+            value.number = pick(-2, 2);
+        } else {
+            value.kind = pick(0, 1) == 0 ? JsValue::Kind::Null : JsValue::Kind::Failure;
+        }
+        return value;
+    }
+    void focus_canvas() override {}
+
+    long long payloads = 0;
+    std::string bad_payload;
+
+  private:
+    int pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng_); }
+    std::mt19937_64 rng_;
 };
 
 void check_invariants(const Game& game, const std::string& where) {
@@ -152,21 +200,30 @@ void check_invariants(const Game& game, const std::string& where) {
 
 }  // namespace
 
-TEST(RandomInputs, GameKeepsItsInvariants) {
-    const auto seed = static_cast<std::uint64_t>(env_number(
-        "TAMSEL_RANDOM_SEED",
-        std::chrono::steady_clock::now().time_since_epoch().count() % 1000000007));
+void run_random_inputs(bool web) {
+    const auto seed = static_cast<std::uint64_t>(
+        env_number("TAMSEL_RANDOM_SEED",
+                   std::chrono::steady_clock::now().time_since_epoch().count() % 1000000007));
     const long long frames = env_number("TAMSEL_RANDOM_FRAMES", 4000);
     const long long min_events = env_number("TAMSEL_RANDOM_EVENTS", 20000);
     SCOPED_TRACE("replay with TAMSEL_RANDOM_SEED=" + std::to_string(seed));
 
     const fs::path log_dir = make_temp_dir("random");
-    auto game = make_test_game(log_dir, {{1440, 900}, false, static_cast<unsigned>(seed)});
+    RandomPage page(seed);
+    std::shared_ptr<BrowserOverlayBridge> bridge;
+    auto start_program = [&](std::uint64_t program_seed) {
+        auto game =
+            make_test_game(log_dir, {{1440, 900}, web, static_cast<unsigned>(program_seed)});
+        if (web) bridge = install_web_dom_overlay(*game, "tamsel_54", &page);
+        return game;
+    };
+    auto game = start_program(seed);
     EventSource events(seed);
     SessionWatch watch;
     watch.attach(*game);
     long long restarts = 0;
-    const int per_frame = static_cast<int>(std::max<long long>(1, (2 * min_events + frames - 1) / frames));
+    const int per_frame =
+        static_cast<int>(std::max<long long>(1, (2 * min_events + frames - 1) / frames));
 
     long long sent = 0;
     long long frames_run = 0;
@@ -182,7 +239,8 @@ TEST(RandomInputs, GameKeepsItsInvariants) {
             SDL_PushEvent(&event);
             ++sent;
             quit = !game->handle_events();
-            const std::string where = "frame " + std::to_string(frame) + " event " + std::to_string(i);
+            const std::string where =
+                "frame " + std::to_string(frame) + " event " + std::to_string(i);
             watch.after_step(where);
             // After a quit the session is closed whatever the state shows.
             if (quit) {
@@ -199,19 +257,30 @@ TEST(RandomInputs, GameKeepsItsInvariants) {
         if (quit) {
             // The program ends after this frame; the next run starts afresh.
             game.reset();
-            game = make_test_game(log_dir, {{1440, 900}, false, static_cast<unsigned>(seed + ++restarts)});
+            game = start_program(seed + ++restarts);
             watch.attach(*game);
         } else {
             check_invariants(*game, where);
         }
+        ASSERT_EQ(page.bad_payload, "") << where;
         if (::testing::Test::HasFatalFailure()) return;
         ++frames_run;
     }
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    std::printf("random inputs: seed %llu, %lld events, %lld frames, %lld rows, %lld restarts, %.1f s\n",
-                static_cast<unsigned long long>(seed), sent, frames_run, watch.rows(), restarts,
-                seconds);
+    std::printf(
+        "random inputs (%s): seed %llu, %lld events, %lld frames, %lld rows, %lld restarts, %lld "
+        "payloads, %.1f s\n",
+        web ? "browser" : "desktop", static_cast<unsigned long long>(seed), sent, frames_run,
+        watch.rows(), restarts, page.payloads, seconds);
     game.reset();
     fs::remove_all(log_dir);
+}
+
+TEST(RandomInputs, DesktopGameKeepsItsInvariants) {
+    run_random_inputs(false);
+}
+
+TEST(RandomInputs, BrowserGameWithPageActionsKeepsItsInvariants) {
+    run_random_inputs(true);
 }

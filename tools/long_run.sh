@@ -5,9 +5,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/ensure_packages.sh $(cat tools/native_packages.txt)
-cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DTAMSEL_SANITIZE=ON >/dev/null
-cmake --build build-sanitize -j2 --target test_random_inputs
+cmake -S . -B build-longrun -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAMSEL_SANITIZE=ON >/dev/null
+cmake --build build-longrun -j2 --target test_random_inputs
 TAMSEL_RANDOM_FRAMES=${TAMSEL_RANDOM_FRAMES:-200000} \
 TAMSEL_RANDOM_EVENTS=${TAMSEL_RANDOM_EVENTS:-1000000} \
 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
-  build-sanitize/bin/test_random_inputs
+  build-longrun/bin/test_random_inputs
