@@ -17,14 +17,15 @@ std::mt19937_64 take_generator(std::optional<std::mt19937_64>& rng) {
 void FrameClock::tick(int fps) {
     const Uint64 frequency = SDL_GetPerformanceFrequency();
     const Uint64 period = frequency / static_cast<Uint64>(fps);
-    Uint64 now = SDL_GetPerformanceCounter();
+    const Uint64 now = SDL_GetPerformanceCounter();
     if (next_frame_ == 0) next_frame_ = now;
     next_frame_ += period;
     if (now < next_frame_) {
+        // Sleep rather than spin: an idle game must leave the machine cool.
+        // The part of a millisecond left over is made up by the next frames,
+        // since the deadlines are kept on the exact counter.
         const Uint64 wait_ms = (next_frame_ - now) * 1000 / frequency;
         if (wait_ms > 0) SDL_Delay(static_cast<Uint32>(wait_ms));
-        while (SDL_GetPerformanceCounter() < next_frame_) {
-        }
     } else if (now - next_frame_ > period) {
         // Far behind (a stall or a slow machine): start afresh instead of
         // racing to catch up.

@@ -19,7 +19,7 @@ DISPLAY=$display SDL_AUDIODRIVER=dummy "$exe" >/dev/null 2>&1 &
 game=$!
 # Wait for the window so the measurement starts in the frame loop.
 for _ in $(seq 50); do
-  DISPLAY=$display xdotool search --name "솔가람" >/dev/null 2>&1 && break
+  DISPLAY=$display xdotool search --pid "$game" >/dev/null 2>&1 && break
   sleep 0.1
 done
 sleep 1
@@ -35,7 +35,7 @@ measure() {
 }
 
 menu=$(measure)
-window=$(DISPLAY=$display xdotool search --name "솔가람" | head -n1)
+window=$(DISPLAY=$display xdotool search --pid "$game" | head -n1)
 DISPLAY=$display xdotool windowfocus --sync "$window" key space key space
 sleep 0.5
 question=$(measure)
