@@ -15,7 +15,7 @@ ctest --test-dir build --output-on-failure -j2
 echo "== Build and test under ASan and UBSan (build-sanitize/)"
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DTAMSEL_SANITIZE=ON -DTAMSEL_WERROR=ON >/dev/null
 cmake --build build-sanitize -j2
-ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-sanitize --output-on-failure -j2
 
 for extra in tools/fuzz.sh tools/test_web.sh tools/test_windows.sh; do

@@ -158,11 +158,14 @@ void UIRenderer::paint_license(int scroll_offset) {
     while (start < text.size()) {
         size_t end = text.find('\n', start);
         if (end == std::string::npos) end = text.size();
-        const int y = 110 - GUIDE_PITCH * scroll_offset + GUIDE_PITCH * index;
+        // The offset has no upper bound: work in 64 bits so that a far
+        // scroll cannot overflow.
+        const long long y = 110 - static_cast<long long>(GUIDE_PITCH) * scroll_offset +
+                            static_cast<long long>(GUIDE_PITCH) * index;
         if (y >= 80 && y <= SCREEN_HEIGHT - 60) {
             const std::string line = text.substr(start, end - start);
             draw_text(screen, font_small.get(), line.empty() ? " " : line, COLORS::BLACK,
-                      Anchor::TopLeft, {42, y});
+                      Anchor::TopLeft, {42, static_cast<int>(y)});
         }
         ++index;
         start = end + 1;

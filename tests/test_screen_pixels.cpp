@@ -3,6 +3,8 @@
 // completion veils, study board and guide.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "senior_helpers.h"
 #include "test_support.h"
 
@@ -264,9 +266,12 @@ TEST_P(ScreenPixels, GuideLinesStartAtTheLeftMarginInTheirBand) {
                         game->language_manager.get_text("license_title"), COLORS::BLACK, 54);
 
     // Scrolled past every line: only the title and the bottom line remain.
-    game->license_scroll_offset = 18;
-    game->draw();
-    EXPECT_EQ(ink_in_rows(100, H - 60), Rect{});
+    // However far: the line positions must not overflow.
+    for (int offset : {18, 1'000'000'000, std::numeric_limits<int>::max()}) {
+        game->license_scroll_offset = offset;
+        game->draw();
+        EXPECT_EQ(ink_in_rows(100, H - 60), Rect{}) << offset;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(DesktopSizes, ScreenPixels,

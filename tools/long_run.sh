@@ -9,5 +9,5 @@ cmake -S . -B build-longrun -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAMSEL_SANITIZE=
 cmake --build build-longrun -j2 --target test_random_inputs
 TAMSEL_RANDOM_FRAMES=${TAMSEL_RANDOM_FRAMES:-200000} \
 TAMSEL_RANDOM_EVENTS=${TAMSEL_RANDOM_EVENTS:-1000000} \
-SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
+UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
   build-longrun/bin/test_random_inputs
