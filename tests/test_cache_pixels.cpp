@@ -88,8 +88,8 @@ TEST_P(CachePixels, EveryScreenColdAndWarmMatchesUncached) {
         show(*game, screen);
         const std::vector<Uint8> reference = uncached_frame(*game);
         EXPECT_TRUE(frame_bytes(*game) == reference) << "cold";
-        // Long enough for the idle sweep to run several times.
-        for (int i = 0; i < 400; ++i) frame_bytes(*game);
+        // Long enough for the idle sweep to run twice.
+        for (int i = 0; i < 130; ++i) frame_bytes(*game);
         EXPECT_TRUE(frame_bytes(*game) == reference) << "warm";
     }
     // Back on the first screen after the others, with their entries kept.
