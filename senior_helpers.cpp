@@ -12,6 +12,8 @@
 #include <map>
 #include <vector>
 
+#include "render_cache.h"
+
 namespace {
 
 // Sub-columns per pixel when integrating a pixel square against a disk; the
@@ -236,10 +238,10 @@ void draw_panel(SDL_Surface* screen, const Rect& rect, Color fill_color, Color b
 void draw_button(SDL_Surface* screen, const Rect& rect, const std::string& label, TTF_Font* font,
                  Color fill_color, Color border_color, Color text_color) {
     draw_panel(screen, rect, fill_color, border_color, 18, 3);
-    SDL_Surface* image = render_text(font, label, text_color);
-    if (image == nullptr) return;
-    blit_text(screen, image, place_center(image->w, image->h, rect.centerx(), rect.centery()));
-    SDL_FreeSurface(image);
+    const TextImage image = text_image(font, label, text_color);
+    if (!image) return;
+    blit_text(screen, image.get(),
+              place_center(image->w, image->h, rect.centerx(), rect.centery()));
 }
 
 std::vector<Rect> get_grid_rects(const Rect& area_rect, int count, int columns,

@@ -2,6 +2,7 @@
 // rendering.
 #include <algorithm>
 
+#include "render_cache.h"
 #include "senior_helpers.h"
 
 namespace {
@@ -91,16 +92,15 @@ std::vector<std::string> wrap_text(std::string_view text, TTF_Font* font, int ma
 void draw_wrapped_text(SDL_Surface* screen, std::string_view text, TTF_Font* font, Color color,
                        const Rect& rect, int line_gap, std::string_view align) {
     if (screen == nullptr || font == nullptr) return;
-    const std::vector<std::string> lines = wrap_text(text, font, rect.width);
+    const std::vector<std::string>& lines = wrapped_lines(text, font, rect.width);
     const int pitch = TTF_FontLineSkip(font) + line_gap;
     const int block_height = static_cast<int>(lines.size()) * pitch - line_gap;
     // Never above the top: a block taller than the rectangle hangs below it.
     int y = rect.y + std::max(0, Rect::floor_half(rect.height - block_height));
     for (const std::string& line : lines) {
-        if (SDL_Surface* image = render_text(font, line, color)) {
+        if (const TextImage image = text_image(font, line, color)) {
             const int x = align == "left" ? rect.x : rect.centerx() - Rect::floor_half(image->w);
-            blit_text(screen, image, {x, y});
-            SDL_FreeSurface(image);
+            blit_text(screen, image.get(), {x, y});
         }
         y += pitch;
     }

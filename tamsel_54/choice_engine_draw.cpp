@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "../keyboard_nav.h"
+#include "../render_cache.h"
 #include "../senior_helpers.h"
 #include "choice_engine.h"
 
@@ -28,6 +29,7 @@ void ChoiceGame::default_draw() {
     _reset_web_content_blocks();
     if (screen == nullptr) return;
     SDL_FillRect(screen, nullptr, map_color(screen, COLORS::BACKGROUND));
+    ui_renderer->plain_background = COLORS::BACKGROUND;
 
     if (state == GAME_STATES::MENU) {
         ui_renderer->draw_menu();
@@ -42,7 +44,9 @@ void ChoiceGame::default_draw() {
     } else if (state == GAME_STATES::LICENSE) {
         ui_renderer->draw_license(license_scroll_offset);
     }
+    ui_renderer->plain_background.reset();
     if (window_ != nullptr) SDL_UpdateWindowSurface(window_);
+    end_render_cache_frame();
 }
 
 void ChoiceGame::_draw_gameplay() {

@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 
+#include "../render_cache.h"
 #include "platform_utils.h"
 
 #if defined(TAMSEL_HAVE_FONTCONFIG)
@@ -32,7 +33,9 @@ void set_font_family_for_tests(std::optional<std::string> normalised_family) {
 }
 
 void FontCloser::operator()(TTF_Font* font) const {
-    if (font != nullptr && TTF_WasInit()) TTF_CloseFont(font);
+    if (font == nullptr) return;
+    forget_font_in_render_caches(font);
+    if (TTF_WasInit()) TTF_CloseFont(font);
 }
 
 FontPtr open_builtin_font(int size) {

@@ -1,5 +1,11 @@
 #include "ui.h"
 
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <tuple>
+
+#include "../render_cache.h"
 #include "../senior_helpers.h"
 
 namespace {
@@ -9,26 +15,80 @@ enum class Anchor { Center, TopLeft, TopRight };
 // Renders one line and copies it by the anchor; an empty text draws nothing.
 void draw_text(SDL_Surface* screen, TTF_Font* font, const std::string& text, Color color,
                Anchor anchor, Point at) {
-    SDL_Surface* image = render_text(font, text, color);
-    if (image == nullptr) return;
+    const TextImage image = text_image(font, text, color);
+    if (!image) return;
     Point corner = at;
     if (anchor == Anchor::Center) corner = place_center(image->w, image->h, at.x, at.y);
     if (anchor == Anchor::TopRight) corner = place_topright(image->w, at.x, at.y);
-    blit_text(screen, image, corner);
-    SDL_FreeSurface(image);
+    blit_text(screen, image.get(), corner);
 }
 
 // A white veil over the whole screen, `alpha` of 255 opaque. RGBA32 takes
 // SDL's exact blending path; ARGB8888 would take a faster one that rounds
 // down by up to two levels, which shows as a greyer veil.
-void draw_veil(SDL_Surface* screen, Uint8 alpha) {
+SDL_Surface* make_veil(int width, int height, Uint8 alpha) {
     SDL_Surface* veil =
-        SDL_CreateRGBSurfaceWithFormat(0, SCREEN_WIDTH, SCREEN_HEIGHT, 32, SDL_PIXELFORMAT_RGBA32);
-    if (veil == nullptr) return;
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (veil == nullptr) return nullptr;
     SDL_FillRect(veil, nullptr, SDL_MapRGBA(veil->format, 255, 255, 255, alpha));
     SDL_SetSurfaceBlendMode(veil, SDL_BLENDMODE_BLEND);
-    SDL_BlitSurface(veil, nullptr, screen, nullptr);
-    SDL_FreeSurface(veil);
+    return veil;
+}
+
+struct SurfaceFree {
+    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
+};
+using SurfaceHandle = std::unique_ptr<SDL_Surface, SurfaceFree>;
+
+// The veil image, kept while its size and alpha stay the same.
+SDL_Surface* kept_veil(int width, int height, Uint8 alpha) {
+    static SurfaceHandle veil;
+    static Uint8 veil_alpha = 0;
+    if (!veil || veil->w != width || veil->h != height || veil_alpha != alpha) {
+        veil.reset(make_veil(width, height, alpha));
+        veil_alpha = alpha;
+    }
+    return veil.get();
+}
+
+// What the veil makes of a screen of the one colour `under`: the same blit
+// done on one row of the screen's width and format. Empty if the row does not
+// come out even, and then the veil is blended over the whole screen.
+std::optional<Uint32> veiled_pixel(const SDL_Surface* screen, Color under, Uint8 alpha) {
+    const auto key = std::make_tuple(Uint32(under.r) << 16 | under.g << 8 | under.b, alpha,
+                                     screen->format->format, screen->w);
+    static std::map<decltype(key), std::optional<Uint32>> known;
+    if (auto found = known.find(key); found != known.end()) return found->second;
+    std::optional<Uint32> result;
+    SurfaceHandle row(SDL_CreateRGBSurfaceWithFormat(0, screen->w, 1, 32, screen->format->format));
+    SurfaceHandle veil(make_veil(screen->w, 1, alpha));
+    if (row && veil && row->format->BytesPerPixel == 4) {
+        SDL_FillRect(row.get(), nullptr, SDL_MapRGB(row->format, under.r, under.g, under.b));
+        SDL_BlitSurface(veil.get(), nullptr, row.get(), nullptr);
+        const auto* pixels = static_cast<const Uint32*>(row->pixels);
+        if (std::all_of(pixels, pixels + row->w, [&](Uint32 p) { return p == pixels[0]; })) {
+            result = pixels[0];
+        }
+    }
+    known.emplace(key, result);
+    return result;
+}
+
+// `plain_background`, when known, is the one colour the whole screen holds.
+void draw_veil(SDL_Surface* screen, Uint8 alpha, std::optional<Color> plain_background) {
+    if (!render_caches_enabled()) {
+        SurfaceHandle veil(make_veil(SCREEN_WIDTH, SCREEN_HEIGHT, alpha));
+        SDL_BlitSurface(veil.get(), nullptr, screen, nullptr);
+        return;
+    }
+    const SDL_Rect whole{0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
+    if (plain_background && screen->w <= SCREEN_WIDTH && screen->h <= SCREEN_HEIGHT) {
+        if (const auto pixel = veiled_pixel(screen, *plain_background, alpha)) {
+            SDL_FillRect(screen, &whole, *pixel);
+            return;
+        }
+    }
+    SDL_BlitSurface(kept_veil(SCREEN_WIDTH, SCREEN_HEIGHT, alpha), nullptr, screen, nullptr);
 }
 
 // The layout both completion overlays share; offsets from the screen centre.
@@ -103,22 +163,21 @@ void UIRenderer::paint_top_bar(const Lines& left_lines,
 }
 
 void UIRenderer::paint_feedback(const std::string& text, Color color) {
-    SDL_Surface* image = render_text(font_medium.get(), text, color);
-    if (image == nullptr) return;
+    const TextImage image = text_image(font_medium.get(), text, color);
+    if (!image) return;
     const Point corner = place_center(image->w, image->h, SCREEN_WIDTH / 2, SCREEN_HEIGHT - 52);
     const Rect text_rect{corner.x, corner.y, image->w, image->h};
     const Rect background = text_rect.inflate(36, 20);
     fill_rounded_rect(screen, background, COLORS::WHITE, 14);
     draw_rounded_outline(screen, background, color, 3, 14);
-    blit_text(screen, image, corner);
-    SDL_FreeSurface(image);
+    blit_text(screen, image.get(), corner);
 }
 
 namespace {
 
 void paint_completion(SDL_Surface* screen, const UIRenderer& ui, const CompletionLayout& layout,
                       const Lines& summary_lines) {
-    draw_veil(screen, layout.veil_alpha);
+    draw_veil(screen, layout.veil_alpha, ui.plain_background);
     const int cx = SCREEN_WIDTH / 2;
     const int cy = SCREEN_HEIGHT / 2;
     draw_text(screen, ui.font_large.get(), ui.lang->get_text(layout.title_key), COLORS::SUCCESS,

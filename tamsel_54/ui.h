@@ -34,6 +34,9 @@ class UIRenderer {
     FontPtr font_large;
     FontPtr font_medium;
     FontPtr font_small;
+    // Set by the frame's clear while nothing has been drawn over it: a veil
+    // over one plain colour is then a single fill of the veiled colour.
+    std::optional<Color> plain_background;
 
     // The renderer's own painting, installed in the slots at construction.
     void paint_menu();

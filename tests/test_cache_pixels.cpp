@@ -1,0 +1,143 @@
+// The render caches change no pixel: every screen drawn with the caches, cold
+// and warm, is byte for byte the screen drawn without them, also after the
+// texts on it change.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "render_cache.h"
+#include "senior_helpers.h"
+#include "test_support.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const SCREENS[] = {
+    "menu",           "study, 3 lines", "study, 5 lines", "question", "question + toast",
+    "level complete", "game complete",  "guide"};
+
+// Puts the game on the screen named.
+void show(Game& game, const std::string& screen) {
+    game.state = std::string(GAME_STATES::MENU);
+    game.feedback_timer = 0;
+    if (screen == "menu") return;
+    if (screen == "guide") {
+        game.state = std::string(GAME_STATES::LICENSE);
+        game.license_scroll_offset = 3;
+        return;
+    }
+    if (screen == "level complete" || screen == "game complete") {
+        game.summary_lines = {"이번 단계 점수 5 / 6", "정답 5"};
+        game.total_score = 160;
+        game.total_trials = 170;
+        game.state = std::string(screen == "level complete" ? GAME_STATES::LEVEL_COMPLETE
+                                                            : GAME_STATES::GAME_COMPLETE);
+        return;
+    }
+    // Level index 0 has three study lines, index 17 five.
+    game.start_level(screen == "study, 5 lines" ? 17 : 0);
+    if (screen.rfind("study", 0) == 0) return;
+    game._advance_study();
+    game.keyboard_focus_index = 2;
+    if (screen == "question + toast") game._handle_choice(wrong_option(game));
+}
+
+std::vector<Uint8> frame_bytes(Game& game) {
+    const int keep = game.feedback_timer;
+    game.draw();
+    game.feedback_timer = keep;
+    SDL_Surface* s = game.screen;
+    const size_t row = static_cast<size_t>(s->w) * s->format->BytesPerPixel;
+    std::vector<Uint8> bytes(row * static_cast<size_t>(s->h));
+    for (int y = 0; y < s->h; ++y) {
+        std::memcpy(bytes.data() + row * static_cast<size_t>(y),
+                    static_cast<const Uint8*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch,
+                    row);
+    }
+    return bytes;
+}
+
+std::vector<Uint8> uncached_frame(Game& game) {
+    set_render_caches_enabled(false);
+    std::vector<Uint8> bytes = frame_bytes(game);
+    set_render_caches_enabled(true);
+    return bytes;
+}
+
+class CachePixels : public ::testing::TestWithParam<ScreenSize> {
+  protected:
+    void SetUp() override {
+        log_dir = make_temp_dir("cache_pixels");
+        game = make_test_game(log_dir, {GetParam()});
+        set_render_caches_enabled(true);
+    }
+    void TearDown() override {
+        set_render_caches_enabled(true);
+        game.reset();
+        fs::remove_all(log_dir);
+    }
+    fs::path log_dir;
+    std::unique_ptr<Game> game;
+};
+
+TEST_P(CachePixels, EveryScreenColdAndWarmMatchesUncached) {
+    for (const char* screen : SCREENS) {
+        SCOPED_TRACE(screen);
+        show(*game, screen);
+        const std::vector<Uint8> reference = uncached_frame(*game);
+        EXPECT_TRUE(frame_bytes(*game) == reference) << "cold";
+        // Long enough for the idle sweep to run twice.
+        for (int i = 0; i < 130; ++i) frame_bytes(*game);
+        EXPECT_TRUE(frame_bytes(*game) == reference) << "warm";
+    }
+    // Back on the first screen after the others, with their entries kept.
+    show(*game, "menu");
+    EXPECT_TRUE(frame_bytes(*game) == uncached_frame(*game));
+}
+
+TEST_P(CachePixels, ChangedTextsAreNotServedStale) {
+    show(*game, "question");
+    frame_bytes(*game);
+    // A right answer: the score goes from 0 to 1 and a toast appears.
+    game->_handle_choice(right_option(*game));
+    ASSERT_GT(game->feedback_timer, 0);
+    std::vector<Uint8> cached = frame_bytes(*game);
+    EXPECT_TRUE(cached == uncached_frame(*game)) << "after the answer";
+
+    show(*game, "game complete");
+    frame_bytes(*game);
+    game->total_score = 161;
+    cached = frame_bytes(*game);
+    EXPECT_TRUE(cached == uncached_frame(*game)) << "after the total changed";
+
+    show(*game, "guide");
+    frame_bytes(*game);
+    game->license_scroll_offset = 4;
+    cached = frame_bytes(*game);
+    EXPECT_TRUE(cached == uncached_frame(*game)) << "after scrolling";
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, CachePixels,
+                         ::testing::Values(ScreenSize{1440, 900}, ScreenSize{1100, 740}));
+
+// A font closed and another opened, possibly at the same address, at another
+// size: its lines are rendered anew.
+TEST(RenderCache, ReopenedFontIsNotServedTheOldImages) {
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0);
+    set_render_caches_enabled(true);
+    for (int size : {20, 30, 20}) {
+        FontPtr font = open_builtin_font(size);
+        ASSERT_TRUE(font);
+        const TextImage cached = text_image(font.get(), "점수 0", COLORS::BLACK);
+        SDL_Surface* fresh = render_text(font.get(), "점수 0", COLORS::BLACK);
+        ASSERT_TRUE(cached && fresh);
+        EXPECT_EQ(cached->w, fresh->w);
+        EXPECT_EQ(cached->h, fresh->h);
+        SDL_FreeSurface(fresh);
+        end_render_cache_frame();
+    }
+}
+
+}  // namespace
