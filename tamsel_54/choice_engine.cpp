@@ -161,6 +161,15 @@ bool ChoiceGame::handle_events() {
                 if (auto pos = get_touch_pos(event, screen, canvas_metrics_))
                     _pointer_pressed(*pos);
                 break;
+            case SDL_WINDOWEVENT:
+                if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                    event.window.event == SDL_WINDOWEVENT_SHOWN ||
+                    event.window.event == SDL_WINDOWEVENT_RESTORED) {
+                    _window_changed(false);
+                } else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                    _window_changed(true);
+                }
+                break;
             case SDL_MOUSEWHEEL:
                 if (state == GAME_STATES::LICENSE) {
                     // Wheel amounts can be huge; keep the offset in range.

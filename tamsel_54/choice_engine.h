@@ -107,6 +107,11 @@ class ChoiceGame {
                                 int font_weight, Color color, int padding_x, int padding_y,
                                 double line_height);
     std::vector<ContentBlock> _build_web_content_blocks() const;
+    // Shows the painted frame when it differs from the one on display.
+    void _present();
+    // After an expose or a resize: the next frame is presented whatever it
+    // holds, on the window's current surface.
+    void _window_changed(bool resized);
     // The study screen's line font, kept per size.
     TTF_Font* study_line_font(int size);
 
@@ -143,6 +148,8 @@ class ChoiceGame {
     // The browser overlay's record of what the page shows; set when the
     // overlay is installed.
     std::unique_ptr<OverlayCapture> _kelto_overlay_capture;
+    // Frames handed to the window system so far.
+    long long presented_frames = 0;
 
   private:
     bool web_;
@@ -150,6 +157,8 @@ class ChoiceGame {
     const CanvasMetricsSource* canvas_metrics_;
     SDL_Window* window_ = nullptr;
     bool shut_down_ = false;
+    bool force_present_ = true;
+    std::vector<Uint8> presented_pixels_;
     int study_font_size_ = 0;
     FontPtr study_font_;
 };

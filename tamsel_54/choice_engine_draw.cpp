@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "../keyboard_nav.h"
 #include "../render_cache.h"
@@ -45,7 +46,7 @@ void ChoiceGame::default_draw() {
         ui_renderer->draw_license(license_scroll_offset);
     }
     ui_renderer->plain_background.reset();
-    if (window_ != nullptr) SDL_UpdateWindowSurface(window_);
+    _present();
     end_render_cache_frame();
 }
 
@@ -161,4 +162,34 @@ void ChoiceGame::_add_web_content_block(const Rect& rect, const std::string& tex
 
 std::vector<ContentBlock> ChoiceGame::_build_web_content_blocks() const {
     return _web_content_blocks;
+}
+
+void ChoiceGame::_present() {
+    if (window_ == nullptr || screen == nullptr) return;
+    // Handing an unchanged frame to the window system again shows nothing
+    // new but costs a full-screen copy 60 times a second; on an idle screen
+    // that copy is most of the game's CPU. Present only what differs from
+    // the frame on display, and always after the window was exposed.
+    if (!web_ && SDL_MUSTLOCK(screen) == SDL_FALSE) {
+        const auto* pixels = static_cast<const Uint8*>(screen->pixels);
+        const size_t bytes = static_cast<size_t>(screen->pitch) * static_cast<size_t>(screen->h);
+        const bool same = !force_present_ && presented_pixels_.size() == bytes &&
+                          std::memcmp(presented_pixels_.data(), pixels, bytes) == 0;
+        if (same) return;
+        presented_pixels_.assign(pixels, pixels + bytes);
+    }
+    force_present_ = false;
+    ++presented_frames;
+    SDL_UpdateWindowSurface(window_);
+}
+
+void ChoiceGame::_window_changed(bool resized) {
+    force_present_ = true;
+    if (resized && window_ != nullptr) {
+        // A resized window has a new surface; the layout stays as it was.
+        if (SDL_Surface* surface = SDL_GetWindowSurface(window_)) {
+            screen = surface;
+            ui_renderer->screen = surface;
+        }
+    }
 }

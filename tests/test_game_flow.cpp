@@ -295,3 +295,22 @@ TEST(OptionLayout, WorkedValues) {
     fix_screen_size({1440, 900});
     fs::remove_all(dir);
 }
+
+TEST_F(GameFlow, UnchangedFramesAreNotPresentedAgainButExposedOnesAre) {
+    game->step_frame();
+    const long long first = game->presented_frames;
+    EXPECT_GE(first, 1);
+    for (int i = 0; i < 5; ++i) game->step_frame();
+    EXPECT_EQ(game->presented_frames, first) << "the menu did not change";
+
+    SDL_Event exposed{};
+    exposed.type = SDL_WINDOWEVENT;
+    exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+    SDL_PushEvent(&exposed);
+    game->step_frame();
+    EXPECT_EQ(game->presented_frames, first + 1) << "an exposed window is painted again";
+
+    push_key(SDLK_SPACE);
+    game->step_frame();
+    EXPECT_EQ(game->presented_frames, first + 2) << "the study screen differs";
+}
