@@ -164,11 +164,11 @@ source_downloaded() {
 # are not complete in DOWNLOADS yet. Downloads are kept across versions and
 # builds, so that a rebuild needs no network.
 fetch_sources() {
-    local downloads=$1 spec missing=()
+    local downloads=$1 wanted missing=()
     shift
     mkdir -p "$downloads"
-    for spec in "$@"; do
-        source_downloaded "$downloads" "$(dsc_name "${spec%%=*}" "${spec#*=}")" || missing+=("$spec")
+    for wanted in "$@"; do
+        source_downloaded "$downloads" "$(dsc_name "${wanted%%=*}" "${wanted#*=}")" || missing+=("$wanted")
     done
     ((${#missing[@]})) || return 0
     log "downloading source packages: ${missing[*]}"
