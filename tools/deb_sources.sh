@@ -195,3 +195,25 @@ sdl2_check_results() {
         grep -vE '^(CMAKE_|FIND_PACKAGE_MESSAGE_DETAILS_)' | sort |
         sed -E 's/^([^:]*):INTERNAL=(.*)$/set(\1 "\2" CACHE INTERNAL "")/'
 }
+
+# use_built_prefix_or_lock WORK PREFIX STAMP REFRESH: when PREFIX is complete
+# (its STAMP exists) and no refresh was asked for, prints PREFIX on fd 3 and
+# ends the script. Otherwise takes WORK's lock, so that two runs on the same
+# versions do not trample each other's build folders: the second one waits
+# and then finds the stamp.
+use_built_prefix_or_lock() {
+    local work=$1 prefix=$2 stamp=$3 refresh=$4
+    if [[ -f $stamp && $refresh == 0 ]]; then
+        log "up to date"
+        echo "$prefix" >&3
+        exit 0
+    fi
+    mkdir -p "$work"
+    exec 9>"$work/.lock"
+    flock 9
+    if [[ -f $stamp && $refresh == 0 ]]; then
+        log "built by another run meanwhile"
+        echo "$prefix" >&3
+        exit 0
+    fi
+}

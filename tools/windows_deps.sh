@@ -76,22 +76,7 @@ work=$cache_root/windows-$key
 prefix=$work/prefix
 stamp=$prefix/.tamsel-complete
 
-if [[ -f $stamp && $refresh_sdl2_cache == 0 ]]; then
-    log "up to date"
-    echo "$prefix" >&3
-    exit 0
-fi
-
-mkdir -p "$work"
-# Two runs of this script on the same versions would trample each other's
-# build folders: the second one waits here and then finds the stamp.
-exec 9>"$work/.lock"
-flock 9
-if [[ -f $stamp && $refresh_sdl2_cache == 0 ]]; then
-    log "built by another run meanwhile"
-    echo "$prefix" >&3
-    exit 0
-fi
+use_built_prefix_or_lock "$work" "$prefix" "$stamp" "$refresh_sdl2_cache"
 
 log "SDL2 $sdl2_version, SDL2_ttf $ttf_version, FreeType $freetype_version, GoogleTest $gtest_version"
 log "MinGW-w64 gcc $gcc_version, runtime $crt_version"
