@@ -81,12 +81,30 @@ void floor_frame(benchmark::State& state) {
     }
 }
 
-void screen_frame(benchmark::State& state, const std::string& screen) {
+// A frame whose picture changed: painted from scratch and presented, as the
+// first frame of a screen or after an expose.
+void painted_frame(benchmark::State& state, const std::string& screen) {
     Game& game = shared_game();
     prepare(game, screen);
     const int timer = game.feedback_timer;
     for (auto _ : state) {
         if (timer > 0) game.feedback_timer = timer;  // keep the toast on screen
+        game._window_changed(false);
+        game.draw();
+    }
+    game._finish_session("stopped");
+}
+
+// A frame while nothing on the screen changes, as the game draws it 60 times
+// a second between the player's presses.
+void kept_frame(benchmark::State& state, const std::string& screen) {
+    Game& game = shared_game();
+    prepare(game, screen);
+    const int timer = game.feedback_timer;
+    game._window_changed(false);
+    game.draw();
+    for (auto _ : state) {
+        if (timer > 0) game.feedback_timer = timer;
         game.draw();
     }
     game._finish_session("stopped");
@@ -113,6 +131,63 @@ public:
 double seconds_since(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
+
+int right_option(const Game& game) {
+    const Trial* trial = game.level_manager.get_current_trial();
+    for (int i = 0; trial != nullptr && i < static_cast<int>(trial->options.size()); ++i) {
+        const std::string& text = trial->options[static_cast<size_t>(i)];
+        if (trial->is_reminder ? text == REMINDER_OPTION : text == trial->answer) return i;
+    }
+    return 0;
+}
+
+void push_key(SDL_Keycode key) {
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.keysym.sym = key;
+    SDL_PushEvent(&event);
+}
+
+// Three levels played as a player would, frame by frame without the limiter:
+// a few seconds on each study screen, a second and a half on each question,
+// the toast, the level card. Every frame runs events, update and draw.
+void measure_played_levels(double floor_us) {
+    Game& game = shared_game();
+    prepare(game, "menu");
+    game._window_changed(false);
+    game.draw();
+    long long frames = 0;
+    const long long painted_before = game.presented_frames;
+    const auto start = std::chrono::steady_clock::now();
+    auto run_frames = [&](int count) {
+        for (int i = 0; i < count; ++i, ++frames) game.step_frame();
+    };
+    run_frames(60);
+    push_key(SDLK_SPACE);  // the menu's start
+    run_frames(1);
+    for (int level = 0; level < 3; ++level) {
+        while (game.level_study_active()) {
+            run_frames(180);
+            push_key(SDLK_SPACE);
+            run_frames(1);
+        }
+        while (game.state == GAME_STATES::PLAYING) {
+            run_frames(90);
+            game.keyboard_focus_index = right_option(game);
+            push_key(SDLK_SPACE);
+            run_frames(1);
+            while (game.state == GAME_STATES::FEEDBACK) run_frames(1);
+        }
+        run_frames(120);  // the level card
+        push_key(SDLK_SPACE);
+        run_frames(1);
+    }
+    const double us = seconds_since(start) * 1e6 / static_cast<double>(frames);
+    std::printf("\nThree levels played (%lld frames, %lld painted): %.1f us per frame, %.2f x floor\n",
+                frames, game.presented_frames - painted_before, us, floor_us > 0 ? us / floor_us : 0.0);
+    game._finish_session("stopped");
+}
+
 
 // Starts this program again in --first-frame mode and measures, from just
 // before the spawn, the time until the child reports its first presented
@@ -169,21 +244,35 @@ int main(int argc, char** argv) {
 
     benchmark::RegisterBenchmark("floor", floor_frame)->Unit(benchmark::kMicrosecond);
     for (const char* screen : SCREENS) {
-        benchmark::RegisterBenchmark(screen, [screen](benchmark::State& state) {
-            screen_frame(state, screen);
-        })->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark((std::string("painted: ") + screen).c_str(),
+                                     [screen](benchmark::State& state) {
+                                         painted_frame(state, screen);
+                                     })
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark((std::string("kept: ") + screen).c_str(),
+                                     [screen](benchmark::State& state) {
+                                         kept_frame(state, screen);
+                                     })
+            ->Unit(benchmark::kMicrosecond);
     }
     benchmark::Initialize(&argc, argv);
     TableReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
+    // "painted": the frame a change of picture costs (drawn and presented);
+    // "kept": each frame while the picture stays as it is.
     const double floor_us = reporter.results["floor"];
-    std::printf("\n%-20s %14s %10s\n", "screen (1440x900)", "us per frame", "x floor");
-    std::printf("%-20s %14.1f %10.2f\n", "floor", floor_us, 1.0);
+    auto ratio = [floor_us](double us) { return floor_us > 0 ? us / floor_us : 0.0; };
+    std::printf("\n%-20s %12s %9s %12s %9s\n", "screen (1440x900)", "painted us", "x floor",
+                "kept us", "x floor");
+    std::printf("%-20s %12.1f %9.2f\n", "floor", floor_us, 1.0);
     for (const char* screen : SCREENS) {
-        const double us = reporter.results[screen];
-        std::printf("%-20s %14.1f %10.2f\n", screen, us, floor_us > 0 ? us / floor_us : 0.0);
+        const double painted = reporter.results[std::string("painted: ") + screen];
+        const double kept = reporter.results[std::string("kept: ") + screen];
+        std::printf("%-20s %12.1f %9.2f %12.2f %9.3f\n", screen, painted, ratio(painted), kept,
+                    ratio(kept));
     }
+    measure_played_levels(floor_us);
     struct rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
     std::printf("\nPeak resident memory of this benchmark run: %.1f MB\n", usage.ru_maxrss / 1024.0);

@@ -107,11 +107,14 @@ class ChoiceGame {
                                 int font_weight, Color color, int padding_x, int padding_y,
                                 double line_height);
     std::vector<ContentBlock> _build_web_content_blocks() const;
-    // Shows the painted frame when it differs from the one on display.
+    // Shows the painted frame.
     void _present();
-    // After an expose or a resize: the next frame is presented whatever it
-    // holds, on the window's current surface.
+    // After an expose or a resize: the next frame is painted and presented
+    // whatever it holds, on the window's current surface.
     void _window_changed(bool resized);
+    // Writes everything the draw step paints from; equal records, equal
+    // pixels.
+    void _write_frame_inputs(std::string& out) const;
     // The study screen's line font, kept per size.
     TTF_Font* study_line_font(int size);
 
@@ -148,7 +151,8 @@ class ChoiceGame {
     // The browser overlay's record of what the page shows; set when the
     // overlay is installed.
     std::unique_ptr<OverlayCapture> _kelto_overlay_capture;
-    // Frames handed to the window system so far.
+    // Frames painted and handed to the window system so far; a desktop frame
+    // equal to the one on display is neither.
     long long presented_frames = 0;
 
   private:
@@ -157,8 +161,11 @@ class ChoiceGame {
     const CanvasMetricsSource* canvas_metrics_;
     SDL_Window* window_ = nullptr;
     bool shut_down_ = false;
-    bool force_present_ = true;
-    std::vector<Uint8> presented_pixels_;
+    bool force_repaint_ = true;
+    // What the frame on display was painted from, and the record of the
+    // frame being drawn (kept to reuse its storage).
+    std::string shown_frame_inputs_;
+    std::string frame_inputs_;
     int study_font_size_ = 0;
     FontPtr study_font_;
 };

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 
 #include "../keyboard_nav.h"
 #include "../render_cache.h"
@@ -27,8 +26,20 @@ Uint32 map_color(const SDL_Surface* surface, Color color) {
 }  // namespace
 
 void ChoiceGame::default_draw() {
+    if (screen == nullptr) {
+        _reset_web_content_blocks();
+        return;
+    }
+    if (!web_) {
+        // A desktop frame painted from the same inputs as the one on display
+        // would be the same pixels: the surface still holds them and the
+        // window shows them, so the frame costs nothing. The browser frame is
+        // always drawn, since the page is handed what the drawing captures.
+        _write_frame_inputs(frame_inputs_);
+        if (!force_repaint_ && frame_inputs_ == shown_frame_inputs_) return;
+        shown_frame_inputs_.swap(frame_inputs_);
+    }
     _reset_web_content_blocks();
-    if (screen == nullptr) return;
     SDL_FillRect(screen, nullptr, map_color(screen, COLORS::BACKGROUND));
     ui_renderer->plain_background = COLORS::BACKGROUND;
 
@@ -166,25 +177,13 @@ std::vector<ContentBlock> ChoiceGame::_build_web_content_blocks() const {
 
 void ChoiceGame::_present() {
     if (window_ == nullptr || screen == nullptr) return;
-    // Handing an unchanged frame to the window system again shows nothing
-    // new but costs a full-screen copy 60 times a second; on an idle screen
-    // that copy is most of the game's CPU. Present only what differs from
-    // the frame on display, and always after the window was exposed.
-    if (!web_ && SDL_MUSTLOCK(screen) == SDL_FALSE) {
-        const auto* pixels = static_cast<const Uint8*>(screen->pixels);
-        const size_t bytes = static_cast<size_t>(screen->pitch) * static_cast<size_t>(screen->h);
-        const bool same = !force_present_ && presented_pixels_.size() == bytes &&
-                          std::memcmp(presented_pixels_.data(), pixels, bytes) == 0;
-        if (same) return;
-        presented_pixels_.assign(pixels, pixels + bytes);
-    }
-    force_present_ = false;
+    force_repaint_ = false;
     ++presented_frames;
     SDL_UpdateWindowSurface(window_);
 }
 
 void ChoiceGame::_window_changed(bool resized) {
-    force_present_ = true;
+    force_repaint_ = true;
     if (resized && window_ != nullptr) {
         // A resized window has a new surface; the layout stays as it was.
         if (SDL_Surface* surface = SDL_GetWindowSurface(window_)) {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
+#include <set>
 #include <vector>
 
 #include "render_cache.h"
@@ -44,24 +46,42 @@ void show(Game& game, const std::string& screen) {
     if (screen == "question + toast") game._handle_choice(wrong_option(game));
 }
 
-std::vector<Uint8> frame_bytes(Game& game) {
-    const int keep = game.feedback_timer;
-    game.draw();
-    game.feedback_timer = keep;
-    SDL_Surface* s = game.screen;
+// Copies the surface's pixels into `bytes`, whose storage is reused: a fresh
+// frame-sized buffer for every frame costs more than drawing it.
+void copy_surface(const SDL_Surface* s, std::vector<Uint8>& bytes) {
     const size_t row = static_cast<size_t>(s->w) * s->format->BytesPerPixel;
-    std::vector<Uint8> bytes(row * static_cast<size_t>(s->h));
+    bytes.resize(row * static_cast<size_t>(s->h));
     for (int y = 0; y < s->h; ++y) {
         std::memcpy(bytes.data() + row * static_cast<size_t>(y),
                     static_cast<const Uint8*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch,
                     row);
     }
+}
+
+std::vector<Uint8> surface_bytes(const SDL_Surface* s) {
+    std::vector<Uint8> bytes;
+    copy_surface(s, bytes);
     return bytes;
+}
+
+// The frame as the game draws it: painted, or kept when nothing it is painted
+// from has changed.
+std::vector<Uint8> frame_bytes(Game& game) {
+    const int keep = game.feedback_timer;
+    game.draw();
+    game.feedback_timer = keep;
+    return surface_bytes(game.screen);
+}
+
+// The frame painted afresh, as after an expose.
+std::vector<Uint8> repainted_frame(Game& game) {
+    game._window_changed(false);
+    return frame_bytes(game);
 }
 
 std::vector<Uint8> uncached_frame(Game& game) {
     set_render_caches_enabled(false);
-    std::vector<Uint8> bytes = frame_bytes(game);
+    std::vector<Uint8> bytes = repainted_frame(game);
     set_render_caches_enabled(true);
     return bytes;
 }
@@ -87,10 +107,11 @@ TEST_P(CachePixels, EveryScreenColdAndWarmMatchesUncached) {
         SCOPED_TRACE(screen);
         show(*game, screen);
         const std::vector<Uint8> reference = uncached_frame(*game);
-        EXPECT_TRUE(frame_bytes(*game) == reference) << "cold";
+        EXPECT_TRUE(repainted_frame(*game) == reference) << "cold";
         // Long enough for the idle sweep to run twice.
-        for (int i = 0; i < 130; ++i) frame_bytes(*game);
-        EXPECT_TRUE(frame_bytes(*game) == reference) << "warm";
+        for (int i = 0; i < 130; ++i) repainted_frame(*game);
+        EXPECT_TRUE(repainted_frame(*game) == reference) << "warm";
+        EXPECT_TRUE(frame_bytes(*game) == reference) << "kept";
     }
     // Back on the first screen after the others, with their entries kept.
     show(*game, "menu");
@@ -117,6 +138,56 @@ TEST_P(CachePixels, ChangedTextsAreNotServedStale) {
     game->license_scroll_offset = 4;
     cached = frame_bytes(*game);
     EXPECT_TRUE(cached == uncached_frame(*game)) << "after scrolling";
+}
+
+// Seeded play through every kind of input: after each frame, what the game
+// shows (painted or kept) is what painting afresh gives. A change the kept
+// frame does not notice shows up here as a stale frame.
+TEST_P(CachePixels, PlayedFramesAreNeverStale) {
+    std::mt19937 rng(20261215);
+    auto pick = [&rng](int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(rng);
+    };
+    long long kept = 0;
+    long long painted = 0;
+    std::set<std::string> states;
+    std::vector<Uint8> shown;
+    std::vector<Uint8> fresh;
+    for (int frame = 0; frame < 2500; ++frame) {
+        const int kind = pick(0, 19);
+        const bool on_guide = game->state == GAME_STATES::LICENSE;
+        if (pick(0, on_guide ? 30 : 400) == 0) {
+            push_key(SDLK_ESCAPE);  // rare in play, so that levels get finished
+        } else if (game->state == GAME_STATES::MENU && pick(0, 3) == 0) {
+            push_key(SDLK_i);
+        } else if (kind < 6) {
+            static const SDL_Keycode keys[] = {SDLK_SPACE, SDLK_RETURN, SDLK_LEFT,
+                                               SDLK_RIGHT, SDLK_UP,     SDLK_DOWN};
+            push_key(keys[pick(0, 5)]);
+        } else if (kind < 9 && !game->option_rects.empty()) {
+            const Rect& r = game->option_rects[static_cast<size_t>(
+                pick(0, static_cast<int>(game->option_rects.size()) - 1))];
+            push_mouse(r.x + r.width / 2, r.y + r.height / 2);
+        } else if (kind < 10) {
+            push_mouse(pick(0, GetParam().width - 1), pick(0, GetParam().height - 1));
+        } else if (kind < 12) {
+            push_wheel(pick(-3, 3));
+        }
+        const long long before = game->presented_frames;
+        ASSERT_TRUE(game->step_frame()) << "frame " << frame;
+        (game->presented_frames == before ? kept : painted) += 1;
+        states.insert(game->state);
+        copy_surface(game->screen, shown);
+        game->_window_changed(false);
+        game->draw();
+        copy_surface(game->screen, fresh);
+        ASSERT_TRUE(shown == fresh) << "frame " << frame << ", state " << game->state;
+    }
+    EXPECT_GT(kept, 1000);
+    EXPECT_GT(painted, 100);
+    EXPECT_EQ(states.count(std::string(GAME_STATES::LEVEL_COMPLETE)), 1u);
+    EXPECT_EQ(states.count(std::string(GAME_STATES::LICENSE)), 1u);
+    EXPECT_EQ(states.count(std::string(GAME_STATES::FEEDBACK)), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, CachePixels,
