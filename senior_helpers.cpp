@@ -90,11 +90,11 @@ class PixelAccess {
     }
     Uint32 map(Color c) const { return SDL_MapRGB(surface_->format, c.r, c.g, c.b); }
     void put(int x, int y, Uint32 value) { std::memcpy(address(x, y), &value, bytes()); }
-    // A run of one colour on one row.
-    void span(int x0, int x1, int y, Color c) {
-        if (x1 <= x0) return;
-        SDL_Rect run{x0, y, x1 - x0, 1};
-        SDL_FillRect(surface_, &run, map(c));
+    // A block of one colour: columns [x0, x1) of rows [y0, y1).
+    void block(int x0, int x1, int y0, int y1, Uint32 value) {
+        if (x1 <= x0 || y1 <= y0) return;
+        SDL_Rect run{x0, y0, x1 - x0, y1 - y0};
+        SDL_FillRect(surface_, &run, value);
     }
 
   private:
@@ -161,25 +161,25 @@ void paint_rounded(SDL_Surface* screen, const Rect& rect, int radius, const Colo
                  mix_channel(under.g, border_color.g, fill_color.g, border_share, fill_share),
                  mix_channel(under.b, border_color.b, fill_color.b, border_share, fill_share)}));
     };
-    // A run of whole pixels on a straight part of row `py`: outline where it
-    // lies outside the inner rectangle, fill inside it.
+    // Whole pixels on a straight part of rows [py0, py1): outline where they
+    // lie outside the inner rectangle, fill inside it. The rows must all lie
+    // inside the inner rectangle's rows or all outside them.
     const int inner_x0 = inner.x;
     const int inner_x1 = std::max(inner.x, inner.right());
-    auto straight = [&](int from, int to, int py) {
+    auto straight = [&](int from, int to, int py0, int py1) {
         auto run = [&](int a, int b, bool is_fill) {
             a = std::max(a, x0);
             b = std::min(b, x1);
-            if (a >= b) return;
             if (!is_fill) {
-                pixels.span(a, b, py, border_color);
+                pixels.block(a, b, py0, py1, border_value);
             } else if (fill != nullptr) {
-                pixels.span(a, b, py, fill_color);
+                pixels.block(a, b, py0, py1, fill_value);
             }
         };
         if (bw == 0) return run(from, to, true);
-        const bool row_in_inner = py >= inner.y && py < inner.bottom();
+        const bool rows_in_inner = py0 >= inner.y && py0 < inner.bottom();
         run(from, std::min(to, inner_x0), false);
-        run(std::max(from, inner_x0), std::min(to, inner_x1), row_in_inner);
+        run(std::max(from, inner_x0), std::min(to, inner_x1), rows_in_inner);
         run(std::max(from, inner_x1), to, false);
     };
 
@@ -191,11 +191,19 @@ void paint_rounded(SDL_Surface* screen, const Rect& rect, int radius, const Colo
         const bool top_band = py < rect.y + r;
         const bool bottom_band = py >= rect.bottom() - r;
         if (!top_band && !bottom_band) {
-            straight(rect.x, rect.right(), py);
+            // Rows between the corners are alike as long as they stay on the
+            // same side of the inner rectangle's top and bottom edges: paint
+            // them as one block.
+            int end = std::min(y1, rect.bottom() - r);
+            for (int edge : {inner.y, inner.bottom()}) {
+                if (edge > py && edge < end) end = edge;
+            }
+            straight(rect.x, rect.right(), py, end);
+            py = end - 1;
             continue;
         }
         // The middle of a corner row lies between the two arcs: straight edge.
-        straight(rect.x + r, rect.right() - r, py);
+        straight(rect.x + r, rect.right() - r, py, py + 1);
         // Row and column offsets into the top-left corner's square.
         const int j = top_band ? py - rect.y : rect.bottom() - 1 - py;
         for (int side = 0; side < 2; ++side) {
