@@ -83,13 +83,25 @@ class PixelAccess {
 
     Color get(int x, int y) const {
         Uint32 value = 0;
-        std::memcpy(&value, address(x, y), bytes());
+        if (bytes() == 4) {
+            std::memcpy(&value, address(x, y), 4);
+        } else {
+            std::memcpy(&value, address(x, y), bytes());
+        }
         Uint8 r, g, b;
         SDL_GetRGB(value, surface_->format, &r, &g, &b);
         return {r, g, b};
     }
     Uint32 map(Color c) const { return SDL_MapRGB(surface_->format, c.r, c.g, c.b); }
-    void put(int x, int y, Uint32 value) { std::memcpy(address(x, y), &value, bytes()); }
+    void put(int x, int y, Uint32 value) {
+        // Four bytes a pixel is the window's usual format: a fixed-size copy
+        // the compiler turns into one store.
+        if (bytes() == 4) {
+            std::memcpy(address(x, y), &value, 4);
+        } else {
+            std::memcpy(address(x, y), &value, bytes());
+        }
+    }
     // A block of one colour: columns [x0, x1) of rows [y0, y1).
     void block(int x0, int x1, int y0, int y1, Uint32 value) {
         if (x1 <= x0 || y1 <= y0) return;
