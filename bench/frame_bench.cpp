@@ -28,7 +28,8 @@ namespace {
 namespace fs = std::filesystem;
 
 fs::path bench_log_dir() {
-    static const fs::path dir = fs::temp_directory_path() / ("tamsel_bench_" + std::to_string(getpid()));
+    static const fs::path dir =
+        fs::temp_directory_path() / ("tamsel_bench_" + std::to_string(getpid()));
     return dir;
 }
 
@@ -73,8 +74,8 @@ void prepare(Game& game, const std::string& screen) {
 
 void floor_frame(benchmark::State& state) {
     Game& game = shared_game();
-    const Uint32 background =
-        SDL_MapRGB(game.screen->format, COLORS::BACKGROUND.r, COLORS::BACKGROUND.g, COLORS::BACKGROUND.b);
+    const Uint32 background = SDL_MapRGB(game.screen->format, COLORS::BACKGROUND.r,
+                                         COLORS::BACKGROUND.g, COLORS::BACKGROUND.b);
     for (auto _ : state) {
         SDL_FillRect(game.screen, nullptr, background);
         SDL_UpdateWindowSurface(game.window());
@@ -110,13 +111,13 @@ void kept_frame(benchmark::State& state, const std::string& screen) {
     game._finish_session("stopped");
 }
 
-const char* const SCREENS[] = {"menu",         "study, 3 lines", "study, 5 lines",
-                               "question",     "question + toast", "level complete",
-                               "game complete", "guide"};
+const char* const SCREENS[] = {
+    "menu",           "study, 3 lines", "study, 5 lines", "question", "question + toast",
+    "level complete", "game complete",  "guide"};
 
 // Collects the mean time per frame of every benchmark.
 class TableReporter : public benchmark::ConsoleReporter {
-public:
+  public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
             if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
@@ -183,11 +184,11 @@ void measure_played_levels(double floor_us) {
         run_frames(1);
     }
     const double us = seconds_since(start) * 1e6 / static_cast<double>(frames);
-    std::printf("\nThree levels played (%lld frames, %lld painted): %.1f us per frame, %.2f x floor\n",
-                frames, game.presented_frames - painted_before, us, floor_us > 0 ? us / floor_us : 0.0);
+    std::printf(
+        "\nThree levels played (%lld frames, %lld painted): %.1f us per frame, %.2f x floor\n",
+        frames, game.presented_frames - painted_before, us, floor_us > 0 ? us / floor_us : 0.0);
     game._finish_session("stopped");
 }
-
 
 // Starts this program again in --first-frame mode and measures, from just
 // before the spawn, the time until the child reports its first presented
@@ -223,8 +224,9 @@ void measure_start_up(const char* self) {
     }
     std::sort(times.begin(), times.end());
     if (!times.empty()) {
-        std::printf("\nStart-up to first presented frame (median of %zu): %.1f ms (min %.1f, max %.1f)\n",
-                    times.size(), times[times.size() / 2], times.front(), times.back());
+        std::printf(
+            "\nStart-up to first presented frame (median of %zu): %.1f ms (min %.1f, max %.1f)\n",
+            times.size(), times[times.size() / 2], times.front(), times.back());
     }
     std::printf("Peak resident memory of a started game: %.1f MB\n", peak_kb / 1024.0);
 }
@@ -244,15 +246,13 @@ int main(int argc, char** argv) {
 
     benchmark::RegisterBenchmark("floor", floor_frame)->Unit(benchmark::kMicrosecond);
     for (const char* screen : SCREENS) {
-        benchmark::RegisterBenchmark((std::string("painted: ") + screen).c_str(),
-                                     [screen](benchmark::State& state) {
-                                         painted_frame(state, screen);
-                                     })
+        benchmark::RegisterBenchmark(
+            (std::string("painted: ") + screen).c_str(),
+            [screen](benchmark::State& state) { painted_frame(state, screen); })
             ->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark((std::string("kept: ") + screen).c_str(),
-                                     [screen](benchmark::State& state) {
-                                         kept_frame(state, screen);
-                                     })
+        benchmark::RegisterBenchmark(
+            (std::string("kept: ") + screen).c_str(),
+            [screen](benchmark::State& state) { kept_frame(state, screen); })
             ->Unit(benchmark::kMicrosecond);
     }
     benchmark::Initialize(&argc, argv);
@@ -275,7 +275,8 @@ int main(int argc, char** argv) {
     measure_played_levels(floor_us);
     struct rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
-    std::printf("\nPeak resident memory of this benchmark run: %.1f MB\n", usage.ru_maxrss / 1024.0);
+    std::printf("\nPeak resident memory of this benchmark run: %.1f MB\n",
+                usage.ru_maxrss / 1024.0);
     measure_start_up("/proc/self/exe");
     fs::remove_all(bench_log_dir());
     return 0;
