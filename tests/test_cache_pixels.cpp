@@ -109,7 +109,10 @@ TEST_P(CachePixels, EveryScreenColdAndWarmMatchesUncached) {
         const std::vector<Uint8> reference = uncached_frame(*game);
         EXPECT_TRUE(repainted_frame(*game) == reference) << "cold";
         // Long enough for the idle sweep to run twice.
-        for (int i = 0; i < 130; ++i) repainted_frame(*game);
+        for (int i = 0; i < 130; ++i) {
+            game->_window_changed(false);
+            game->draw();
+        }
         EXPECT_TRUE(repainted_frame(*game) == reference) << "warm";
         EXPECT_TRUE(frame_bytes(*game) == reference) << "kept";
     }
