@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
 # Prints the performance figures: frame cost of every screen against the
-# floor, start-up time, peak memory, and idle CPU under Xvfb.
+# floor (with the dummy video driver and on Xvfb), start-up time, peak
+# memory, and idle CPU under Xvfb.
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/ensure_packages.sh $(cat tools/native_packages.txt)
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DTAMSEL_BENCH=ON -DTAMSEL_TESTS=OFF >/dev/null
 cmake --build build-bench -j2 --target frame_bench tamsel_54
+echo "== Drawing alone (dummy video driver)"
 SDL_VIDEODRIVER=dummy build-bench/bin/frame_bench --benchmark_min_time=0.5 --benchmark_color=false
+echo
+echo "== Drawing and presenting on an X server (Xvfb)"
+tools/frame_bench_x11.sh build-bench/bin/frame_bench --benchmark_min_time=0.5 --benchmark_color=false
 echo
 tools/cpu_usage.sh build-bench/bin/tamsel_54

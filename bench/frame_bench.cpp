@@ -34,7 +34,9 @@ fs::path bench_log_dir() {
 }
 
 std::unique_ptr<Game> make_game() {
-    SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
+    // The dummy driver measures the drawing alone; bench.sh also runs the
+    // table with SDL_VIDEODRIVER=x11 under Xvfb, where presenting is real.
+    SDL_setenv("SDL_VIDEODRIVER", "dummy", 0);
     fix_screen_size({1440, 900});
     GameOptions options;
     options.web = false;
@@ -263,7 +265,9 @@ int main(int argc, char** argv) {
     // "kept": each frame while the picture stays as it is.
     const double floor_us = reporter.results["floor"];
     auto ratio = [floor_us](double us) { return floor_us > 0 ? us / floor_us : 0.0; };
-    std::printf("\n%-20s %12s %9s %12s %9s\n", "screen (1440x900)", "painted us", "x floor",
+    const char* driver = SDL_getenv("SDL_VIDEODRIVER");
+    std::printf("\nVideo driver: %s\n", driver != nullptr ? driver : "default");
+    std::printf("%-20s %12s %9s %12s %9s\n", "screen (1440x900)", "painted us", "x floor",
                 "kept us", "x floor");
     std::printf("%-20s %12.1f %9.2f\n", "floor", floor_us, 1.0);
     for (const char* screen : SCREENS) {

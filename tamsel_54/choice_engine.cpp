@@ -53,6 +53,7 @@ ChoiceGame::ChoiceGame(GameOptions options, GameSettings settings)
         (std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy")) {
         throw StartupError("no display could be opened (is DISPLAY set?)");
     }
+    if (driver != nullptr) choose_window_framebuffer(driver);
     const Uint32 flags = web_ ? 0 : SDL_WINDOW_RESIZABLE;
     window_ = SDL_CreateWindow(std::string(settings_.caption).c_str(), SDL_WINDOWPOS_CENTERED,
                                SDL_WINDOWPOS_CENTERED, SCREEN_WIDTH, SCREEN_HEIGHT, flags);

@@ -68,6 +68,13 @@ void setup_sdl_environment() {
     }
 }
 
+void choose_window_framebuffer(std::string_view video_driver) {
+    // Other drivers keep SDL's choice: Wayland, for one, has no framebuffer of
+    // its own to fall back on.
+    if (IS_WEB_PLATFORM || video_driver != "x11") return;
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+}
+
 char path_separator() {
     return is_windows() ? '\\' : '/';
 }

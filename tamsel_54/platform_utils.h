@@ -25,6 +25,12 @@ bool is_linux();
 // ---- Environment and resources --------------------------------------------
 
 void setup_sdl_environment();
+// Called once SDL has chosen its video driver, before the window's surface is
+// taken. Under X11 the frame goes to the server as a shared-memory image
+// instead of through OpenGL, which would load the whole GL stack (about
+// 100 MB and a quarter of a second at start on a machine without a GPU driver)
+// to show a software-painted frame. SDL_FRAMEBUFFER_ACCELERATION still wins.
+void choose_window_framebuffer(std::string_view video_driver);
 
 // The directory the game's data lives under, without a trailing separator.
 std::string resource_base_directory();

@@ -160,3 +160,42 @@ TEST(SdlEnvironment, AudioDriverGetsADefaultOnlyWhenMissing) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
 #endif
 }
+
+// Under X11 the frame is shown through the server's shared-memory image, not
+// through OpenGL; the user's own setting wins, and other drivers keep SDL's
+// choice.
+TEST(SdlEnvironment, X11WindowFramebufferIsPreferredUnlessTheUserChose) {
+    const struct {
+        const char* driver;
+        const char* user_setting;  // null: not set
+        const char* hint;          // null: left unset
+    } cases[] = {{"x11", nullptr, "0"},
+                 {"x11", "1", "1"},
+                 {"wayland", nullptr, nullptr},
+                 {"dummy", nullptr, nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.driver) + " / " + (c.user_setting ? c.user_setting : "unset"));
+#ifdef _WIN32
+        if (c.user_setting != nullptr) continue;  // the environment is set on POSIX only here
+#else
+        if (c.user_setting == nullptr) {
+            unsetenv("SDL_FRAMEBUFFER_ACCELERATION");
+        } else {
+            setenv("SDL_FRAMEBUFFER_ACCELERATION", c.user_setting, 1);
+        }
+#endif
+        SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+        choose_window_framebuffer(c.driver);
+        const char* hint = SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+        if (c.hint == nullptr) {
+            EXPECT_EQ(hint, nullptr);
+        } else {
+            ASSERT_NE(hint, nullptr);
+            EXPECT_STREQ(hint, c.hint);
+        }
+    }
+#ifndef _WIN32
+    unsetenv("SDL_FRAMEBUFFER_ACCELERATION");
+#endif
+    SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+}
