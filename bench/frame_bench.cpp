@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "game.h"
+#include "named_screens.h"
 
 extern char** environ;
 
@@ -50,30 +51,6 @@ Game& shared_game() {
     return *game;
 }
 
-// Puts the game on the screen named; every iteration then draws that state.
-void prepare(Game& game, const std::string& screen) {
-    game.state = std::string(GAME_STATES::MENU);
-    game.feedback_timer = 0;
-    if (screen == "menu") return;
-    if (screen == "guide") {
-        game.state = std::string(GAME_STATES::LICENSE);
-        return;
-    }
-    if (screen == "level complete" || screen == "game complete") {
-        game.summary_lines = {"이번 단계 점수 5 / 6"};
-        game.total_score = 160;
-        game.total_trials = 170;
-        game.state = std::string(screen == "level complete" ? GAME_STATES::LEVEL_COMPLETE
-                                                            : GAME_STATES::GAME_COMPLETE);
-        return;
-    }
-    // Level index 0 has three study lines, index 17 five.
-    game.start_level(screen == "study, 5 lines" ? 17 : 0);
-    if (screen.rfind("study", 0) == 0) return;
-    game._advance_study();
-    if (screen == "question + toast") game._handle_choice(0);
-}
-
 void floor_frame(benchmark::State& state) {
     Game& game = shared_game();
     const Uint32 background = SDL_MapRGB(game.screen->format, COLORS::BACKGROUND.r,
@@ -88,7 +65,7 @@ void floor_frame(benchmark::State& state) {
 // first frame of a screen or after an expose.
 void painted_frame(benchmark::State& state, const std::string& screen) {
     Game& game = shared_game();
-    prepare(game, screen);
+    show_named_screen(game, screen);
     const int timer = game.feedback_timer;
     for (auto _ : state) {
         if (timer > 0) game.feedback_timer = timer;  // keep the toast on screen
@@ -102,7 +79,7 @@ void painted_frame(benchmark::State& state, const std::string& screen) {
 // a second between the player's presses.
 void kept_frame(benchmark::State& state, const std::string& screen) {
     Game& game = shared_game();
-    prepare(game, screen);
+    show_named_screen(game, screen);
     const int timer = game.feedback_timer;
     game._window_changed(false);
     game.draw();
@@ -112,10 +89,6 @@ void kept_frame(benchmark::State& state, const std::string& screen) {
     }
     game._finish_session("stopped");
 }
-
-const char* const SCREENS[] = {
-    "menu",           "study, 3 lines", "study, 5 lines", "question", "question + toast",
-    "level complete", "game complete",  "guide"};
 
 // Collects the mean time per frame of every benchmark.
 class TableReporter : public benchmark::ConsoleReporter {
@@ -135,15 +108,6 @@ double seconds_since(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-int right_option(const Game& game) {
-    const Trial* trial = game.level_manager.get_current_trial();
-    for (int i = 0; trial != nullptr && i < static_cast<int>(trial->options.size()); ++i) {
-        const std::string& text = trial->options[static_cast<size_t>(i)];
-        if (trial->is_reminder ? text == REMINDER_OPTION : text == trial->answer) return i;
-    }
-    return 0;
-}
-
 void push_key(SDL_Keycode key) {
     SDL_Event event{};
     event.type = SDL_KEYDOWN;
@@ -156,7 +120,7 @@ void push_key(SDL_Keycode key) {
 // the toast, the level card. Every frame runs events, update and draw.
 void measure_played_levels(double floor_us) {
     Game& game = shared_game();
-    prepare(game, "menu");
+    show_named_screen(game, "menu");
     game._window_changed(false);
     game.draw();
     long long frames = 0;
@@ -247,7 +211,7 @@ int main(int argc, char** argv) {
     if (argc > 1 && std::strcmp(argv[1], "--first-frame") == 0) return first_frame_mode();
 
     benchmark::RegisterBenchmark("floor", floor_frame)->Unit(benchmark::kMicrosecond);
-    for (const char* screen : SCREENS) {
+    for (const char* screen : NAMED_SCREENS) {
         benchmark::RegisterBenchmark(
             (std::string("painted: ") + screen).c_str(),
             [screen](benchmark::State& state) { painted_frame(state, screen); })
@@ -270,7 +234,7 @@ int main(int argc, char** argv) {
     std::printf("%-20s %12s %9s %12s %9s\n", "screen (1440x900)", "painted us", "x floor",
                 "kept us", "x floor");
     std::printf("%-20s %12.1f %9.2f\n", "floor", floor_us, 1.0);
-    for (const char* screen : SCREENS) {
+    for (const char* screen : NAMED_SCREENS) {
         const double painted = reporter.results[std::string("painted: ") + screen];
         const double kept = reporter.results[std::string("kept: ") + screen];
         std::printf("%-20s %12.1f %9.2f %12.2f %9.3f\n", screen, painted, ratio(painted), kept,

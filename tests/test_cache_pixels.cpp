@@ -16,36 +16,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const SCREENS[] = {
-    "menu",           "study, 3 lines", "study, 5 lines", "question", "question + toast",
-    "level complete", "game complete",  "guide"};
-
-// Puts the game on the screen named.
-void show(Game& game, const std::string& screen) {
-    game.state = std::string(GAME_STATES::MENU);
-    game.feedback_timer = 0;
-    if (screen == "menu") return;
-    if (screen == "guide") {
-        game.state = std::string(GAME_STATES::LICENSE);
-        game.license_scroll_offset = 3;
-        return;
-    }
-    if (screen == "level complete" || screen == "game complete") {
-        game.summary_lines = {"이번 단계 점수 5 / 6", "정답 5"};
-        game.total_score = 160;
-        game.total_trials = 170;
-        game.state = std::string(screen == "level complete" ? GAME_STATES::LEVEL_COMPLETE
-                                                            : GAME_STATES::GAME_COMPLETE);
-        return;
-    }
-    // Level index 0 has three study lines, index 17 five.
-    game.start_level(screen == "study, 5 lines" ? 17 : 0);
-    if (screen.rfind("study", 0) == 0) return;
-    game._advance_study();
-    game.keyboard_focus_index = 2;
-    if (screen == "question + toast") game._handle_choice(wrong_option(game));
-}
-
 // Copies the surface's pixels into `bytes`, whose storage is reused: a fresh
 // frame-sized buffer for every frame costs more than drawing it.
 void copy_surface(const SDL_Surface* s, std::vector<Uint8>& bytes) {
@@ -103,9 +73,9 @@ class CachePixels : public ::testing::TestWithParam<ScreenSize> {
 };
 
 TEST_P(CachePixels, EveryScreenColdAndWarmMatchesUncached) {
-    for (const char* screen : SCREENS) {
+    for (const char* screen : NAMED_SCREENS) {
         SCOPED_TRACE(screen);
-        show(*game, screen);
+        show_named_screen(*game, screen);
         const std::vector<Uint8> reference = uncached_frame(*game);
         EXPECT_TRUE(repainted_frame(*game) == reference) << "cold";
         // Long enough for the idle sweep to run twice.
@@ -117,12 +87,12 @@ TEST_P(CachePixels, EveryScreenColdAndWarmMatchesUncached) {
         EXPECT_TRUE(frame_bytes(*game) == reference) << "kept";
     }
     // Back on the first screen after the others, with their entries kept.
-    show(*game, "menu");
+    show_named_screen(*game, "menu");
     EXPECT_TRUE(frame_bytes(*game) == uncached_frame(*game));
 }
 
 TEST_P(CachePixels, ChangedTextsAreNotServedStale) {
-    show(*game, "question");
+    show_named_screen(*game, "question");
     frame_bytes(*game);
     // A right answer: the score goes from 0 to 1 and a toast appears.
     game->_handle_choice(right_option(*game));
@@ -130,13 +100,13 @@ TEST_P(CachePixels, ChangedTextsAreNotServedStale) {
     std::vector<Uint8> cached = frame_bytes(*game);
     EXPECT_TRUE(cached == uncached_frame(*game)) << "after the answer";
 
-    show(*game, "game complete");
+    show_named_screen(*game, "game complete");
     frame_bytes(*game);
     game->total_score = 161;
     cached = frame_bytes(*game);
     EXPECT_TRUE(cached == uncached_frame(*game)) << "after the total changed";
 
-    show(*game, "guide");
+    show_named_screen(*game, "guide");
     frame_bytes(*game);
     game->license_scroll_offset = 4;
     cached = frame_bytes(*game);

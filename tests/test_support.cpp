@@ -71,19 +71,6 @@ void push_quit() {
     SDL_PushEvent(&event);
 }
 
-int right_option(const Game& game) {
-    const Trial* trial = game.level_manager.get_current_trial();
-    for (int i = 0; i < static_cast<int>(trial->options.size()); ++i) {
-        const std::string& text = trial->options[static_cast<size_t>(i)];
-        if (trial->is_reminder ? text == REMINDER_OPTION : text == trial->answer) return i;
-    }
-    return -1;
-}
-
-int wrong_option(const Game& game) {
-    return (right_option(game) + 1) % 4;
-}
-
 int run_until_not_feedback(Game& game, int limit) {
     int frames = 0;
     while (game.state == GAME_STATES::FEEDBACK && frames < limit) {

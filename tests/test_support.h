@@ -9,6 +9,7 @@
 #include <string>
 
 #include "game.h"
+#include "named_screens.h"
 
 // A fresh, empty directory under the system's temporary directory.
 std::filesystem::path make_temp_dir(const std::string& tag);
@@ -29,10 +30,6 @@ void push_mouse(int x, int y, Uint8 button = SDL_BUTTON_LEFT);
 void push_finger(float x, float y);
 void push_wheel(int y);
 void push_quit();
-
-// The index of the right option of the current trial.
-int right_option(const Game& game);
-int wrong_option(const Game& game);
 
 // Runs frames until the feedback period is over (or `limit` frames).
 int run_until_not_feedback(Game& game, int limit = 1000);
