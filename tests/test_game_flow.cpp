@@ -14,14 +14,6 @@ class GameFlow : public ::testing::Test {
         game.reset();
         fs::remove_all(log_dir);
     }
-    // Menu -> level 1's first question.
-    void reach_first_question() {
-        push_key(SDLK_SPACE);
-        push_key(SDLK_SPACE);
-        game->step_frame();
-        ASSERT_EQ(game->state, GAME_STATES::PLAYING);
-        ASSERT_FALSE(game->level_study_active());
-    }
     fs::path log_dir;
     std::unique_ptr<Game> game;
 };
@@ -43,7 +35,7 @@ TEST_F(GameFlow, StartsOnTheMenuAndSpaceOpensTheStudyScreen) {
 }
 
 TEST_F(GameFlow, TwoSpacesInOneFrameReachTheFirstQuestion) {
-    reach_first_question();
+    reach_first_question(*game);
     EXPECT_EQ(game->keyboard_focus_index, 0);
     EXPECT_EQ(game->level_manager.get_level_info().question, 1);
 }
@@ -111,7 +103,7 @@ TEST_F(GameFlow, QuitDropsTheRestOfTheBatchAndTheFrameCompletes) {
 }
 
 TEST_F(GameFlow, FeedbackLastsSeventyOneFramesAndEndsInTheSeventySecond) {
-    reach_first_question();
+    reach_first_question(*game);
     push_key(SDLK_SPACE);
     game->step_frame();  // frame 1: the answer
     EXPECT_EQ(game->state, GAME_STATES::FEEDBACK);
@@ -128,7 +120,7 @@ TEST_F(GameFlow, FeedbackLastsSeventyOneFramesAndEndsInTheSeventySecond) {
 }
 
 TEST_F(GameFlow, FeedbackTextAndColourFollowTheJudgement) {
-    reach_first_question();
+    reach_first_question(*game);
     game->keyboard_focus_index = right_option(*game);
     push_key(SDLK_RETURN);
     game->step_frame();
@@ -157,7 +149,7 @@ TEST_F(GameFlow, ChoicesOutsideTheQuestionOrTheOptionsAreIgnored) {
 }
 
 TEST_F(GameFlow, EscapeDuringFeedbackKeepsTheTimerRunning) {
-    reach_first_question();
+    reach_first_question(*game);
     push_key(SDLK_SPACE);
     game->step_frame();
     push_key(SDLK_ESCAPE);
@@ -207,7 +199,7 @@ TEST_F(GameFlow, ArrowKeysMoveTheFocusOnlyOnAQuestion) {
 }
 
 TEST_F(GameFlow, LevelSummaryAndNextLevel) {
-    reach_first_question();
+    reach_first_question(*game);
     const int total = game->level_manager.get_level_info().total_questions;
     for (int i = 0; i < total; ++i) {
         game->_handle_choice(i == 0 ? wrong_option(*game) : right_option(*game));

@@ -29,13 +29,6 @@ class ScreenPixels : public ::testing::TestWithParam<ScreenCase> {
         fs::remove_all(log_dir);
     }
     Color at(int x, int y) const { return pixel_at(game->screen, x, y); }
-    void reach_first_question() {
-        push_key(SDLK_SPACE);
-        push_key(SDLK_SPACE);
-        game->step_frame();
-        ASSERT_EQ(game->state, GAME_STATES::PLAYING);
-        ASSERT_FALSE(game->level_study_active());
-    }
     // Columns and rows of the pixels in rows [top, bottom) that differ from
     // `ground`; an empty rect when there are none.
     Rect ink_in_rows(int top, int bottom, Color ground = COLORS::BACKGROUND) const {
@@ -124,7 +117,7 @@ TEST_P(ScreenPixels, MenuLinesAreCentredAtTheirHeights) {
 }
 
 TEST_P(ScreenPixels, QuestionScreenPanelsAndFocusRing) {
-    reach_first_question();
+    reach_first_question(*game);
     game->draw();
     const int cx = W / 2;
     // Top bar (20, 16, W - 40, 96): 2-pixel outline, white inside.
@@ -158,7 +151,7 @@ TEST_P(ScreenPixels, QuestionScreenPanelsAndFocusRing) {
 }
 
 TEST_P(ScreenPixels, FeedbackToastBoxIsTheTextInflatedAndOutlinedInItsColour) {
-    reach_first_question();
+    reach_first_question(*game);
     game->keyboard_focus_index = wrong_option(*game);
     push_key(SDLK_SPACE);
     game->step_frame();

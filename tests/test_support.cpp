@@ -71,6 +71,14 @@ void push_quit() {
     SDL_PushEvent(&event);
 }
 
+void reach_first_question(Game& game) {
+    push_key(SDLK_SPACE);
+    push_key(SDLK_SPACE);
+    game.step_frame();
+    ASSERT_EQ(game.state, GAME_STATES::PLAYING);
+    ASSERT_FALSE(game.level_study_active());
+}
+
 int run_until_not_feedback(Game& game, int limit) {
     int frames = 0;
     while (game.state == GAME_STATES::FEEDBACK && frames < limit) {

@@ -31,6 +31,10 @@ void push_finger(float x, float y);
 void push_wheel(int y);
 void push_quit();
 
+// From the menu to level 1's first question: Space past the menu and the
+// study screen in one frame.
+void reach_first_question(Game& game);
+
 // Runs frames until the feedback period is over (or `limit` frames).
 int run_until_not_feedback(Game& game, int limit = 1000);
 
