@@ -33,3 +33,17 @@ std::vector<Rect> get_grid_rects(const Rect& area_rect, int count, int columns,
 SDL_Surface* render_text(TTF_Font* font, std::string_view text, Color color);
 // Copies a rendered text image with its top-left corner at `at`.
 void blit_text(SDL_Surface* screen, SDL_Surface* image, Point at);
+
+// The first and last rows of a text image that hold ink (a pixel that is not
+// fully transparent), counted from the image's top; empty for an image with
+// none.
+struct InkRows {
+    int top;
+    int bottom;
+};
+std::optional<InkRows> ink_rows(const SDL_Surface* image);
+
+// Called with every text image as it is copied to a screen; tests use it to
+// see where text lands. Null (the default) calls nothing.
+using TextBlitObserver = void (*)(const SDL_Surface* image, Point at, void* context);
+void set_text_blit_observer(TextBlitObserver observer, void* context);

@@ -1,6 +1,7 @@
 // Text: greedy word wrapping, centred blocks of wrapped lines, and one-line
 // rendering.
 #include <algorithm>
+#include <cstring>
 
 #include "render_cache.h"
 #include "senior_helpers.h"
@@ -112,8 +113,47 @@ SDL_Surface* render_text(TTF_Font* font, std::string_view text, Color color) {
     return TTF_RenderUTF8_Blended(font, line.c_str(), SDL_Color{color.r, color.g, color.b, 255});
 }
 
+namespace {
+
+TextBlitObserver text_blit_observer = nullptr;
+void* text_blit_context = nullptr;
+
+bool row_has_ink(const SDL_Surface* image, int y) {
+    const auto* row = static_cast<const Uint8*>(image->pixels) + y * image->pitch;
+    const int bpp = image->format->BytesPerPixel;
+    for (int x = 0; x < image->w; ++x) {
+        Uint32 pixel = 0;
+        std::memcpy(&pixel, row + x * bpp, static_cast<size_t>(std::min(bpp, 4)));
+        if ((pixel & image->format->Amask) != 0) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void set_text_blit_observer(TextBlitObserver observer, void* context) {
+    text_blit_observer = observer;
+    text_blit_context = context;
+}
+
 void blit_text(SDL_Surface* screen, SDL_Surface* image, Point at) {
     if (screen == nullptr || image == nullptr) return;
+    if (text_blit_observer != nullptr) text_blit_observer(image, at, text_blit_context);
     SDL_Rect target{at.x, at.y, image->w, image->h};
     SDL_BlitSurface(image, nullptr, screen, &target);
+}
+
+std::optional<InkRows> ink_rows(const SDL_Surface* image) {
+    // Rendered text always has an alpha channel; without one there is no
+    // telling ink from background.
+    if (image == nullptr || image->format->Amask == 0 || image->format->BytesPerPixel > 4 ||
+        SDL_MUSTLOCK(image)) {
+        return std::nullopt;
+    }
+    int top = 0;
+    while (top < image->h && !row_has_ink(image, top)) ++top;
+    if (top == image->h) return std::nullopt;
+    int bottom = image->h - 1;
+    while (bottom > top && !row_has_ink(image, bottom)) --bottom;
+    return InkRows{top, bottom};
 }

@@ -1,12 +1,16 @@
 #include "shared_session_logger.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
+
+#include "log_file_append.h"
+
+#if defined(_WIN32)
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#endif
 
 #ifndef TAMSEL_DEFAULT_LOG_DIR
 #define TAMSEL_DEFAULT_LOG_DIR "session_logs"
@@ -46,7 +50,24 @@ long long metric_or_zero(const std::map<std::string, long long>& metrics, const 
 }  // namespace
 
 SessionClock SessionClock::system() {
-    return {[] { return system_clock::now(); }, [] { return steady_clock::now(); }};
+    return {[] { return system_clock::now(); }, [] { return suspend_aware_now(); }};
+}
+
+steady_clock::time_point suspend_aware_now() {
+#if defined(__linux__)
+    // CLOCK_BOOTTIME is CLOCK_MONOTONIC plus the time the machine slept.
+    timespec now{};
+    if (clock_gettime(CLOCK_BOOTTIME, &now) == 0) {
+        return steady_clock::time_point(std::chrono::duration_cast<steady_clock::duration>(
+            std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec)));
+    }
+#elif defined(_WIN32)
+    // The tick count goes on while the machine sleeps; the performance
+    // counter behind steady_clock may not.
+    return steady_clock::time_point(std::chrono::duration_cast<steady_clock::duration>(
+        std::chrono::milliseconds(GetTickCount64())));
+#endif
+    return steady_clock::now();
 }
 
 const std::vector<std::string>& session_log_columns() {
@@ -182,37 +203,13 @@ bool SessionLogger::write_pending() {
     fs::create_directories(dir, ec);
     if (ec) return fail("the directory " + log_dir_ + " cannot be made: " + ec.message());
 
-    const fs::path path = utf8_path(log_path());
-    const bool existed = fs::exists(path, ec);
-    if (ec) return fail(ec.message());
-    const bool regular = existed && fs::is_regular_file(path, ec);
-    const std::uintmax_t old_size = regular ? fs::file_size(path, ec) : 0;
-    if (ec) return fail(ec.message());
-
-    // Header and rows go out in one append, so that a failure can be undone
-    // as a whole and no half row is ever left in the file.
-    std::string text = existed ? std::string() : csv_row(session_log_columns());
-    for (const std::string& row : pending_rows_) text += row;
-
-    errno = 0;
-    std::ofstream out(path, std::ios::binary | std::ios::app);
-    if (out) {
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        out.flush();
-    }
-    const bool written = out.good();
-    const int write_errno = errno;
-    out.close();
-    if (!written || out.fail()) {
-        // Take back whatever part of the text reached the file.
-        std::error_code undo;
-        if (!existed) {
-            fs::remove(path, undo);
-        } else if (regular && fs::file_size(path, undo) > old_size && !undo) {
-            fs::resize_file(path, old_size, undo);
-        }
-        return fail(write_errno != 0 ? std::strerror(write_errno) : "the file cannot be written");
-    }
+    std::string rows;
+    for (const std::string& row : pending_rows_) rows += row;
+    // Header and rows go out in one append, so that a failure is undone as a
+    // whole and no half row is ever left in the file.
+    const AppendResult result =
+        append_log_rows(utf8_path(log_path()), csv_row(session_log_columns()), rows);
+    if (!result.written) return fail(result.error);
     pending_rows_.clear();
     last_error_.clear();
     return true;

@@ -13,15 +13,21 @@
 #include <string>
 #include <vector>
 
-// The two clocks a session reads: the wall clock for the time stamps, the
+// The two clocks a session reads: the wall clock for the time stamps, a
 // monotonic clock for the duration, so that a clock change during a session
-// cannot make its duration wrong or negative. Tests give their own.
+// cannot make its duration wrong or negative. The monotonic clock counts the
+// time the machine was suspended, as a player who closes a laptop lid and
+// comes back has still been away. Tests give their own.
 struct SessionClock {
     std::function<std::chrono::system_clock::time_point()> wall;
     std::function<std::chrono::steady_clock::time_point()> steady;
 
     static SessionClock system();
 };
+
+// The system's monotonic clock that goes on while the machine sleeps; on a
+// system without one, steady_clock.
+std::chrono::steady_clock::time_point suspend_aware_now();
 
 // The column names, in the order of every row.
 const std::vector<std::string>& session_log_columns();

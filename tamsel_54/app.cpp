@@ -36,6 +36,7 @@ std::string unwritten_sessions_report(const SessionLogger& logger) {
 }
 
 int run_desktop() {
+    prepare_process();
     fix_screen_size(measure_screen_size());
     print_banner();
 
@@ -59,10 +60,12 @@ int run_desktop() {
         log_written = report.empty();
         std::fputs(report.c_str(), stderr);
         game->shutdown();
+        if (!log_written) show_error_box(report);
     }
     SDL_Quit();
     if (!failure.empty()) {
         std::fprintf(stderr, "tamsel_54: %s\n", failure.c_str());
+        show_error_box("tamsel_54: " + failure);
         return 1;
     }
     return log_written ? 0 : 1;

@@ -115,9 +115,11 @@ bool ChoiceGame::handle_events() {
                 SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
                 return false;
             case SDL_KEYDOWN: {
+                // A held key repeats; only its first press counts.
+                if (event.key.repeat != 0) break;
                 const SDL_Keycode key = event.key.keysym.sym;
                 if (key == SDLK_i) {
-                    if (state == GAME_STATES::MENU) state = GAME_STATES::LICENSE;
+                    if (state == GAME_STATES::MENU) _open_guide();
                 } else if (key == SDLK_ESCAPE) {
                     if (state == GAME_STATES::LICENSE) {
                         state = GAME_STATES::MENU;
@@ -136,7 +138,7 @@ bool ChoiceGame::handle_events() {
                         _start_new_game();
                     } else if (state == GAME_STATES::PLAYING) {
                         if (level_study_active()) {
-                            _advance_study();
+                            if (study_guard_frames == 0) _advance_study();
                         } else {
                             _handle_choice(keyboard_focus_index);
                         }
@@ -172,13 +174,7 @@ bool ChoiceGame::handle_events() {
                 }
                 break;
             case SDL_MOUSEWHEEL:
-                if (state == GAME_STATES::LICENSE) {
-                    // Wheel amounts can be huge; keep the offset in range.
-                    const long long offset =
-                        static_cast<long long>(license_scroll_offset) - event.wheel.y;
-                    license_scroll_offset =
-                        static_cast<int>(std::clamp<long long>(offset, 0, 1'000'000'000LL));
-                }
+                if (state == GAME_STATES::LICENSE) _scroll_guide(event.wheel.y);
                 break;
             default:
                 break;
@@ -188,6 +184,7 @@ bool ChoiceGame::handle_events() {
 }
 
 void ChoiceGame::default_update() {
+    if (study_guard_frames > 0) --study_guard_frames;
     if (feedback_timer > 0) {
         --feedback_timer;
         if (feedback_timer == 0 && state == GAME_STATES::FEEDBACK) _advance_after_feedback();
@@ -206,10 +203,12 @@ void ChoiceGame::start_level(int level_index) {
     study_screens = level_manager.study_screens;
     study_index = 0;
     _prepare_trial();
+    if (level_study_active()) study_guard_frames = STUDY_GUARD_FRAMES;
 }
 
 void ChoiceGame::_advance_study() {
     ++study_index;
+    if (level_study_active()) study_guard_frames = STUDY_GUARD_FRAMES;
 }
 
 void ChoiceGame::_prepare_trial() {
@@ -249,6 +248,7 @@ void ChoiceGame::_advance_after_feedback() {
     const LevelInfo info = level_manager.get_level_info();
     summary_lines = {"이번 단계 점수 " + std::to_string(info.score) + " / " +
                      std::to_string(info.total_questions)};
+    session_logger.increment("levels_cleared");
     if (level_manager.is_last_level()) {
         state = GAME_STATES::GAME_COMPLETE;
         _finish_session("completed");
@@ -260,6 +260,10 @@ void ChoiceGame::_advance_after_feedback() {
 void ChoiceGame::_start_new_game() {
     total_score = 0;
     total_trials = 0;
+    // The last run's toast may still be counting down (Escape during
+    // feedback); it does not belong on the new game's study screen.
+    feedback_timer = 0;
+    feedback_text.clear();
     start_level(0);
 }
 
@@ -273,7 +277,7 @@ void ChoiceGame::_pointer_pressed(Point pointer_pos) {
         _start_new_game();
     } else if (state == GAME_STATES::PLAYING) {
         if (level_study_active()) {
-            _advance_study();
+            if (study_guard_frames == 0) _advance_study();
             return;
         }
         for (size_t i = 0; i < option_rects.size(); ++i) {
@@ -287,6 +291,19 @@ void ChoiceGame::_pointer_pressed(Point pointer_pos) {
     } else if (state == GAME_STATES::GAME_COMPLETE || state == GAME_STATES::LICENSE) {
         state = GAME_STATES::MENU;
     }
+}
+
+void ChoiceGame::_open_guide() {
+    state = GAME_STATES::LICENSE;
+    license_scroll_offset = 0;
+}
+
+void ChoiceGame::_scroll_guide(long long wheel_y) {
+    // Turning the wheel away from the player scrolls back toward the top;
+    // the guide stops where its last line reaches the top of the screen.
+    const long long offset = static_cast<long long>(license_scroll_offset) - wheel_y;
+    const int last = ui_renderer ? ui_renderer->guide_max_scroll() : 0;
+    license_scroll_offset = static_cast<int>(std::clamp<long long>(offset, 0, last));
 }
 
 void ChoiceGame::_layout(int option_count) {

@@ -21,6 +21,9 @@
 #include "web_dom_overlay.h"
 
 inline constexpr int FEEDBACK_DURATION = 72;
+// A study screen ignores presses for its first half second, so that a double
+// click or two quick Spaces cannot pass the promises unseen.
+inline constexpr int STUDY_GUARD_FRAMES = FPS / 2;
 
 // The three settings a game of the family chooses for itself.
 struct GameSettings {
@@ -92,6 +95,9 @@ class ChoiceGame {
     void _go_next_level();
     void _pointer_pressed(Point pointer_pos);
     void _layout(int option_count);
+    // The guide screen, opened at its top, and its wheel.
+    void _open_guide();
+    void _scroll_guide(long long wheel_y);
 
     // ---- Session log ----
     void _ensure_session_started();
@@ -143,6 +149,8 @@ class ChoiceGame {
     Color feedback_color = COLORS::SUCCESS;
     std::vector<std::string> summary_lines;
     int license_scroll_offset = 0;
+    // Frames left in which the study screen ignores presses.
+    int study_guard_frames = 0;
     int total_score = 0;
     int total_trials = 0;
     std::vector<ContentBlock> _web_content_blocks;

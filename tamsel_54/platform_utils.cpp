@@ -1,5 +1,6 @@
 #include "platform_utils.h"
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <utility>
@@ -66,6 +67,23 @@ void setup_sdl_environment() {
         if (std::getenv("SDL_AUDIODRIVER") == nullptr) setenv("SDL_AUDIODRIVER", "pulseaudio", 0);
 #endif
     }
+}
+
+void prepare_process() {
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
+}
+
+bool error_box_wanted() {
+    const char* off = std::getenv("TAMSEL_NO_MESSAGE_BOX");
+    return is_windows() && (off == nullptr || *off == '\0');
+}
+
+void show_error_box(const std::string& text) {
+    if (!error_box_wanted()) return;
+    // Works without a window and without SDL's video being started.
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "솔가람", text.c_str(), nullptr);
 }
 
 void choose_window_framebuffer(std::string_view video_driver) {

@@ -32,6 +32,19 @@ void setup_sdl_environment();
 // to show a software-painted frame. SDL_FRAMEBUFFER_ACCELERATION still wins.
 void choose_window_framebuffer(std::string_view video_driver);
 
+// Called first thing in the desktop program. A file-size limit makes an
+// over-long write fail like any other (and be undone) instead of killing the
+// game in the middle of a row.
+void prepare_process();
+
+// Whether a failure message is also shown in a message box: on Windows,
+// where the program has no console and standard error is seen by nobody.
+// TAMSEL_NO_MESSAGE_BOX (set by automated runs) turns it off.
+bool error_box_wanted();
+// Shows `text` in a message box when error_box_wanted(); does nothing
+// otherwise.
+void show_error_box(const std::string& text);
+
 // The directory the game's data lives under, without a trailing separator.
 std::string resource_base_directory();
 // Where the session log goes when the game is not told otherwise.

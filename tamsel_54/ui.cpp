@@ -1,5 +1,7 @@
 #include "ui.h"
 
+#include <SDL_ttf.h>
+
 #include <algorithm>
 #include <map>
 #include <memory>
@@ -101,8 +103,25 @@ struct CompletionLayout {
     int bottom_offset;
 };
 
-// The guide scrolls by whole lines of this fixed pitch.
-constexpr int GUIDE_PITCH = 24;
+// The guide's first line starts here; lines are drawn while their tops lie
+// in the band from GUIDE_BAND_TOP to the screen's height less 60.
+constexpr long long GUIDE_TOP = 110;
+constexpr long long GUIDE_BAND_TOP = 80;
+
+// Clear rows kept between the ink of two texts, one above the other.
+constexpr int TEXT_GAP = 4;
+
+// The top at which an image placed at `top` is drawn: moved down by the
+// least that leaves TEXT_GAP clear rows under `ink_above`, the last row of
+// ink of the text above (none: the place stands). Gives the image's own last
+// row of ink through `ink_above`.
+int top_below(int top, const SDL_Surface* image, std::optional<int>& ink_above) {
+    const auto ink = ink_rows(image);
+    if (!ink) return top;
+    if (ink_above) top = std::max(top, *ink_above + TEXT_GAP + 1 - ink->top);
+    ink_above = top + ink->bottom;
+    return top;
+}
 
 }  // namespace
 
@@ -145,19 +164,38 @@ void UIRenderer::paint_top_bar(const Lines& left_lines,
                                const std::optional<Lines>& right_lines) {
     const Rect bar{20, 16, SCREEN_WIDTH - 40, 96};
     draw_panel(screen, bar, COLORS::WHITE, COLORS::PANEL_BORDER, 18, 2);
-    // The pitch of 30 is fixed, whatever the font's own line size.
-    for (size_t i = 0; i < left_lines.size(); ++i) {
-        draw_text(screen, font_small.get(), left_lines[i], COLORS::BLACK, Anchor::TopLeft,
-                  {40, 30 + 30 * static_cast<int>(i)});
-    }
+    // A column's lines stand 30 pixels apart, or as much further as keeps a
+    // clear gap between them (the small font's own lines are taller than 30).
+    auto paint_column = [this](const Lines& lines, bool right_aligned) {
+        std::optional<int> ink_above;
+        int widest = 0;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            const TextImage image = text_image(font_small.get(), lines[i], COLORS::BLACK);
+            if (!image) continue;
+            const int top = top_below(30 + 30 * static_cast<int>(i), image.get(), ink_above);
+            const int x = right_aligned ? SCREEN_WIDTH - 40 - image->w : 40;
+            blit_text(screen, image.get(), {x, top});
+            widest = std::max(widest, image->w);
+        }
+        return widest;
+    };
+    const int left_width = paint_column(left_lines, false);
+    const int right_width = right_lines ? paint_column(*right_lines, true) : 0;
     if (center_line && !center_line->empty()) {
-        draw_text(screen, font_medium.get(), *center_line, COLORS::HEADER, Anchor::Center,
-                  {SCREEN_WIDTH / 2, 54});
-    }
-    if (right_lines) {
-        for (size_t i = 0; i < right_lines->size(); ++i) {
-            draw_text(screen, font_small.get(), (*right_lines)[i], COLORS::BLACK, Anchor::TopRight,
-                      {SCREEN_WIDTH - 40, 30 + 30 * static_cast<int>(i)});
+        // On a narrow screen the medium line would run into the columns;
+        // the small font keeps it clear of them.
+        const int room_left = 40 + left_width + TEXT_GAP;
+        const int room_right = SCREEN_WIDTH - 40 - right_width - TEXT_GAP;
+        auto paint_centre = [&](const TextImage& image) {
+            blit_text(screen, image.get(), place_center(image->w, image->h, SCREEN_WIDTH / 2, 54));
+        };
+        const TextImage medium = text_image(font_medium.get(), *center_line, COLORS::HEADER);
+        const int x = medium ? SCREEN_WIDTH / 2 - Rect::floor_half(medium->w) : 0;
+        if (medium && x >= room_left && x + medium->w <= room_right) {
+            paint_centre(medium);
+        } else if (const TextImage small =
+                       text_image(font_small.get(), *center_line, COLORS::HEADER)) {
+            paint_centre(small);
         }
     }
 }
@@ -180,14 +218,23 @@ void paint_completion(SDL_Surface* screen, const UIRenderer& ui, const Completio
     draw_veil(screen, layout.veil_alpha, ui.plain_background);
     const int cx = SCREEN_WIDTH / 2;
     const int cy = SCREEN_HEIGHT / 2;
-    draw_text(screen, ui.font_large.get(), ui.lang->get_text(layout.title_key), COLORS::SUCCESS,
-              Anchor::Center, {cx, cy + layout.title_offset});
+    // Each text at its place, or moved down by the least that keeps it clear
+    // of the one above.
+    std::optional<int> ink_above;
+    auto paint = [&](TTF_Font* font, const std::string& text, Color color, int centre_y) {
+        const TextImage image = text_image(font, text, color);
+        if (!image) return;
+        const Point corner = place_center(image->w, image->h, cx, centre_y);
+        blit_text(screen, image.get(), {corner.x, top_below(corner.y, image.get(), ink_above)});
+    };
+    paint(ui.font_large.get(), ui.lang->get_text(layout.title_key), COLORS::SUCCESS,
+          cy + layout.title_offset);
     for (size_t i = 0; i < summary_lines.size(); ++i) {
-        draw_text(screen, ui.font_medium.get(), summary_lines[i], COLORS::BLACK, Anchor::Center,
-                  {cx, cy + layout.summary_offset + 42 * static_cast<int>(i)});
+        paint(ui.font_medium.get(), summary_lines[i], COLORS::BLACK,
+              cy + layout.summary_offset + 42 * static_cast<int>(i));
     }
-    draw_text(screen, ui.font_small.get(), ui.lang->get_text(layout.bottom_key), COLORS::DARK_GRAY,
-              Anchor::Center, {cx, cy + layout.bottom_offset});
+    paint(ui.font_small.get(), ui.lang->get_text(layout.bottom_key), COLORS::DARK_GRAY,
+          cy + layout.bottom_offset);
 }
 
 }  // namespace
@@ -205,30 +252,63 @@ void UIRenderer::paint_game_complete(const Lines& summary_lines) {
     paint_completion(screen, *this, layout, summary_lines);
 }
 
+int UIRenderer::guide_line_pitch() const {
+    return font_small ? std::max(1, TTF_FontLineSkip(font_small.get())) : FONT_SIZE_SMALL;
+}
+
+int UIRenderer::guide_line_count() const {
+    const std::string text = lang->get_license_text();
+    int lines = 0;
+    for (size_t start = 0; start < text.size(); ++lines) {
+        const size_t end = text.find('\n', start);
+        start = end == std::string::npos ? text.size() : end + 1;
+    }
+    return lines;
+}
+
+int UIRenderer::guide_max_scroll() const {
+    // The last line may rise to the top of the band and no further.
+    const int pitch = guide_line_pitch();
+    return std::max(0,
+                    guide_line_count() - 1 + static_cast<int>(GUIDE_TOP - GUIDE_BAND_TOP) / pitch);
+}
+
 void UIRenderer::paint_license(int scroll_offset) {
     const int cx = SCREEN_WIDTH / 2;
     draw_text(screen, font_large.get(), lang->get_text("license_title"), COLORS::BLACK,
               Anchor::Center, {cx, 54});
 
+    // The bottom line first: a body line whose ink would come near it is
+    // left out, as lines outside the band are.
+    std::optional<int> bottom_ink_top;
+    if (const TextImage bottom =
+            text_image(font_small.get(), lang->get_text("press_esc"), COLORS::DARK_GRAY)) {
+        const Point corner = place_center(bottom->w, bottom->h, cx, SCREEN_HEIGHT - 26);
+        blit_text(screen, bottom.get(), corner);
+        if (const auto ink = ink_rows(bottom.get())) bottom_ink_top = corner.y + ink->top;
+    }
+
     // Lines at their line breaks; a break at the very end starts no line.
+    const long long pitch = guide_line_pitch();
     const std::string text = lang->get_license_text();
     int index = 0;
     size_t start = 0;
     while (start < text.size()) {
         size_t end = text.find('\n', start);
         if (end == std::string::npos) end = text.size();
-        // The offset has no upper bound: work in 64 bits so that a far
-        // scroll cannot overflow.
-        const long long y = 110 - static_cast<long long>(GUIDE_PITCH) * scroll_offset +
-                            static_cast<long long>(GUIDE_PITCH) * index;
-        if (y >= 80 && y <= SCREEN_HEIGHT - 60) {
+        // The offset comes from outside the renderer: work in 64 bits so
+        // that a far scroll cannot overflow.
+        const long long y = GUIDE_TOP - pitch * scroll_offset + pitch * index;
+        if (y >= GUIDE_BAND_TOP && y <= SCREEN_HEIGHT - 60) {
             const std::string line = text.substr(start, end - start);
-            draw_text(screen, font_small.get(), line.empty() ? " " : line, COLORS::BLACK,
-                      Anchor::TopLeft, {42, static_cast<int>(y)});
+            if (const TextImage image = text_image(font_small.get(), line, COLORS::BLACK)) {
+                const auto ink = ink_rows(image.get());
+                const bool clear =
+                    !ink || !bottom_ink_top || y + ink->bottom + TEXT_GAP < *bottom_ink_top;
+                if (clear) blit_text(screen, image.get(), {42, static_cast<int>(y)});
+            }
         }
         ++index;
         start = end + 1;
     }
-    draw_text(screen, font_small.get(), lang->get_text("press_esc"), COLORS::DARK_GRAY,
-              Anchor::Center, {cx, SCREEN_HEIGHT - 26});
 }

@@ -46,4 +46,11 @@ class UIRenderer {
     void paint_level_complete(const Lines& summary_lines, bool is_last_level);
     void paint_game_complete(const Lines& summary_lines);
     void paint_license(int scroll_offset);
+
+    // The guide's line pitch (the small font's line size), its number of
+    // lines, and the largest scroll offset, which brings the last line to
+    // the top of the band where lines are drawn.
+    int guide_line_pitch() const;
+    int guide_line_count() const;
+    int guide_max_scroll() const;
 };

@@ -6,14 +6,28 @@
 
 #include <emscripten.h>
 
-/* Resolves on the next animation frame: the loop then runs at the display's
-   rate and the page's own code runs between frames. */
+#include "frame_pacer.h"
+
+/* Resolves on the next animation frame with its time stamp: the page's own
+   code runs between frames. */
 /* clang-format off */
-EM_ASYNC_JS(void, tamsel_wait_for_animation_frame, (void), {
-    await new Promise(function(resolve) { requestAnimationFrame(function() { resolve(); }); });
+EM_ASYNC_JS(double, tamsel_wait_for_animation_frame, (void), {
+    return await new Promise(function(resolve) {
+        requestAnimationFrame(function(stamp) { resolve(stamp); });
+    });
 })
 /* clang-format on */
 
 void tamsel_yield_to_browser(void) {
-    tamsel_wait_for_animation_frame();
+    static TamselFramePacer pacer;
+    static int ready = 0;
+    if (!ready) {
+        tamsel_frame_pacer_init(&pacer, 60.0);
+        ready = 1;
+        /* The first frame has run already; the pacer starts with this one. */
+        tamsel_frame_pacer_due(&pacer, tamsel_wait_for_animation_frame());
+        return;
+    }
+    while (!tamsel_frame_pacer_due(&pacer, tamsel_wait_for_animation_frame())) {
+    }
 }

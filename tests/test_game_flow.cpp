@@ -60,7 +60,11 @@ TEST_F(GameFlow, TransitionsByKeysAndPresses) {
         {key(SDLK_i), GAME_STATES::PLAYING},
         {key(SDLK_ESCAPE), GAME_STATES::MENU},
         {key(SDLK_RETURN), GAME_STATES::PLAYING},
-        {click(5, 5), GAME_STATES::PLAYING},      // leaves the study screen
+        {[this] {
+             wait_out_study_guard(*game);
+             push_mouse(5, 5);
+         },
+         GAME_STATES::PLAYING},                   // leaves the study screen
         {click(720, 300), GAME_STATES::PLAYING},  // the board: no option
         {click(720, 500), GAME_STATES::PLAYING},  // the gap between options
         {click(720, 30), GAME_STATES::PLAYING},   // the top bar
@@ -173,16 +177,25 @@ TEST_F(GameFlow, WheelScrollsOnlyTheGuide) {
     push_wheel(2);
     game->step_frame();
     EXPECT_EQ(game->license_scroll_offset, 3);
+    // The guide stops with its last line at the top, however far the wheel
+    // turns, and comes back at its top.
+    push_wheel(-1'000'000);
+    game->step_frame();
+    const int last = game->ui_renderer->guide_max_scroll();
+    EXPECT_EQ(game->license_scroll_offset, last);
+    EXPECT_EQ(last, game->ui_renderer->guide_line_count() - 1);
     push_key(SDLK_ESCAPE);
     push_key(SDLK_i);
     game->step_frame();
-    EXPECT_EQ(game->license_scroll_offset, 3);
+    EXPECT_EQ(game->license_scroll_offset, 0);
 }
 
 TEST_F(GameFlow, ArrowKeysMoveTheFocusOnlyOnAQuestion) {
     push_key(SDLK_RIGHT);
     push_key(SDLK_SPACE);
     push_key(SDLK_DOWN);  // study screen: ignored
+    game->step_frame();
+    wait_out_study_guard(*game);
     push_key(SDLK_SPACE);
     game->step_frame();
     EXPECT_EQ(game->keyboard_focus_index, 0);

@@ -5,11 +5,15 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
+#include "log_file_faults.h"
 #include "test_support.h"
 
 #ifdef __linux__
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -84,6 +88,140 @@ TEST(LogFaults, KilledWhileWritingRowsLeavesOnlyWholeRows) {
         ASSERT_TRUE(WIFSIGNALED(status));
     }
     expect_whole_rows(read_all(log_dir / "killed_game_sessions.csv"));
+    fs::remove_all(root);
+}
+#endif
+
+#ifdef __linux__
+namespace {
+
+const char* const LOG_NAME = "fault_game_sessions.csv";
+
+// One session through a logger of its own; gives whether its row is on disk.
+bool write_one_session(const fs::path& dir, SessionLogger* keep = nullptr) {
+    SessionLogger logger("fault_game", dir.string());
+    SessionLogger& used = keep != nullptr ? *keep : logger;
+    used.start();
+    used.increment("correct_actions", 2);
+    return used.finish("stopped");
+}
+
+}  // namespace
+
+// Whatever stands at the log's name that is not a regular file is not written
+// through, not followed and not waited on: the row stays pending.
+TEST(LogFaults, LinksAndSpecialFilesAtTheLogPathAreNotWritten) {
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path& log, const fs::path& elsewhere)> make;
+    };
+    const Case cases[] = {
+        {"a link to a file",
+         [](const fs::path& log, const fs::path& elsewhere) {
+             std::ofstream(elsewhere, std::ios::binary) << "precious\n";
+             fs::create_symlink(elsewhere, log);
+         }},
+        {"a dangling link", [](const fs::path& log,
+                               const fs::path& elsewhere) { fs::create_symlink(elsewhere, log); }},
+        {"a FIFO",
+         [](const fs::path& log, const fs::path&) { ASSERT_EQ(mkfifo(log.c_str(), 0600), 0); }},
+    };
+    for (const Case& c : cases) {
+        const fs::path root = make_temp_dir("special");
+        const fs::path elsewhere = root / "elsewhere.txt";
+        c.make(root / LOG_NAME, elsewhere);
+        const bool existed = fs::exists(elsewhere);
+        SessionLogger logger("fault_game", root.string());
+        EXPECT_FALSE(write_one_session(root, &logger)) << c.what;
+        EXPECT_EQ(logger.pending_rows().size(), 1u) << c.what;
+        EXPECT_FALSE(logger.last_error().empty()) << c.what;
+        if (existed) {
+            EXPECT_EQ(read_all(elsewhere), "precious\n") << c.what;
+        } else {
+            EXPECT_FALSE(fs::exists(elsewhere)) << c.what << ": the link's target was made";
+        }
+        // Once the name is a plain file again, the kept row goes in.
+        fs::remove(root / LOG_NAME);
+        EXPECT_TRUE(logger.flush_pending()) << c.what;
+        expect_whole_rows(read_all(root / LOG_NAME));
+        fs::remove_all(root);
+    }
+}
+
+namespace {
+
+// Every other append is cut short half way.
+bool every_other_append_fails() {
+    static int count = 0;
+    return ++count % 2 == 0;
+}
+
+}  // namespace
+
+// Two games append to one log at the same moments, one of them with writes
+// that fail half way and are taken back: no row of the other is cut, and the
+// file has one header.
+TEST(LogFaults, TwoWritersWithFailingAppendsKeepEveryRowAndOneHeader) {
+    constexpr int ROWS_EACH = 200;
+    for (int round = 0; round < 3; ++round) {
+        const fs::path root = make_temp_dir("two_writers");
+        pid_t children[2];
+        for (int writer = 0; writer < 2; ++writer) {
+            children[writer] = fork();
+            ASSERT_GE(children[writer], 0);
+            if (children[writer] == 0) {
+                if (writer == 1) set_append_fault_for_tests(every_other_append_fails);
+                SessionLogger logger("fault_game", root.string());
+                for (int i = 0; i < ROWS_EACH; ++i) {
+                    logger.start();
+                    logger.increment("correct_actions", writer);
+                    logger.finish("stopped");
+                }
+                // The rows kept after a failure go in at the end.
+                for (int tries = 0; tries < 100 && !logger.flush_pending(); ++tries) {
+                }
+                _exit(logger.pending_rows().empty() ? 0 : 1);
+            }
+        }
+        for (const pid_t child : children) {
+            int status = 0;
+            waitpid(child, &status, 0);
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        }
+        const std::string text = read_all(root / LOG_NAME);
+        expect_whole_rows(text);
+        size_t lines = 0;
+        for (size_t at = 0; (at = text.find("\r\n", at)) != std::string::npos; at += 2) ++lines;
+        EXPECT_EQ(lines, 1u + 2 * ROWS_EACH) << "round " << round;
+        EXPECT_EQ(text.find("game,status", 1), std::string::npos) << "a second header";
+        fs::remove_all(root);
+    }
+}
+
+// Under a file-size limit the program's own set-up keeps the signal from
+// killing the game: the write fails, is undone, and the row waits.
+TEST(LogFaults, AFileSizeLimitFailsTheWriteInsteadOfKillingTheGame) {
+    const fs::path root = make_temp_dir("fsize");
+    ASSERT_TRUE(write_one_session(root));
+    const std::string before = read_all(root / LOG_NAME);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_DFL);
+        prepare_process();
+        rlimit tight{};
+        getrlimit(RLIMIT_FSIZE, &tight);
+        tight.rlim_cur = before.size() + 10;
+        setrlimit(RLIMIT_FSIZE, &tight);
+        SessionLogger logger("fault_game", root.string());
+        const bool written = write_one_session(root, &logger);
+        _exit(!written && logger.pending_rows().size() == 1 ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status)) << "killed by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(read_all(root / LOG_NAME), before);
     fs::remove_all(root);
 }
 #endif

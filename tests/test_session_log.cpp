@@ -123,15 +123,48 @@ TEST_F(SessionLog, FirstStartMakesTheDirectoryFirstFinishTheFileWithOneHeader) {
                   "\r\n");
 }
 
-TEST_F(SessionLog, AnExistingEmptyFileGetsNoHeader) {
-    fs::create_directories(root);
-    std::ofstream(csv(root)).close();
-    SessionLogger logger = make_logger(root);
-    logger.start();
-    ASSERT_TRUE(logger.finish("stopped"));
-    const auto rows = read_rows(csv(root));
-    ASSERT_EQ(rows.size(), 1u);
-    EXPECT_EQ(rows[0][1], "stopped");
+// What the file already holds never corrupts the new row: an empty file gets
+// the header, and a last line left without its line end gets one first.
+TEST_F(SessionLog, TheNewRowStartsALineOfItsOwnWhateverTheFileHolds) {
+    const std::string row =
+        "test_game,stopped,2024-03-05T10:00:00,2024-03-05T10:00:00,0,ko,0,0,0,0,0,0\r\n";
+    const std::string old_row =
+        "test_game,completed,2024-03-04T09:00:00,2024-03-04T09:10:00,600,ko,20,170,0,0,0,170";
+    struct Case {
+        const char* what;
+        std::string before;
+        std::string after;
+    };
+    const Case cases[] = {
+        {"an empty file", "", HEADER + row},
+        {"a header only", HEADER, HEADER + row},
+        {"a last row cut short", HEADER + old_row, HEADER + old_row + "\r\n" + row},
+        {"a last row ended by LF alone", HEADER + old_row + "\n", HEADER + old_row + "\n" + row},
+        {"a last row ended by CR alone", HEADER + old_row + "\r",
+         HEADER + old_row + "\r\r\n" + row},
+    };
+    for (const Case& c : cases) {
+        std::ofstream(csv(root), std::ios::binary) << c.before;
+        SessionLogger logger = make_logger(root);
+        logger.start();
+        ASSERT_TRUE(logger.finish("stopped")) << c.what;
+        EXPECT_EQ(read_file(csv(root)), c.after) << c.what;
+    }
+}
+
+// The duration counts the time a machine spends asleep: the system clock's
+// monotonic source is the one that goes on through a suspend.
+TEST(SessionClockSource, TheDurationClockCountsSuspendedTime) {
+#ifdef __linux__
+    timespec boot{};
+    ASSERT_EQ(clock_gettime(CLOCK_BOOTTIME, &boot), 0);
+    const auto from_boot =
+        std::chrono::seconds(boot.tv_sec) + std::chrono::nanoseconds(boot.tv_nsec);
+    const auto reading = SessionClock::system().steady().time_since_epoch();
+    EXPECT_LT(std::chrono::abs(reading - from_boot), 1s);
+#else
+    GTEST_SKIP() << "CLOCK_BOOTTIME is Linux's";
+#endif
 }
 
 TEST_F(SessionLog, FinishWithoutAnOpenSessionWritesNothing) {
@@ -444,6 +477,7 @@ TEST_F(SessionPoints, ClosingOnTheLevelCompleteScreenWritesOneRow) {
     const auto all = rows();
     ASSERT_EQ(all.size(), 1u);
     EXPECT_EQ(all[0][1], "stopped");
+    EXPECT_EQ(all[0][6], "1");  // the level reached its complete screen
     EXPECT_EQ(all[0][7], std::to_string(questions - 1));
     EXPECT_EQ(all[0][8], "1");
 }
@@ -467,6 +501,7 @@ TEST_F(SessionPoints, AWholeGameWritesOneCompletedRowAndNothingMore) {
     EXPECT_EQ(std::stoi(all[0][7]) + std::stoi(all[0][8]), 170);
     EXPECT_EQ(all[0][8], std::to_string((170 + 6) / 7));
     EXPECT_EQ(all[0][11], all[0][7]);
+    EXPECT_EQ(all[0][6], "20");  // every level, the last one included
 
     push_quit();  // quitting on the game-complete screen
     EXPECT_FALSE(game->step_frame());

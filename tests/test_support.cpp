@@ -71,8 +71,16 @@ void push_quit() {
     SDL_PushEvent(&event);
 }
 
+void wait_out_study_guard(Game& game) {
+    for (int frame = 0; frame < STUDY_GUARD_FRAMES && game.study_guard_frames > 0; ++frame) {
+        game.step_frame();
+    }
+}
+
 void reach_first_question(Game& game) {
     push_key(SDLK_SPACE);
+    game.step_frame();
+    wait_out_study_guard(game);
     push_key(SDLK_SPACE);
     game.step_frame();
     ASSERT_EQ(game.state, GAME_STATES::PLAYING);

@@ -31,8 +31,11 @@ void push_finger(float x, float y);
 void push_wheel(int y);
 void push_quit();
 
-// From the menu to level 1's first question: Space past the menu and the
-// study screen in one frame.
+// Runs frames until the study screen takes presses again.
+void wait_out_study_guard(Game& game);
+
+// From the menu to level 1's first question: Space on the menu, and Space
+// again once the study screen takes presses.
 void reach_first_question(Game& game);
 
 // Runs frames until the feedback period is over (or `limit` frames).

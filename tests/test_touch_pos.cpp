@@ -171,11 +171,7 @@ TEST(TouchPos, TheGameChoosesTheOptionUnderThePagesPointer) {
     options.web = true;
     options.canvas_metrics = &page;
     auto game = make_test_game(log_dir, options);
-    push_key(SDLK_SPACE);
-    push_key(SDLK_SPACE);
-    game->step_frame();
-    ASSERT_EQ(game->state, GAME_STATES::PLAYING);
-    ASSERT_FALSE(game->level_study_active());
+    reach_first_question(*game);
 
     const Rect target = game->option_rects[static_cast<size_t>(right_option(*game))];
     push_mouse(target.centerx(), target.centery(), SDL_BUTTON_RIGHT);

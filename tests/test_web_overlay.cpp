@@ -113,6 +113,7 @@ class WebOverlay : public ::testing::Test {
         push_key(SDLK_SPACE);
         game->step_frame();  // Space in the menu starts; the page's start is dropped
         ASSERT_TRUE(game->level_study_active());
+        wait_out_study_guard(*game);
         push_key(SDLK_SPACE);
         game->step_frame();
         ASSERT_FALSE(game->level_study_active());

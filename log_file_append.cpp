@@ -1,0 +1,221 @@
+#include "log_file_append.h"
+
+#include <cerrno>
+#include <cstring>
+
+#if defined(_WIN32)
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+#include "log_file_faults.h"
+
+namespace {
+
+AppendFault append_fault = nullptr;
+
+}  // namespace
+
+void set_append_fault_for_tests(AppendFault fault) {
+    append_fault = fault;
+}
+
+std::string log_rows_prefix(unsigned long long existing, char last_byte,
+                            const std::string& header) {
+    if (existing == 0) return header;
+    return last_byte == '\n' ? std::string() : std::string("\r\n");
+}
+
+#if defined(_WIN32)
+
+namespace {
+
+std::string windows_error_text(DWORD code) {
+    wchar_t* text = nullptr;
+    const DWORD length = FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::string result = "error " + std::to_string(code);
+    if (length > 0 && text != nullptr) {
+        const int size = WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), nullptr, 0,
+                                             nullptr, nullptr);
+        std::string utf8(static_cast<size_t>(size), '\0');
+        WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), utf8.data(), size, nullptr,
+                            nullptr);
+        while (!utf8.empty() && (utf8.back() == '\n' || utf8.back() == '\r' || utf8.back() == '.'))
+            utf8.pop_back();
+        if (!utf8.empty()) result = utf8;
+    }
+    LocalFree(text);
+    return result;
+}
+
+struct Handle {
+    HANDLE value = INVALID_HANDLE_VALUE;
+    ~Handle() {
+        if (value != INVALID_HANDLE_VALUE) CloseHandle(value);
+    }
+};
+
+bool write_all(HANDLE file, const std::string& text) {
+    size_t done = 0;
+    while (done < text.size()) {
+        const DWORD chunk = static_cast<DWORD>(std::min<size_t>(text.size() - done, 1u << 30));
+        DWORD wrote = 0;
+        if (!WriteFile(file, text.data() + done, chunk, &wrote, nullptr) || wrote == 0)
+            return false;
+        done += wrote;
+    }
+    return true;
+}
+
+}  // namespace
+
+AppendResult append_log_rows(const std::filesystem::path& path, const std::string& header,
+                             const std::string& rows) {
+    // A reparse point (a link) at the name is opened as itself, not followed.
+    Handle file;
+    file.value =
+        CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE,
+                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
+                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (file.value == INVALID_HANDLE_VALUE) return {false, windows_error_text(GetLastError())};
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (GetFileType(file.value) != FILE_TYPE_DISK ||
+        !GetFileInformationByHandle(file.value, &info) ||
+        (info.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) != 0) {
+        return {false, "the log is not a regular file"};
+    }
+    OVERLAPPED whole{};
+    if (!LockFileEx(file.value, LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &whole)) {
+        return {false, windows_error_text(GetLastError())};
+    }
+    struct Unlock {
+        HANDLE file;
+        ~Unlock() {
+            OVERLAPPED all{};
+            UnlockFileEx(file, 0, MAXDWORD, MAXDWORD, &all);
+        }
+    } unlock{file.value};
+
+    LARGE_INTEGER size{};
+    if (!GetFileSizeEx(file.value, &size)) return {false, windows_error_text(GetLastError())};
+    char last = '\n';
+    if (size.QuadPart > 0) {
+        OVERLAPPED at{};
+        const unsigned long long offset = static_cast<unsigned long long>(size.QuadPart) - 1;
+        at.Offset = static_cast<DWORD>(offset & 0xffffffffu);
+        at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+        DWORD got = 0;
+        if (!ReadFile(file.value, &last, 1, &got, &at) || got != 1) {
+            return {false, windows_error_text(GetLastError())};
+        }
+    }
+    const std::string text =
+        log_rows_prefix(static_cast<unsigned long long>(size.QuadPart), last, header) + rows;
+    LARGE_INTEGER end{};
+    end.QuadPart = size.QuadPart;
+    if (!SetFilePointerEx(file.value, end, nullptr, FILE_BEGIN)) {
+        return {false, windows_error_text(GetLastError())};
+    }
+    bool written = false;
+    DWORD code = 0;
+    if (append_fault != nullptr && append_fault()) {
+        write_all(file.value, text.substr(0, text.size() / 2));
+        code = ERROR_DISK_FULL;
+    } else {
+        written = write_all(file.value, text) && FlushFileBuffers(file.value);
+        if (!written) code = GetLastError();
+    }
+    if (!written) {
+        // Take back whatever part reached the file, under the same lock.
+        SetFilePointerEx(file.value, end, nullptr, FILE_BEGIN);
+        SetEndOfFile(file.value);
+        return {false, windows_error_text(code)};
+    }
+    return {true, {}};
+}
+
+#else
+
+namespace {
+
+struct Descriptor {
+    int value = -1;
+    ~Descriptor() {
+        if (value >= 0) close(value);
+    }
+};
+
+std::string errno_text(int code) {
+    return code != 0 ? std::strerror(code) : "the file cannot be written";
+}
+
+// Writes all of `text` at the end, through interruptions and short writes;
+// gives the error of the write that failed, or 0.
+int write_all(int fd, const std::string& text) {
+    size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t wrote = write(fd, text.data() + done, text.size() - done);
+        if (wrote < 0 && errno == EINTR) continue;
+        if (wrote <= 0) return wrote < 0 ? errno : ENOSPC;
+        done += static_cast<size_t>(wrote);
+    }
+    return 0;
+}
+
+}  // namespace
+
+AppendResult append_log_rows(const std::filesystem::path& path, const std::string& header,
+                             const std::string& rows) {
+    // No link at the name is followed and no special file is waited on: a
+    // FIFO would block the game at every session end.
+    Descriptor file;
+    file.value =
+        open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (file.value < 0) {
+        const int code = errno;
+        if (code == ELOOP) return {false, "the log is a symbolic link"};
+        return {false, errno_text(code)};
+    }
+    struct stat info {};
+    if (fstat(file.value, &info) != 0) return {false, errno_text(errno)};
+    if (!S_ISREG(info.st_mode)) return {false, "the log is not a regular file"};
+    while (flock(file.value, LOCK_EX) != 0) {
+        if (errno != EINTR) return {false, errno_text(errno)};
+    }
+    // The size is read under the lock: another game may have appended since
+    // the file was opened.
+    if (fstat(file.value, &info) != 0) return {false, errno_text(errno)};
+    const off_t old_size = info.st_size;
+    char last = '\n';
+    if (old_size > 0 && pread(file.value, &last, 1, old_size - 1) != 1) {
+        return {false, errno_text(errno)};
+    }
+    const std::string text =
+        log_rows_prefix(static_cast<unsigned long long>(old_size), last, header) + rows;
+    int code = 0;
+    if (append_fault != nullptr && append_fault()) {
+        write_all(file.value, text.substr(0, text.size() / 2));
+        code = ENOSPC;
+    } else {
+        code = write_all(file.value, text);
+    }
+    if (code != 0) {
+        // Take back whatever part reached the file. Through the descriptor,
+        // under the lock: nobody else's row can have come after it.
+        if (ftruncate(file.value, old_size) != 0) {
+            return {false, errno_text(code) + "; the part written could not be taken back"};
+        }
+        return {false, errno_text(code)};
+    }
+    // The lock goes with the descriptor.
+    return {true, {}};
+}
+
+#endif

@@ -1,0 +1,28 @@
+// Appending whole rows to a CSV log file that other programs may share.
+//
+// The file is opened without following a link at its own name and without
+// waiting on a special file; only a regular file is written. An exclusive
+// lock is held from the size check to the end of the append (or of its undo),
+// so two games writing one log never cut each other's rows or both write a
+// header.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+struct AppendResult {
+    bool written = false;
+    // Why not, in words a person can read; empty when written.
+    std::string error;
+};
+
+// Appends `rows` to the file at `path`, creating it when missing. An empty
+// file (new or not) first gets `header`; a file whose last byte is not a line
+// feed first gets CR LF, so that a row is never glued to a line already
+// there. Either everything is appended or the file is left as it was.
+AppendResult append_log_rows(const std::filesystem::path& path, const std::string& header,
+                             const std::string& rows);
+
+// What append_log_rows() puts in front of `rows` for a file that holds
+// `existing` bytes ending in `last_byte`.
+std::string log_rows_prefix(unsigned long long existing, char last_byte, const std::string& header);
