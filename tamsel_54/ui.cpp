@@ -25,6 +25,31 @@ void draw_text(SDL_Surface* screen, TTF_Font* font, const std::string& text, Col
     blit_text(screen, image.get(), corner);
 }
 
+// Clear rows kept between the ink of two texts, one above the other.
+constexpr int TEXT_GAP = 4;
+
+// The top at which an image placed at `top` is drawn: moved down by the
+// least that leaves TEXT_GAP clear rows under `ink_above`, the last row of
+// ink of the text above (none: the place stands). Gives the image's own last
+// row of ink through `ink_above`.
+int top_below(int top, const SDL_Surface* image, std::optional<int>& ink_above) {
+    const auto ink = ink_rows(image);
+    if (!ink) return top;
+    if (ink_above) top = std::max(top, *ink_above + TEXT_GAP + 1 - ink->top);
+    ink_above = top + ink->bottom;
+    return top;
+}
+
+// A line centred at `centre`, or moved down by the least that keeps it clear
+// of the text above (see top_below).
+void draw_text_below(SDL_Surface* screen, TTF_Font* font, const std::string& text, Color color,
+                     Point centre, std::optional<int>& ink_above) {
+    const TextImage image = text_image(font, text, color);
+    if (!image) return;
+    const Point corner = place_center(image->w, image->h, centre.x, centre.y);
+    blit_text(screen, image.get(), {corner.x, top_below(corner.y, image.get(), ink_above)});
+}
+
 // A white veil over the whole screen, `alpha` of 255 opaque. RGBA32 takes
 // SDL's exact blending path; ARGB8888 would take a faster one that rounds
 // down by up to two levels, which shows as a greyer veil.
@@ -108,21 +133,6 @@ struct CompletionLayout {
 constexpr long long GUIDE_TOP = 110;
 constexpr long long GUIDE_BAND_TOP = 80;
 
-// Clear rows kept between the ink of two texts, one above the other.
-constexpr int TEXT_GAP = 4;
-
-// The top at which an image placed at `top` is drawn: moved down by the
-// least that leaves TEXT_GAP clear rows under `ink_above`, the last row of
-// ink of the text above (none: the place stands). Gives the image's own last
-// row of ink through `ink_above`.
-int top_below(int top, const SDL_Surface* image, std::optional<int>& ink_above) {
-    const auto ink = ink_rows(image);
-    if (!ink) return top;
-    if (ink_above) top = std::max(top, *ink_above + TEXT_GAP + 1 - ink->top);
-    ink_above = top + ink->bottom;
-    return top;
-}
-
 }  // namespace
 
 UIRenderer::UIRenderer(SDL_Surface* screen_surface, const LanguageManager& language_manager)
@@ -147,16 +157,17 @@ UIRenderer::UIRenderer(SDL_Surface* screen_surface, const LanguageManager& langu
 void UIRenderer::paint_menu() {
     const int cx = SCREEN_WIDTH / 2;
     const int h = SCREEN_HEIGHT;
-    draw_text(screen, font_large.get(), lang->get_title(), COLORS::BLACK, Anchor::Center,
-              {cx, 120});
-    draw_text(screen, font_medium.get(), lang->get_subtitle(), COLORS::DARK_GRAY, Anchor::Center,
-              {cx, 190});
-    draw_text(screen, font_medium.get(), lang->get_text("press_space"), COLORS::BLACK,
-              Anchor::Center, {cx, h - 170});
-    draw_text(screen, font_small.get(), lang->get_text("controls"), COLORS::DARK_GRAY,
-              Anchor::Center, {cx, h - 120});
-    draw_text(screen, font_small.get(), lang->get_text("press_i"), COLORS::DARK_GRAY,
-              Anchor::Center, {cx, h - 85});
+    // Each line at its place, or moved down by the least that keeps it clear
+    // of the line above.
+    std::optional<int> ink_above;
+    auto paint = [&](TTF_Font* font, const std::string& text, Color color, int centre_y) {
+        draw_text_below(screen, font, text, color, {cx, centre_y}, ink_above);
+    };
+    paint(font_large.get(), lang->get_title(), COLORS::BLACK, 120);
+    paint(font_medium.get(), lang->get_subtitle(), COLORS::DARK_GRAY, 190);
+    paint(font_medium.get(), lang->get_text("press_space"), COLORS::BLACK, h - 170);
+    paint(font_small.get(), lang->get_text("controls"), COLORS::DARK_GRAY, h - 120);
+    paint(font_small.get(), lang->get_text("press_i"), COLORS::DARK_GRAY, h - 85);
 }
 
 void UIRenderer::paint_top_bar(const Lines& left_lines,
@@ -218,23 +229,15 @@ void paint_completion(SDL_Surface* screen, const UIRenderer& ui, const Completio
     draw_veil(screen, layout.veil_alpha, ui.plain_background);
     const int cx = SCREEN_WIDTH / 2;
     const int cy = SCREEN_HEIGHT / 2;
-    // Each text at its place, or moved down by the least that keeps it clear
-    // of the one above.
     std::optional<int> ink_above;
-    auto paint = [&](TTF_Font* font, const std::string& text, Color color, int centre_y) {
-        const TextImage image = text_image(font, text, color);
-        if (!image) return;
-        const Point corner = place_center(image->w, image->h, cx, centre_y);
-        blit_text(screen, image.get(), {corner.x, top_below(corner.y, image.get(), ink_above)});
-    };
-    paint(ui.font_large.get(), ui.lang->get_text(layout.title_key), COLORS::SUCCESS,
-          cy + layout.title_offset);
+    draw_text_below(screen, ui.font_large.get(), ui.lang->get_text(layout.title_key),
+                    COLORS::SUCCESS, {cx, cy + layout.title_offset}, ink_above);
     for (size_t i = 0; i < summary_lines.size(); ++i) {
-        paint(ui.font_medium.get(), summary_lines[i], COLORS::BLACK,
-              cy + layout.summary_offset + 42 * static_cast<int>(i));
+        draw_text_below(screen, ui.font_medium.get(), summary_lines[i], COLORS::BLACK,
+                        {cx, cy + layout.summary_offset + 42 * static_cast<int>(i)}, ink_above);
     }
-    paint(ui.font_small.get(), ui.lang->get_text(layout.bottom_key), COLORS::DARK_GRAY,
-          cy + layout.bottom_offset);
+    draw_text_below(screen, ui.font_small.get(), ui.lang->get_text(layout.bottom_key),
+                    COLORS::DARK_GRAY, {cx, cy + layout.bottom_offset}, ink_above);
 }
 
 }  // namespace

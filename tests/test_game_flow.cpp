@@ -319,3 +319,83 @@ TEST_F(GameFlow, UnchangedFramesAreNotPresentedAgainButExposedOnesAre) {
     game->step_frame();
     EXPECT_EQ(game->presented_frames, first + 2) << "the study screen differs";
 }
+
+// A double click, a double tap or two quick Spaces must not pass the promises
+// unseen: a study screen takes no press in its first half second, however it
+// was opened.
+TEST_F(GameFlow, AStudyScreenIgnoresPressesInItsFirstHalfSecond) {
+    struct Case {
+        const char* what;
+        std::function<void()> press;
+    };
+    const Case presses[] = {
+        {"Space", [] { push_key(SDLK_SPACE); }},
+        {"Return", [] { push_key(SDLK_RETURN); }},
+        {"a click", [] { push_mouse(700, 300); }},
+        {"a tap", [] { push_finger(0.5f, 0.4f); }},
+    };
+    for (const Case& c : presses) {
+        game->state = std::string(GAME_STATES::MENU);
+        c.press();
+        c.press();  // the second press of the double click, in the same frame
+        game->step_frame();
+        ASSERT_TRUE(game->level_study_active()) << c.what;
+        // Still ignored in the last guarded frame...
+        for (int frame = 1; frame < STUDY_GUARD_FRAMES; ++frame) {
+            c.press();
+            game->step_frame();
+            ASSERT_TRUE(game->level_study_active()) << c.what << ", frame " << frame;
+        }
+        // ...and taken from the next one on.
+        c.press();
+        game->step_frame();
+        EXPECT_FALSE(game->level_study_active()) << c.what;
+    }
+
+    // The next level's study screen is guarded the same way.
+    game->state = std::string(GAME_STATES::LEVEL_COMPLETE);
+    push_mouse(5, 5);
+    push_mouse(5, 5);
+    game->step_frame();
+    EXPECT_TRUE(game->level_study_active());
+    EXPECT_EQ(game->level_manager.current_level, 1);
+}
+
+TEST_F(GameFlow, AHeldKeyRepeatsWithoutPressing) {
+    auto push_repeat = [](SDL_Keycode key) {
+        SDL_Event event{};
+        event.type = SDL_KEYDOWN;
+        event.key.keysym.sym = key;
+        event.key.state = SDL_PRESSED;
+        event.key.repeat = 1;
+        SDL_PushEvent(&event);
+    };
+    push_repeat(SDLK_SPACE);
+    push_repeat(SDLK_i);
+    game->step_frame();
+    EXPECT_EQ(game->state, GAME_STATES::MENU);
+    reach_first_question(*game);
+    push_repeat(SDLK_RIGHT);
+    push_repeat(SDLK_RETURN);
+    game->step_frame();
+    EXPECT_EQ(game->keyboard_focus_index, 0);
+    EXPECT_EQ(game->state, GAME_STATES::PLAYING);
+    push_repeat(SDLK_ESCAPE);
+    game->step_frame();
+    EXPECT_EQ(game->state, GAME_STATES::PLAYING);
+}
+
+// Escape during the feedback toast, then a new game at once: the new study
+// screen shows no toast from the run before.
+TEST_F(GameFlow, ANewGameStartsWithoutTheLastRunsToast) {
+    reach_first_question(*game);
+    game->_handle_choice(wrong_option(*game));
+    push_key(SDLK_ESCAPE);
+    game->step_frame();
+    ASSERT_GT(game->feedback_timer, 0);
+    push_key(SDLK_SPACE);
+    game->step_frame();
+    EXPECT_TRUE(game->level_study_active());
+    EXPECT_EQ(game->feedback_timer, 0);
+    EXPECT_TRUE(game->feedback_text.empty());
+}

@@ -111,7 +111,15 @@ TEST_P(ScreenPixels, MenuLinesAreCentredAtTheirHeights) {
     expect_centred_line(ui.font_medium.get(), lang.get_subtitle(), COLORS::DARK_GRAY, 190);
     expect_centred_line(ui.font_medium.get(), lang.get_text("press_space"), COLORS::BLACK, H - 170);
     expect_centred_line(ui.font_small.get(), lang.get_text("controls"), COLORS::DARK_GRAY, H - 120);
-    expect_centred_line(ui.font_small.get(), lang.get_text("press_i"), COLORS::DARK_GRAY, H - 85);
+    // The last line keeps a clear gap of 4 rows under the one above: where its
+    // place would leave less, it stands lower by the least that leaves 4.
+    const Rect controls = lone_text_ink(ui.font_small.get(), lang.get_text("controls"),
+                                        COLORS::DARK_GRAY, {W / 2, H - 120}, COLORS::BACKGROUND);
+    const Rect press_i = lone_text_ink(ui.font_small.get(), lang.get_text("press_i"),
+                                       COLORS::DARK_GRAY, {W / 2, H - 85}, COLORS::BACKGROUND);
+    const int lower = std::max(0, controls.bottom() + 4 - press_i.y);
+    expect_centred_line(ui.font_small.get(), lang.get_text("press_i"), COLORS::DARK_GRAY,
+                        H - 85 + lower);
     // Nothing lies between the subtitle and the start line.
     EXPECT_EQ(ink_in_rows(260, H - 220), Rect{});
 }

@@ -143,3 +143,16 @@ TEST(WindowsPlatform, SystemFontLookupThroughTheRegistry) {
 }
 
 #endif
+
+// The Windows program has no console: a failure it reports on standard error
+// is also shown in a message box there, unless an automated run turns it off.
+TEST(ErrorBox, ShownOnWindowsOnlyAndNotInAutomatedRuns) {
+    const char* saved = std::getenv("TAMSEL_NO_MESSAGE_BOX");
+    const std::string kept = saved != nullptr ? saved : "";
+    SDL_setenv("TAMSEL_NO_MESSAGE_BOX", "", 1);
+    EXPECT_EQ(error_box_wanted(), is_windows());
+    SDL_setenv("TAMSEL_NO_MESSAGE_BOX", "1", 1);
+    EXPECT_FALSE(error_box_wanted());
+    show_error_box("not shown");  // returns at once instead of waiting for a click
+    SDL_setenv("TAMSEL_NO_MESSAGE_BOX", kept.c_str(), 1);
+}
