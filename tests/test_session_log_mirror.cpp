@@ -76,6 +76,31 @@ TEST_F(LogMirror, AnotherPagesRowsAreKeptWithOneHeader) {
     EXPECT_EQ(storage.text, HEADER + "g,other-tab\r\ng,stopped\r\n");
 }
 
+// A stored log whose last line lost its end never has a row glued to it,
+// whether the row comes from this page's file or the stored copy was cut
+// meanwhile.
+TEST_F(LogMirror, AStoredLogCutInsideALineGetsItsLineEnded) {
+    MemoryText storage;
+    storage.text = HEADER + "g,cut";
+    {
+        SessionLogMirror mirror(log().string(), storage);
+        mirror.restore();
+        SessionLogger logger("g", log().parent_path().string());
+        logger.start();
+        ASSERT_TRUE(logger.finish("stopped"));
+        mirror.persist_new_rows();
+        const std::string stored = *storage.text;
+        EXPECT_EQ(stored.substr(0, HEADER.size() + 7), HEADER + "g,cut\r\n");
+        EXPECT_EQ(stored.find("\r\n\r\n"), std::string::npos) << "an empty line";
+        EXPECT_EQ(read(log()), stored);
+        // Another page leaves the stored copy cut; the next row starts a line.
+        storage.text = stored.substr(0, stored.size() - 2);
+        append(log(), "g,completed\r\n");
+        mirror.persist_new_rows();
+        EXPECT_EQ(*storage.text, stored + "g,completed\r\n");
+    }
+}
+
 TEST_F(LogMirror, RefusedStorageIsRetriedWithTheNextRow) {
     MemoryText storage;
     storage.refuse = true;

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Fetching Debian source packages, shared by the dependency scripts
 # (tools/web_deps.sh, tools/windows_deps.sh). Source it from bash; the caller
 # defines log MESSAGE and die MESSAGE first.
@@ -38,17 +39,10 @@ is_installed() {
     [[ $(dpkg-query -W -f='${db:Status-Status}' "$1" 2>/dev/null || true) == installed ]]
 }
 
-# Installs the named packages that are missing.
+# Installs the named packages that are missing, through the project's one
+# installer (which waits while the package manager is busy).
 install_missing() {
-    local pkg missing=()
-    for pkg in "$@"; do
-        is_installed "$pkg" || missing+=("$pkg")
-    done
-    if ((${#missing[@]})); then
-        log "installing ${missing[*]}"
-        DEBIAN_FRONTEND=noninteractive apt_retry apt-get install -y --no-install-recommends \
-            -o DPkg::Lock::Timeout=600 "${missing[@]}"
-    fi
+    "$(dirname "${BASH_SOURCE[0]}")/ensure_packages.sh" "$@"
 }
 
 # The highest version among the source records of a source package, or
@@ -75,6 +69,7 @@ have_source_records() {
 # the archive addresses come from those files, never from this script.
 derive_deb_src() {
     local codename files=()
+    # shellcheck source=/dev/null
     codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
     [[ -n $codename ]] || die "no VERSION_CODENAME in /etc/os-release"
     [[ -f /etc/apt/sources.list ]] && files+=(/etc/apt/sources.list)
@@ -155,6 +150,7 @@ dsc_name() { echo "${1}_${2#*:}.dsc"; }
 source_downloaded() {
     local dsc=$1/$2 file
     [[ -f $dsc ]] || return 1
+    # shellcheck disable=SC2013 # file names in a .dsc hold no spaces
     for file in $(awk '/^Files:/ { on = 1; next } /^[^ ]/ { on = 0 } on { print $3 }' "$dsc"); do
         [[ -f $1/$file ]] || return 1
     done

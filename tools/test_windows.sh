@@ -20,7 +20,7 @@ locked() {
 }
 fail() { echo "test_windows: FAILED: $*" >&2; exit 1; }
 
-tools/ensure_packages.sh wine wine64 xvfb xdotool zip fonts-nanum
+tools/ensure_packages.sh wine wine64 xvfb xdotool zip unzip fonts-nanum
 
 # --- 1. Unit tests under Wine ------------------------------------------------
 
@@ -31,10 +31,20 @@ prepare_wine_prefix
 echo "== Windows unit tests under Wine" >&2
 # Wine lists the host's fonts in its registry: NanumGothic is one of them.
 # The Python tool's tests have nothing to do with Windows; the native run has them.
-TAMSEL_TEST_SYSTEM_FONT=nanumgothic \
+TAMSEL_TEST_SYSTEM_FONT=nanumgothic TAMSEL_NO_MESSAGE_BOX=1 \
     ctest --test-dir build-windows --output-on-failure -j2 -E font_subset_tool
 
 # --- 2. Smoke test of the packed game ---------------------------------------
+
+# The distribution carries the research notes that the guide points to.
+for where in build/windows build/tamsel_54-windows.zip; do
+    if [[ -d $where ]]; then
+        [[ -s $where/RESEARCH_BASIS.md ]] || fail "no RESEARCH_BASIS.md in $where"
+    else
+        unzip -l "$where" | grep -q ' tamsel_54/RESEARCH_BASIS.md$' ||
+            fail "no RESEARCH_BASIS.md in $where"
+    fi
+done
 
 echo "== Smoke test of build/windows/tamsel_54.exe under Wine and Xvfb" >&2
 tmp=$(mktemp -d)

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the browser build and assembles it as a static folder, build/web/:
-# index.html, the page's script and style, tamsel_54.js, tamsel_54.wasm and
-# the web font.
+# index.html, the page's script and style, tamsel_54.js, tamsel_54.wasm, the
+# web font and the research notes the guide points to.
 #   tools/web_build.sh            build and assemble
 #   tools/web_build.sh --serve    then serve build/web on 127.0.0.1 (PORT, default 8054)
 set -euo pipefail
@@ -38,7 +38,7 @@ rm -rf "$out"
 mkdir -p "$out"
 cp tamsel_54/web/index.html tamsel_54/web/kelto_page.js tamsel_54/web/kelto_page.css "$out/"
 cp "$tree/bin/tamsel_54.js" "$tree/bin/tamsel_54.wasm" "$out/"
-cp tamsel_54/assets/builtin/TamselGothic-Bold.ttf "$out/"
+cp tamsel_54/assets/builtin/TamselGothic-Bold.ttf tamsel_54/RESEARCH_BASIS.md "$out/"
 cp tamsel_54/assets/builtin/LICENSE* "$out/" 2>/dev/null || true
 
 echo "web_build.sh: built $out" >&2

@@ -2,7 +2,7 @@
 # Cross-compiles the game for 64-bit Windows and packs the distribution:
 #
 #   build/windows/                 tamsel_54.exe, assets/, LICENSE-NanumGothic.txt,
-#                                  README.txt (in Korean, UTF-8)
+#                                  RESEARCH_BASIS.md, README.txt (in Korean, UTF-8)
 #   build/tamsel_54-windows.zip    the same folder, zipped
 #
 #   tools/windows_build.sh          build and pack
@@ -46,7 +46,7 @@ rm -rf "$dist"
 mkdir -p "$dist"
 x86_64-w64-mingw32-strip -o "$dist/tamsel_54.exe" "$build_dir/bin/tamsel_54.exe"
 cp -r tamsel_54/assets "$dist/assets"
-cp tamsel_54/assets/builtin/LICENSE-NanumGothic.txt "$dist/"
+cp tamsel_54/assets/builtin/LICENSE-NanumGothic.txt tamsel_54/RESEARCH_BASIS.md "$dist/"
 # Notepad reads UTF-8 most surely with a byte order mark and CRLF line ends.
 {
     printf '\xef\xbb\xbf'

@@ -107,6 +107,12 @@ async function clickOption(s, index) {
   await s.page.mouse.click(box.x + (x + w / 2) * scale, box.y + (y + h / 2) * scale);
 }
 
+// A study screen takes no press in its first half second.
+const STUDY_GUARD_MS = 500;
+async function waitOutStudyGuard(page) {
+  await page.waitForTimeout(STUDY_GUARD_MS + 150);
+}
+
 // Answers questions until the level ends; gives the modal payload.
 async function playLevel(s) {
   for (;;) {
@@ -116,6 +122,33 @@ async function playLevel(s) {
     await clickOption(s, 0);
     await s.next('the feedback toast', (p) => p.toastText !== '');
   }
+}
+
+// A 144 Hz display, made up: animation frames every 6.9 ms. The feedback
+// period is still 60 game frames, about a second.
+async function pacedOnAFastDisplay(context, url) {
+  const page = await context.newPage();
+  await page.addInitScript(recordPayloads);
+  await page.addInitScript(() => {
+    window.requestAnimationFrame = (callback) =>
+      setTimeout(() => callback(performance.now()), 1000 / 144);
+  });
+  const s = new Session(page);
+  await page.goto(url);
+  await s.next('the menu payload', (p) => p.menuVisible, 20000);
+  await page.click('#start-button');
+  await s.next('the study screen', (p) => p.hudVisible);
+  await waitOutStudyGuard(page);
+  await page.keyboard.press('Space');
+  await s.next('the first question', isQuestion);
+  await clickOption(s, 0);
+  const feedback = await s.next('the feedback toast', (p) => p.toastText !== '');
+  const after = await s.next('the end of the feedback period', () => true);
+  const period = await page.evaluate(([a, b]) => window.__payloads[b].at -
+    window.__payloads[a].at, [feedback.index, after.index]);
+  console.log('feedback period at 144 Hz: ' + period.toFixed(0) + ' ms');
+  assert.ok(period > 900 && period < 1600, 'paced at 60 on a 144 Hz display: ' + period);
+  await page.close();
 }
 
 // ---- The test ---------------------------------------------------------------
@@ -171,7 +204,12 @@ async function main() {
       page.evaluate(() => document.activeElement === document.getElementById('canvas')));
     await s.shot('02_study');
 
-    // Space: the question with its five blocks, drawn where the game put them.
+    // A second press at once (a double click, two quick Spaces) does not
+    // pass the promises unseen; once the guard is over, Space does.
+    await page.keyboard.press('Space');
+    await page.waitForTimeout(150);
+    assert.equal((await s.payloads()).length, s.seen, 'a Space at once leaves the study screen');
+    await waitOutStudyGuard(page);
     await page.keyboard.press('Space');
     const q1 = await s.next('the first question', isQuestion);
     const qb = q1.payload.contentBlocks;
@@ -198,6 +236,7 @@ async function main() {
     const period = await page.evaluate(([a, b]) => window.__payloads[b].at -
       window.__payloads[a].at, [feedback.index, after.index]);
     console.log('feedback period (60 frames): ' + period.toFixed(0) + ' ms');
+    assert.ok(period > 900, 'the feedback period is paced at 60 frames a second');
     assert.equal(after.index, feedback.index + 1, 'one payload for the whole feedback period');
     assert.equal(after.payload.toastText, '');
     assert.equal(after.payload.leftLines[1].startsWith('문항 2'), true);
@@ -223,6 +262,7 @@ async function main() {
     await s.shot('06_level2_study');
 
     // Through level 2 to its modal, then "메인으로": the menu and one row.
+    await waitOutStudyGuard(page);
     await page.keyboard.press('Space');
     await playLevel(s);
     assert.equal(await s.storedLog(), null, 'no row while the run goes on');
@@ -252,6 +292,7 @@ async function main() {
     await page.tap('#start-button');
     await s.next('the study screen', (p) => p.hudVisible);
     await page.locator('#canvas').focus();
+    await waitOutStudyGuard(page);
     await page.keyboard.press('Space');
     await s.next('the first question', isQuestion);
     await s.shot('08_small_window');
@@ -270,8 +311,11 @@ async function main() {
     await s.shot('09_small_window_tap');
     assert.equal(tapped.payload.rightLines.length, 1);
 
-    // Reload with the run open: it is ended as "stopped" and kept.
+    // Reload with the run open: it is ended as "stopped" and kept. The stored
+    // log lost its last line end meanwhile: the new row still starts a line.
     await page.setViewportSize({ width: 1440, height: 900 });
+    await page.evaluate(([key, text]) => localStorage.setItem(key, text), [LOG_KEY,
+      log1.slice(0, -2)]);
     await page.reload();
     s.seen = 0;
     await s.next('the menu after the reload', (p) => p.menuVisible, 20000);
@@ -289,7 +333,36 @@ async function main() {
     assert.equal(file, '\ufeff' + log2);
     await s.shot('10_menu_after_reload');
 
+    // The research notes the guide mentions are shipped and linked.
+    const research = await page.locator('#research-link').getAttribute('href');
+    const notes = await page.evaluate(async (href) => {
+      const r = await fetch(href);
+      return { ok: r.ok, text: await r.text() };
+    }, research);
+    assert.equal(notes.ok, true);
+    assert.match(notes.text, /Einstein/);
+
+    // Escape during the feedback toast, then Space at once: the new game's
+    // study screen shows no toast from the run before.
+    await page.locator('#canvas').focus();
+    await page.keyboard.press('Space');
+    await s.next('a new study screen', (p) => p.hudVisible);
+    await waitOutStudyGuard(page);
+    await page.keyboard.press('Space');
+    await s.next('a question', isQuestion);
+    await clickOption(s, 0);
+    await s.next('the feedback toast', (p) => p.toastText !== '');
+    await page.keyboard.press('Escape');
+    await s.next('the menu', (p) => p.menuVisible);
+    await page.locator('#canvas').focus();
+    await page.keyboard.press('Space');
+    const fresh = await s.next('the next study screen', (p) => p.hudVisible);
+    assert.equal(fresh.payload.toastText, '');
+    await page.evaluate(() => new Promise((r) => setTimeout(r, 200)));
+    assert.equal(await page.locator('#toast').textContent(), '');
+
     assert.deepEqual(errors, []);
+    await pacedOnAFastDisplay(context, url);
     console.log('browser tests passed');
   } finally {
     await context.close();
