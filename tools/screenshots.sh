@@ -60,6 +60,8 @@ press() { xdotool key --delay 50 "$@"; sleep 0.4; }
 shoot live-menu
 press i;      shoot live-guide
 press Escape; press space; shoot live-study
+# A study screen takes no press in its first half second.
+sleep 0.5
 press space;  shoot live-question
 press Right;  press space; shoot live-feedback
 xdotool windowclose "$window" 2>/dev/null || kill "$game_pid"
