@@ -84,7 +84,11 @@ AppendResult append_log_rows(const std::filesystem::path& path, const std::strin
         CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE,
                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
                     FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-    if (file.value == INVALID_HANDLE_VALUE) return {false, windows_error_text(GetLastError())};
+    if (file.value == INVALID_HANDLE_VALUE) {
+        const DWORD code = GetLastError();
+        return {false, windows_error_text(code),
+                code == ERROR_ACCESS_DENIED || code == ERROR_WRITE_PROTECT};
+    }
     BY_HANDLE_FILE_INFORMATION info{};
     if (GetFileType(file.value) != FILE_TYPE_DISK ||
         !GetFileInformationByHandle(file.value, &info) ||
@@ -181,7 +185,7 @@ AppendResult append_log_rows(const std::filesystem::path& path, const std::strin
     if (file.value < 0) {
         const int code = errno;
         if (code == ELOOP) return {false, "the log is a symbolic link"};
-        return {false, errno_text(code)};
+        return {false, errno_text(code), code == EACCES || code == EPERM || code == EROFS};
     }
     struct stat info {};
     if (fstat(file.value, &info) != 0) return {false, errno_text(errno)};

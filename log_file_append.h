@@ -14,6 +14,9 @@ struct AppendResult {
     bool written = false;
     // Why not, in words a person can read; empty when written.
     std::string error;
+    // The file could not be opened for want of permission or on a read-only
+    // file system: another folder may do.
+    bool denied = false;
 };
 
 // Appends `rows` to the file at `path`, creating it when missing. An empty

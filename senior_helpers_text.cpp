@@ -5,6 +5,7 @@
 
 #include "render_cache.h"
 #include "senior_helpers.h"
+#include "utf8.h"
 
 namespace {
 
@@ -17,39 +18,13 @@ bool is_unicode_space(char32_t c) {
            c == 0x202F || c == 0x205F || c == 0x3000;
 }
 
-// Decodes the code point at `pos` and moves `pos` past it. A malformed byte
-// stands for itself (never white space), so broken text still wraps.
-char32_t next_code_point(std::string_view text, size_t& pos) {
-    const auto lead = static_cast<unsigned char>(text[pos]);
-    int length = lead < 0x80           ? 1
-                 : (lead >> 5) == 0x6  ? 2
-                 : (lead >> 4) == 0xE  ? 3
-                 : (lead >> 3) == 0x1E ? 4
-                                       : 0;
-    if (length == 0 || pos + static_cast<size_t>(length) > text.size()) {
-        ++pos;
-        return 0xFFFD;
-    }
-    char32_t value = length == 1 ? lead : lead & (0x7F >> length);
-    for (int i = 1; i < length; ++i) {
-        const auto byte = static_cast<unsigned char>(text[pos + static_cast<size_t>(i)]);
-        if ((byte & 0xC0) != 0x80) {
-            ++pos;
-            return 0xFFFD;
-        }
-        value = (value << 6) | (byte & 0x3F);
-    }
-    pos += static_cast<size_t>(length);
-    return value;
-}
-
 std::vector<std::string_view> split_words(std::string_view text) {
     std::vector<std::string_view> words;
     size_t pos = 0;
     size_t word_start = std::string_view::npos;
     while (pos < text.size()) {
         const size_t here = pos;
-        const bool space = is_unicode_space(next_code_point(text, pos));
+        const bool space = is_unicode_space(decode_utf8(text, pos));
         if (space && word_start != std::string_view::npos) {
             words.push_back(text.substr(word_start, here - word_start));
             word_start = std::string_view::npos;

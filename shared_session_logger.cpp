@@ -125,11 +125,31 @@ std::string SessionLogger::log_path() const {
     return path_text(utf8_path(log_dir_) / utf8_path(game_key_ + "_sessions.csv"));
 }
 
+void SessionLogger::set_fallback_dir(std::string dir,
+                                     std::function<void(const std::string&)> on_switch) {
+    fallback_dir_ = absolute_dir(dir);
+    on_switch_ = std::move(on_switch);
+}
+
+bool SessionLogger::switch_to_fallback() {
+    if (!fallback_dir_ || *fallback_dir_ == log_dir_) return false;
+    log_dir_ = *fallback_dir_;
+    fallback_dir_.reset();
+    ++revision_;
+    if (on_switch_) on_switch_(log_dir_);
+    return true;
+}
+
 bool SessionLogger::start(const std::string& language) {
+    ++revision_;
     // A session point: rows left over from an earlier failure go first.
     write_pending();
     std::error_code ec;
     fs::create_directories(utf8_path(log_dir_), ec);
+    if (ec && switch_to_fallback()) {
+        ec.clear();
+        fs::create_directories(utf8_path(log_dir_), ec);
+    }
     active_ = true;
     started_at_ = clock_.wall();
     started_steady_ = clock_.steady();
@@ -140,14 +160,17 @@ bool SessionLogger::start(const std::string& language) {
 }
 
 void SessionLogger::increment(const std::string& key, long long amount) {
+    ++revision_;
     if (active_) metrics_[key] += amount;
 }
 
 void SessionLogger::set_metric(const std::string& key, long long value) {
+    ++revision_;
     if (active_) metrics_[key] = value;
 }
 
 void SessionLogger::set_metadata(const std::string& key, const std::string& value) {
+    ++revision_;
     if (active_) metadata_[key] = value;
 }
 
@@ -179,6 +202,7 @@ bool SessionLogger::finish(const std::string& status) {
     if (!active_ || !started_at_) return pending_rows_.empty();
     // The row is fixed now, with this status and this end, whether or not
     // the disk takes it at once.
+    ++revision_;
     pending_rows_.push_back(build_row(status));
     active_ = false;
     started_at_.reset();
@@ -192,6 +216,15 @@ bool SessionLogger::flush_pending() {
 }
 
 bool SessionLogger::write_pending() {
+    bool folder_refused = false;
+    if (write_pending_here(folder_refused)) return true;
+    // Only a folder that cannot be had moves the log; a full disk or a link
+    // at the file's name keeps the row waiting where it belongs.
+    return folder_refused && switch_to_fallback() && write_pending_here(folder_refused);
+}
+
+bool SessionLogger::write_pending_here(bool& folder_refused) {
+    folder_refused = false;
     if (pending_rows_.empty()) return true;
     auto fail = [this](const std::string& why) {
         last_error_ = why;
@@ -201,7 +234,10 @@ bool SessionLogger::write_pending() {
     std::error_code ec;
     const fs::path dir = utf8_path(log_dir_);
     fs::create_directories(dir, ec);
-    if (ec) return fail("the directory " + log_dir_ + " cannot be made: " + ec.message());
+    if (ec) {
+        folder_refused = true;
+        return fail("the directory " + log_dir_ + " cannot be made: " + ec.message());
+    }
 
     std::string rows;
     for (const std::string& row : pending_rows_) rows += row;
@@ -209,7 +245,11 @@ bool SessionLogger::write_pending() {
     // whole and no half row is ever left in the file.
     const AppendResult result =
         append_log_rows(utf8_path(log_path()), csv_row(session_log_columns()), rows);
-    if (!result.written) return fail(result.error);
+    if (!result.written) {
+        folder_refused = result.denied;
+        return fail(result.error);
+    }
+    ++revision_;
     pending_rows_.clear();
     last_error_.clear();
     return true;

@@ -62,6 +62,12 @@ class SessionLogger {
     // Writes the rows still pending; gives true when none is left.
     bool flush_pending();
 
+    // A second folder for the log, for when the first cannot be made or the
+    // file in it cannot be opened for want of permission (an installed copy
+    // in a folder the player may not write). From then on the log goes
+    // there; `on_switch` is told once, with the new folder.
+    void set_fallback_dir(std::string dir, std::function<void(const std::string&)> on_switch);
+
     bool active() const { return active_; }
     const std::string& game_key() const { return game_key_; }
     const std::string& log_dir() const { return log_dir_; }
@@ -72,10 +78,16 @@ class SessionLogger {
     const std::vector<std::string>& pending_rows() const { return pending_rows_; }
     // Why the last attempt to write failed; empty after a success.
     const std::string& last_error() const { return last_error_; }
+    // Grows with every change of the session or of the rows kept, so that a
+    // copy can tell whether it is still current.
+    unsigned long long revision() const { return revision_; }
 
   private:
     std::string build_row(const std::string& status) const;
     bool write_pending();
+    bool write_pending_here(bool& folder_refused);
+    // Moves the log to the fallback folder, once; false when there is none.
+    bool switch_to_fallback();
 
     std::string game_key_;
     std::string log_dir_;
@@ -87,4 +99,7 @@ class SessionLogger {
     std::map<std::string, std::string> metadata_;
     std::vector<std::string> pending_rows_;
     std::string last_error_;
+    unsigned long long revision_ = 0;
+    std::optional<std::string> fallback_dir_;
+    std::function<void(const std::string&)> on_switch_;
 };

@@ -2,13 +2,16 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <memory>
 
 #include "game.h"
 #include "language.h"
 #include "platform_utils.h"
+#include "session_rescue.h"
 
 std::string banner_text() {
     const std::string rule(60, '=');
@@ -35,15 +38,53 @@ std::string unwritten_sessions_report(const SessionLogger& logger) {
     return report;
 }
 
+namespace {
+
+// Reached from the exit handler, which runs when Xlib ends the program on a
+// lost display.
+SessionRescue* exit_rescue = nullptr;
+
+void rescue_at_exit() {
+    if (exit_rescue == nullptr) return;
+    if (const auto report = exit_rescue->rescue()) {
+        std::fputs(report->c_str(), stderr);
+        std::fputs("tamsel_54: the display was lost; the game in progress was logged as stopped\n",
+                   stderr);
+        std::fflush(stderr);
+    }
+}
+
+}  // namespace
+
 int run_desktop() {
     prepare_process();
     fix_screen_size(measure_screen_size());
     print_banner();
 
+    // Lives to the end of the process: the exit handler may need it.
+    static SessionRescue rescue;
+    exit_rescue = &rescue;
+    std::atexit(rescue_at_exit);
+    // A stop signal that the loop does not take within a second (it is
+    // stuck) still ends the program with the session's row written.
+    StopWatchdog watchdog(rescue, std::chrono::seconds(1), [](int status) { std::_Exit(status); });
+
     std::unique_ptr<Game> game;
     std::string failure;
     try {
-        game = std::make_unique<Game>();
+        GameOptions options;
+        options.rescue = &rescue;
+        game = std::make_unique<Game>(std::move(options));
+        // A folder the player cannot write (a system-wide install): the log
+        // goes to the player's own data folder instead, said once.
+        if (const std::string fallback = session_log_fallback_directory(); !fallback.empty()) {
+            game->session_logger.set_fallback_dir(fallback, [](const std::string& dir) {
+                std::fprintf(stderr,
+                             "tamsel_54: the log folder cannot be written; sessions are logged "
+                             "in %s\n",
+                             dir.c_str());
+            });
+        }
         game->run();
     } catch (const std::exception& error) {
         failure = error.what();
@@ -59,9 +100,11 @@ int run_desktop() {
         const std::string report = unwritten_sessions_report(game->session_logger);
         log_written = report.empty();
         std::fputs(report.c_str(), stderr);
+        rescue.close();
         game->shutdown();
         if (!log_written) show_error_box(report);
     }
+    rescue.close();
     SDL_Quit();
     if (!failure.empty()) {
         std::fprintf(stderr, "tamsel_54: %s\n", failure.c_str());

@@ -40,11 +40,14 @@ ChoiceGame::ChoiceGame(GameOptions options, GameSettings settings)
                                                                   : session_log_directory()),
       web_(options.web),
       settings_(settings),
-      canvas_metrics_(options.canvas_metrics) {
+      canvas_metrics_(options.canvas_metrics),
+      rescue_(options.rescue) {
     setup_sdl_environment();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         throw StartupError(std::string("no display could be opened: ") + SDL_GetError());
     }
+    // After SDL's start, which installs handlers of its own for two of them.
+    if (!web_) install_stop_signal_handlers();
     // With no display SDL falls back to an invisible window; a player would
     // see nothing, so that counts as no display unless a driver was chosen.
     const char* driver = SDL_GetCurrentVideoDriver();
@@ -93,6 +96,7 @@ bool ChoiceGame::step_frame() {
     const bool keep_running = handle_events();
     update();
     draw();
+    if (rescue_ != nullptr) rescue_->publish(session_logger);
     return keep_running;
 }
 
@@ -106,8 +110,22 @@ void ChoiceGame::run() {
 }
 
 bool ChoiceGame::handle_events() {
+    // A stop signal (Ctrl-C, kill, the terminal closed) ends the game as
+    // closing the window does.
+    if (!web_ && stop_signal_pending()) {
+        take_stop_signal();
+        _finish_session("stopped");
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        return false;
+    }
+    // The window system is asked once a frame; the events it gave are then
+    // taken from SDL's queue, at most a frame's worth.
+    SDL_PumpEvents();
     SDL_Event event;
-    while (SDL_PollEvent(&event) != 0) {
+    for (int handled = 0;
+         handled < MAX_EVENTS_PER_FRAME &&
+         SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
+         ++handled) {
         switch (event.type) {
             case SDL_QUIT:
                 _finish_session("stopped");
@@ -341,6 +359,10 @@ void ChoiceGame::_ensure_session_started() {
 
 void ChoiceGame::_finish_session(const std::string& status) {
     if (!session_active) return;
-    session_logger.finish(status);
+    if (rescue_ != nullptr) {
+        rescue_->finish(session_logger, [&] { session_logger.finish(status); });
+    } else {
+        session_logger.finish(status);
+    }
     session_active = false;
 }

@@ -17,6 +17,7 @@
 #include "language.h"
 #include "levels.h"
 #include "platform_utils.h"
+#include "session_rescue.h"
 #include "ui.h"
 #include "web_dom_overlay.h"
 
@@ -24,6 +25,9 @@ inline constexpr int FEEDBACK_DURATION = 72;
 // A study screen ignores presses for its first half second, so that a double
 // click or two quick Spaces cannot pass the promises unseen.
 inline constexpr int STUDY_GUARD_FRAMES = FPS / 2;
+// Events handled in one frame at most; the rest wait for the next, so that a
+// flood of input cannot keep the game from drawing.
+inline constexpr int MAX_EVENTS_PER_FRAME = 256;
 
 // The three settings a game of the family chooses for itself.
 struct GameSettings {
@@ -41,6 +45,9 @@ struct GameOptions {
     // The page's canvas metrics; null outside the browser. Defaults to the
     // platform's own when `web` is the build's browser flag.
     const CanvasMetricsSource* canvas_metrics = platform_canvas_metrics();
+    // Where the loop publishes its session for the endings it cannot run
+    // itself (see session_rescue.h); null in tests and in the browser.
+    SessionRescue* rescue = nullptr;
 };
 
 // Waits so that the loop runs at no more than `fps` frames per second.
@@ -118,6 +125,9 @@ class ChoiceGame {
     // After an expose or a resize: the next frame is painted and presented
     // whatever it holds, on the window's current surface.
     void _window_changed(bool resized);
+    // Takes the window's current surface, or none when it cannot be made;
+    // drawing waits until there is one.
+    void _take_window_surface();
     // Writes everything the draw step paints from; equal records, equal
     // pixels.
     void _write_frame_inputs(std::string& out) const;
@@ -167,6 +177,7 @@ class ChoiceGame {
     bool web_;
     GameSettings settings_;
     const CanvasMetricsSource* canvas_metrics_;
+    SessionRescue* rescue_;
     SDL_Window* window_ = nullptr;
     bool shut_down_ = false;
     bool force_repaint_ = true;

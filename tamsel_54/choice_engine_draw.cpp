@@ -26,6 +26,8 @@ Uint32 map_color(const SDL_Surface* surface, Color color) {
 }  // namespace
 
 void ChoiceGame::default_draw() {
+    // After a resize whose surface could not be made: try again each frame.
+    if (screen == nullptr && window_ != nullptr && !shut_down_) _take_window_surface();
     if (screen == nullptr) {
         _reset_web_content_blocks();
         return;
@@ -184,11 +186,14 @@ void ChoiceGame::_present() {
 
 void ChoiceGame::_window_changed(bool resized) {
     force_repaint_ = true;
-    if (resized && window_ != nullptr) {
-        // A resized window has a new surface; the layout stays as it was.
-        if (SDL_Surface* surface = SDL_GetWindowSurface(window_)) {
-            screen = surface;
-            ui_renderer->screen = surface;
-        }
-    }
+    // A resized window has a new surface; the layout stays as it was.
+    if (resized && window_ != nullptr) _take_window_surface();
+}
+
+void ChoiceGame::_take_window_surface() {
+    // SDL has freed the old surface already, whether or not a new one can be
+    // made (a window too large for memory): never keep the old pointer.
+    screen = SDL_GetWindowSurface(window_);
+    ui_renderer->screen = screen;
+    force_repaint_ = true;
 }

@@ -1,9 +1,15 @@
 #include "platform_utils.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <utility>
+
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 #ifndef TAMSEL_SOURCE_DIR
 #define TAMSEL_SOURCE_DIR "."
@@ -71,6 +77,18 @@ void setup_sdl_environment() {
 
 void prepare_process() {
 #if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
+    // A standard stream closed by whoever started the game would hand its
+    // number to the next file opened: the X connection would take 1, and
+    // the banner would be written into the X protocol stream.
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
+            const int opened = open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+            if (opened >= 0 && opened != fd) {
+                dup2(opened, fd);
+                close(opened);
+            }
+        }
+    }
     std::signal(SIGXFSZ, SIG_IGN);
 #endif
 }
@@ -136,6 +154,15 @@ std::string session_log_directory() {
     const std::string base = resource_base_directory();
     if (base == TAMSEL_SOURCE_DIR) return TAMSEL_DEFAULT_LOG_DIR;
     return base + path_separator() + "session_logs";
+}
+
+std::string session_log_fallback_directory() {
+    if (IS_WEB_PLATFORM) return {};
+    char* folder = SDL_GetPrefPath("", "tamsel_54");
+    if (folder == nullptr) return {};
+    std::string path = folder;
+    SDL_free(folder);
+    return path + "session_logs";
 }
 
 std::string get_resource_path(std::string_view relative_path) {

@@ -32,9 +32,10 @@ void setup_sdl_environment();
 // to show a software-painted frame. SDL_FRAMEBUFFER_ACCELERATION still wins.
 void choose_window_framebuffer(std::string_view video_driver);
 
-// Called first thing in the desktop program. A file-size limit makes an
-// over-long write fail like any other (and be undone) instead of killing the
-// game in the middle of a row.
+// Called first thing in the desktop program. Standard streams that were
+// closed are opened on /dev/null, so no later file takes their numbers; a
+// file-size limit makes an over-long write fail like any other (and be
+// undone) instead of killing the game in the middle of a row.
 void prepare_process();
 
 // Whether a failure message is also shown in a message box: on Windows,
@@ -49,6 +50,10 @@ void show_error_box(const std::string& text);
 std::string resource_base_directory();
 // Where the session log goes when the game is not told otherwise.
 std::string session_log_directory();
+// The user's own data folder for the log, for when the first place cannot be
+// written (~/.local/share/tamsel_54/session_logs, %APPDATA%\tamsel_54\session_logs);
+// empty when the system names none.
+std::string session_log_fallback_directory();
 std::string get_resource_path(std::string_view relative_path);
 char path_separator();
 // Paths travel through the game as UTF-8 text. On Windows a path made from a

@@ -5,11 +5,14 @@
 #include <cctype>
 #include <cstddef>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <utility>
 
 #include "../render_cache.h"
+#include "../utf8.h"
+#include "language.h"
 #include "platform_utils.h"
 
 #if defined(TAMSEL_HAVE_FONTCONFIG)
@@ -137,14 +140,38 @@ FontPtr open_system_font(std::string_view, int) {
 
 #endif
 
+namespace {
+
+// A face that cannot show the game's own title (a Latin-only font saved
+// under a Korean font's name) would turn every text into boxes.
+bool has_korean_glyphs(TTF_Font* font) {
+    if (font == nullptr) return false;
+    const std::string_view title = GAME_TITLE;
+    for (size_t at = 0; at < title.size();) {
+        const char32_t code_point = decode_utf8(title, at);
+        if (TTF_GlyphIsProvided32(font, static_cast<Uint32>(code_point)) == 0) return false;
+    }
+    return true;
+}
+
+FontPtr usable(FontPtr font) {
+    return has_korean_glyphs(font.get()) ? std::move(font) : nullptr;
+}
+
+}  // namespace
+
 FontPtr load_ui_font(int size) {
     if (!TTF_WasInit()) TTF_Init();
     // A font file that cannot be opened falls to the system family; the
-    // later file candidates are not tried.
+    // later file candidates are not tried. Only a regular file is opened: a
+    // FIFO or a device at the name would stall the start.
     if (auto path = get_font_path()) {
-        if (TTF_Font* font = TTF_OpenFont(path->c_str(), size)) return FontPtr(font);
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(path_from_utf8(*path), ec)) {
+            if (FontPtr font = usable(FontPtr(TTF_OpenFont(path->c_str(), size)))) return font;
+        }
     }
     const std::string family = family_override().value_or(get_font_name());
-    if (FontPtr font = open_system_font(family, size)) return font;
+    if (FontPtr font = usable(open_system_font(family, size))) return font;
     return open_builtin_font(size);
 }

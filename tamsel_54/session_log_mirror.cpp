@@ -60,7 +60,8 @@ void SessionLogMirror::persist_new_rows() {
     }
     // A stored log cut short inside a line (by hand, or by an old version)
     // gets its line ended, so that the next row starts a line of its own.
-    if (!stored.empty() && stored.back() != '\n' && added.front() != '\r' && added.front() != '\n') {
+    if (!stored.empty() && stored.back() != '\n' && added.front() != '\r' &&
+        added.front() != '\n') {
         stored += "\r\n";
     }
     if (storage_.store(stored + added)) persisted_size_ = file.size();

@@ -6,11 +6,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "../utf8.h"
 #include "web_dom_overlay.h"
 
 namespace {
-
-constexpr char32_t REPLACEMENT = 0xFFFD;
 
 void append_unit(std::string& out, unsigned unit) {
     char escape[8];
@@ -53,49 +52,6 @@ void append_code_point(std::string& out, char32_t cp) {
     } else {
         append_unit(out, static_cast<unsigned>(cp));
     }
-}
-
-// Decodes one code point at `i` and advances past it. A malformed sequence
-// gives U+FFFD for its longest valid-looking start, as browsers do, so that
-// the rest of the text survives.
-char32_t decode_one(std::string_view s, size_t& i) {
-    const auto byte = [&](size_t k) { return static_cast<std::uint8_t>(s[k]); };
-    const std::uint8_t lead = byte(i);
-    if (lead < 0x80) {
-        ++i;
-        return lead;
-    }
-    int length = 0;
-    char32_t cp = 0;
-    std::uint8_t low = 0x80, high = 0xBF;  // allowed range of the second byte
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        cp = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        cp = lead & 0x0F;
-        if (lead == 0xE0) low = 0xA0;   // no overlong forms
-        if (lead == 0xED) high = 0x9F;  // no surrogates
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        cp = lead & 0x07;
-        if (lead == 0xF0) low = 0x90;
-        if (lead == 0xF4) high = 0x8F;  // nothing above U+10FFFF
-    } else {
-        ++i;
-        return REPLACEMENT;
-    }
-    ++i;
-    for (int k = 1; k < length; ++k) {
-        if (i >= s.size()) return REPLACEMENT;
-        const std::uint8_t b = byte(i);
-        const std::uint8_t lo = k == 1 ? low : 0x80;
-        const std::uint8_t hi = k == 1 ? high : 0xBF;
-        if (b < lo || b > hi) return REPLACEMENT;
-        cp = (cp << 6) | (b & 0x3F);
-        ++i;
-    }
-    return cp;
 }
 
 class JsonWriter {
@@ -157,7 +113,7 @@ std::string json_string(std::string_view utf8) {
     std::string out;
     out.reserve(utf8.size() * 2 + 2);
     out += '"';
-    for (size_t i = 0; i < utf8.size();) append_code_point(out, decode_one(utf8, i));
+    for (size_t i = 0; i < utf8.size();) append_code_point(out, decode_utf8(utf8, i));
     out += '"';
     return out;
 }

@@ -3,6 +3,11 @@
 // fonts-nanum, which the set-up scripts install.
 #include <gtest/gtest.h>
 
+#include <functional>
+#ifdef __linux__
+#include <sys/stat.h>
+#endif
+
 #include <fstream>
 
 #include "platform_utils.h"
@@ -85,25 +90,43 @@ TEST_F(FontChain, TheFirstCandidateWinsOverTheLaterOnes) {
     EXPECT_EQ(family_of(load_ui_font(30)), "NanumGothic");
 }
 
+// A first file that is damaged, a folder, a FIFO (never opened: it would
+// stall the start) or a font without Korean letters cannot be opened.
 TEST_F(FontChain, AnUnopenableFirstFileFallsToTheSystemFamilyNeverToLaterFiles) {
     place("NanumSquareR.ttf", THIRD);
-    for (bool as_directory : {false, true}) {
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+    };
+    const Case cases[] = {
+        {"damaged", [this] { damage(FIRST); }},
+        {"a folder", [this] { fs::create_directories(base / FIRST); }},
+#ifdef __linux__
+        {"a FIFO",
+         [this] {
+             fs::create_directories((base / FIRST).parent_path());
+             ASSERT_EQ(mkfifo((base / FIRST).c_str(), 0600), 0);
+         }},
+#endif
+        {"Latin letters only",
+         [this] {
+             fs::create_directories((base / FIRST).parent_path());
+             fs::copy_file(fs::path(TAMSEL_TEST_FIXTURES) / "latin_only.ttf", base / FIRST);
+         }},
+    };
+    for (const Case& c : cases) {
         fs::remove_all(base / "assets");
-        if (as_directory) {
-            fs::create_directories(base / FIRST);
-        } else {
-            damage(FIRST);
-        }
+        c.make();
         set_font_family_for_tests("nanumgothic");
         const FontPtr from_family = load_ui_font(30);
-        EXPECT_EQ(family_of(from_family), "NanumGothic") << as_directory;
+        EXPECT_EQ(family_of(from_family), "NanumGothic") << c.what;
 #ifdef __linux__
         // fontconfig tells the faces of a family apart; the registry does not.
         EXPECT_EQ(style_of(from_family), "Bold") << "the upright bold face is preferred";
 #endif
 
         set_font_family_for_tests("nosuchfamily");
-        EXPECT_EQ(family_of(load_ui_font(30)), "TamselGothic") << as_directory;
+        EXPECT_EQ(family_of(load_ui_font(30)), "TamselGothic") << c.what;
     }
 }
 

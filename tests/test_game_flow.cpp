@@ -399,3 +399,26 @@ TEST_F(GameFlow, ANewGameStartsWithoutTheLastRunsToast) {
     EXPECT_EQ(game->feedback_timer, 0);
     EXPECT_TRUE(game->feedback_text.empty());
 }
+
+// A window resized beyond what a surface can be made for (the issue: SDL has
+// freed the old surface already) is left undrawn, the session goes on, and
+// drawing resumes once the window has a usable size again.
+TEST_F(GameFlow, AResizeWithoutASurfaceSkipsDrawingAndKeepsTheGame) {
+    push_key(SDLK_SPACE);
+    game->step_frame();
+    ASSERT_TRUE(game->session_active);
+    SDL_SetWindowSize(game->window(), 0x30000000, 100);  // a row of over 2 GB
+    game->step_frame();
+    EXPECT_EQ(game->screen, nullptr);
+    const long long presented = game->presented_frames;
+    for (int i = 0; i < 3; ++i) game->step_frame();
+    EXPECT_EQ(game->presented_frames, presented);
+    EXPECT_TRUE(game->session_active);
+    EXPECT_EQ(game->state, GAME_STATES::PLAYING);
+
+    SDL_SetWindowSize(game->window(), 1440, 900);
+    game->step_frame();
+    ASSERT_NE(game->screen, nullptr);
+    EXPECT_EQ(game->ui_renderer->screen, game->screen);
+    EXPECT_EQ(game->presented_frames, presented + 1);
+}

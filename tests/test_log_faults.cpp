@@ -12,6 +12,7 @@
 #include "test_support.h"
 
 #ifdef __linux__
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -223,5 +224,33 @@ TEST(LogFaults, AFileSizeLimitFailsTheWriteInsteadOfKillingTheGame) {
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(read_all(root / LOG_NAME), before);
     fs::remove_all(root);
+}
+#endif
+
+#ifdef __linux__
+// Started with its standard streams closed, the program opens them on
+// /dev/null first, so the X connection or the log cannot take their numbers
+// and the banner goes nowhere instead of into another file.
+TEST(ProcessStart, ClosedStandardStreamsAreOpenedOnDevNull) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(0);
+        close(1);
+        close(2);
+        prepare_process();
+        bool ok = true;
+        for (int fd = 0; fd <= 2; ++fd) {
+            struct stat info {};
+            ok = ok && fstat(fd, &info) == 0 && S_ISCHR(info.st_mode);
+        }
+        // The next file opened gets a number above the three.
+        const int next = open("/dev/null", O_RDONLY);
+        _exit(ok && next > 2 ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 #endif

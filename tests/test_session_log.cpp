@@ -509,13 +509,13 @@ TEST_F(SessionPoints, AWholeGameWritesOneCompletedRowAndNothingMore) {
     EXPECT_EQ(rows().size(), 1u);
 }
 
-// Ctrl-C and a plain kill reach the game as a window close (SDL's own signal
-// handlers), so an interrupted run still ends with its "stopped" row.
-TEST(SessionSignals, InterruptAndTerminateEndTheRunAsStopped) {
+// Ctrl-C, a plain kill, the terminal closed (SIGHUP) and Ctrl-\ reach the game
+// as a window close, so an interrupted run still ends with its "stopped" row.
+TEST(SessionSignals, StopSignalsEndTheRunAsStopped) {
 #ifdef _WIN32
     GTEST_SKIP() << "POSIX signals";
-#endif
-    for (const int signal_number : {SIGINT, SIGTERM}) {
+#else
+    for (const int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
         const fs::path log_dir = make_temp_dir("signal");
         // SDL keeps a signal that the parent left ignored; give it the default.
         const auto previous = std::signal(signal_number, SIG_DFL);
@@ -532,6 +532,44 @@ TEST(SessionSignals, InterruptAndTerminateEndTheRunAsStopped) {
         EXPECT_EQ(rows[1][1], "stopped");
         fs::remove_all(log_dir);
     }
+#endif
+}
+
+// The program's own wiring: a second folder for the log when the first
+// cannot be made, said once, with the kept rows following it.
+TEST_F(SessionLog, AFolderThatCannotBeMadeSendsTheLogToTheFallback) {
+    const fs::path blocked = root / "install" / "session_logs";
+    fs::create_directories(root / "install");
+    std::ofstream(blocked).put('x');  // as unwritable as a system folder
+    const fs::path fallback = root / "home" / "session_logs";
+    SessionLogger logger = make_logger(blocked);
+    std::vector<std::string> told;
+    logger.set_fallback_dir(fallback.string(),
+                            [&](const std::string& dir) { told.push_back(dir); });
+    ASSERT_TRUE(logger.start());
+    ASSERT_TRUE(logger.finish("stopped"));
+    logger.start();
+    ASSERT_TRUE(logger.finish("completed"));
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(fs::path(told[0]), fallback);
+    const auto rows = read_rows(csv(fallback));
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[2][1], "completed");
+
+    // A fault at the file itself is no reason to move: a full disk keeps the
+    // row waiting where it belongs.
+#ifdef __linux__
+    const fs::path full = root / "full";
+    fs::create_directories(full);
+    fs::create_symlink("/dev/full", csv(full));
+    SessionLogger stays = make_logger(full);
+    stays.set_fallback_dir((root / "other").string(),
+                           [&](const std::string& dir) { told.push_back(dir); });
+    stays.start();
+    EXPECT_FALSE(stays.finish("stopped"));
+    EXPECT_EQ(told.size(), 1u);
+    EXPECT_FALSE(fs::exists(root / "other"));
+#endif
 }
 
 TEST_F(SessionPoints, AnUnwritableLogNeverStopsTheGame) {
