@@ -1,0 +1,113 @@
+#!/usr/bin/env bash
+# The desktop program under a real X server (Xvfb), ended the ways a player's
+# machine ends it. Each ending must leave the open session's row in the log:
+#   - the X server killed (a lost display): status 1, one "stopped" row;
+#   - SIGHUP (the terminal closed): status 0, one "stopped" row;
+#   - an installed copy whose folder cannot be written: the row goes to the
+#     user's data folder, and standard error says so;
+#   - started with standard output closed: the game still opens and ends.
+# Usage: test_desktop_endings.sh BUILD_DIR
+set -euo pipefail
+build=$(cd "$1" && pwd)
+tmp=$(mktemp -d)
+xvfb_pid=''
+cleanup() {
+  if [[ -n $xvfb_pid ]]; then kill "$xvfb_pid" 2>/dev/null || true; fi
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+fail() { echo "FAILED: $*" >&2; exit 1; }
+passed=0
+
+cmake --install "$build" --prefix "$tmp/game" >/dev/null
+game=$tmp/game/tamsel_54
+log_name=tamsel_54_time_based_prospective_sessions.csv
+
+start_x() {
+  rm -f "$tmp/display"
+  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$tmp/display" 2>/dev/null &
+  xvfb_pid=$!
+  for _ in $(seq 1 100); do [[ -s $tmp/display ]] && break; sleep 0.1; done
+  [[ -s $tmp/display ]] || fail "Xvfb did not start"
+  DISPLAY=:$(head -n1 "$tmp/display")
+  export DISPLAY
+}
+stop_x() {
+  kill "$xvfb_pid" 2>/dev/null || true
+  wait "$xvfb_pid" 2>/dev/null || true
+  xvfb_pid=''
+}
+# Starts the game (extra redirections in "$@"), waits for its window and
+# starts a session with Space; sets game_pid and window.
+start_game() {
+  "$@" &
+  game_pid=$!
+  window=$(timeout 30 xdotool search --sync --onlyvisible --pid "$game_pid" 2>/dev/null | head -n1) ||
+    fail "no window appeared"
+  sleep 0.3
+  xdotool key --window "$window" space
+  sleep 0.5
+}
+# Waits up to 10 s for the game to end; sets status.
+wait_status() {
+  for _ in $(seq 1 100); do
+    kill -0 "$game_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$game_pid" 2>/dev/null; then
+    kill -9 "$game_pid"
+    fail "$1: the game did not end"
+  fi
+  status=0
+  wait "$game_pid" || status=$?
+}
+stopped_rows() { grep -c ',stopped,' "$1" 2>/dev/null || true; }
+
+# A program ended from inside Xlib or by a signal has no clean end to check
+# for leaks.
+export SDL_AUDIODRIVER=dummy ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+
+# --- The display goes away -------------------------------------------------------
+start_x
+start_game "$game" >"$tmp/out" 2>"$tmp/err"
+stop_x
+wait_status "lost display"
+((status == 1)) || fail "lost display: status $status, not 1 ($(cat "$tmp/err"))"
+(($(stopped_rows "$tmp/game/session_logs/$log_name") == 1)) ||
+  fail "lost display: no stopped row ($(cat "$tmp/err"))"
+passed=$((passed + 1))
+
+# --- SIGHUP ----------------------------------------------------------------------
+rm -rf "$tmp/game/session_logs"
+start_x
+start_game "$game" >"$tmp/out" 2>"$tmp/err"
+kill -HUP "$game_pid"
+wait_status "SIGHUP"
+((status == 0)) || fail "SIGHUP: status $status ($(cat "$tmp/err"))"
+(($(stopped_rows "$tmp/game/session_logs/$log_name") == 1)) || fail "SIGHUP: no stopped row"
+passed=$((passed + 1))
+
+# --- A folder the player cannot write ------------------------------------------
+rm -rf "$tmp/game/session_logs"
+echo x >"$tmp/game/session_logs"  # the folder cannot be made
+XDG_DATA_HOME=$tmp/data start_game "$game" >"$tmp/out" 2>"$tmp/err"
+kill -TERM "$game_pid"
+wait_status "unwritable folder"
+((status == 0)) || fail "unwritable folder: status $status ($(cat "$tmp/err"))"
+fallback=$tmp/data/tamsel_54/session_logs/$log_name
+(($(stopped_rows "$fallback") == 1)) || fail "unwritable folder: no row in $fallback ($(cat "$tmp/err"))"
+grep -q "sessions are logged in $tmp/data/tamsel_54/session_logs" "$tmp/err" ||
+  fail "unwritable folder: not said on standard error ($(cat "$tmp/err"))"
+rm -f "$tmp/game/session_logs"
+passed=$((passed + 1))
+
+# --- Standard output closed ------------------------------------------------------
+start_game "$game" >&- 2>"$tmp/err"
+kill -TERM "$game_pid"
+wait_status "closed stdout"
+((status == 0)) || fail "closed stdout: status $status ($(cat "$tmp/err"))"
+(($(stopped_rows "$tmp/game/session_logs/$log_name") == 1)) || fail "closed stdout: no stopped row"
+passed=$((passed + 1))
+stop_x
+
+echo "$passed passed, 0 failed"
