@@ -1,6 +1,6 @@
 // The browser entry: the same game in the page's canvas, with the overlay
 // laid over it, one frame per display refresh, and the session log kept in
-// the page's local storage.
+// the page's local storage, a row under a key of its own.
 #include <SDL.h>
 #include <emscripten.h>
 
@@ -20,14 +20,20 @@ void yield_to_browser() noexcept {
     tamsel_yield_to_browser();
 }
 
+// Texts cross to the page with their lengths: a NUL inside a stored log is a
+// character like any other, not its end.
 // clang-format off
-EM_JS(char*, kelto_storage_load, (const char* key), {
+EM_JS(char*, kelto_records_read, (const char* name, int name_length, int* length), {
     try {
-        var text = window.localStorage.getItem(UTF8ToString(key));
+        var records = window.__keltoRecords;
+        if (!records) return 0;
+        var text = records.readLog(new TextDecoder("utf-8").decode(HEAPU8.subarray(name, name + name_length)));
         if (text === null) return 0;
-        var size = lengthBytesUTF8(text) + 1;
-        var ptr = _malloc(size);
-        if (ptr) stringToUTF8(text, ptr, size);
+        var size = lengthBytesUTF8(text);
+        var ptr = _malloc(size + 1);
+        if (!ptr) return 0;
+        stringToUTF8(text, ptr, size + 1);
+        HEAP32[length >> 2] = size;
         return ptr;
     } catch (e) {
         return 0;
@@ -35,10 +41,18 @@ EM_JS(char*, kelto_storage_load, (const char* key), {
 });
 // clang-format on
 
+// What: 0 header, 1 row, 2 the rows held unsaved.
 // clang-format off
-EM_JS(int, kelto_storage_store, (const char* key, const char* text), {
+EM_JS(int, kelto_records_put, (int what, const char* name, int name_length, const char* text,
+                               int text_length), {
     try {
-        window.localStorage.setItem(UTF8ToString(key), UTF8ToString(text));
+        var records = window.__keltoRecords;
+        if (!records) return 0;
+        var file = new TextDecoder("utf-8").decode(HEAPU8.subarray(name, name + name_length));
+        var value = new TextDecoder("utf-8").decode(HEAPU8.subarray(text, text + text_length));
+        if (what === 0) return records.storeHeader(file, value) ? 1 : 0;
+        if (what === 1) return records.appendRow(file, value) ? 1 : 0;
+        records.reportUnsaved(file, value);
         return 1;
     } catch (e) {
         return 0;
@@ -46,22 +60,31 @@ EM_JS(int, kelto_storage_store, (const char* key, const char* text), {
 });
 // clang-format on
 
-class LocalStorageText final : public PersistentText {
+class PageRecordStore final : public RecordStore {
   public:
-    explicit LocalStorageText(std::string key) : key_(std::move(key)) {}
-    std::optional<std::string> load() override {
-        char* text = kelto_storage_load(key_.c_str());
+    std::optional<std::string> read_log(const std::string& name) override {
+        int length = 0;
+        char* text = kelto_records_read(name.data(), static_cast<int>(name.size()), &length);
         if (text == nullptr) return std::nullopt;
-        std::string result(text);
+        std::string result(text, static_cast<size_t>(length));
         std::free(text);
         return result;
     }
-    bool store(const std::string& text) override {
-        return kelto_storage_store(key_.c_str(), text.c_str()) != 0;
+    bool store_header(const std::string& name, const std::string& header) override {
+        return put(0, name, header);
+    }
+    bool append_row(const std::string& name, const std::string& row) override {
+        return put(1, name, row);
+    }
+    void report_unsaved(const std::string& name, const std::string& rows) override {
+        put(2, name, rows);
     }
 
   private:
-    std::string key_;
+    static bool put(int what, const std::string& name, const std::string& text) {
+        return kelto_records_put(what, name.data(), static_cast<int>(name.size()), text.data(),
+                                 static_cast<int>(text.size())) != 0;
+    }
 };
 
 // What the page-closing hook needs; set while the loop runs.
@@ -107,13 +130,13 @@ int run_web() {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
 
     std::unique_ptr<Game> game;
-    std::unique_ptr<LocalStorageText> storage;
+    std::unique_ptr<PageRecordStore> storage;
     std::unique_ptr<SessionLogMirror> mirror;
     std::exception_ptr failure;
     try {
         game = std::make_unique<Game>();
         const std::string log_path = game->session_logger.log_path();
-        storage = std::make_unique<LocalStorageText>(session_log_storage_key(log_path));
+        storage = std::make_unique<PageRecordStore>();
         mirror = std::make_unique<SessionLogMirror>(log_path, *storage);
         mirror->restore();
         running_mirror = mirror.get();

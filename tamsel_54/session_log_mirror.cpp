@@ -6,21 +6,14 @@
 
 namespace fs = std::filesystem;
 
-namespace {
-
-std::string first_line(const std::string& text) {
-    const size_t end = text.find('\n');
-    return end == std::string::npos ? text : text.substr(0, end + 1);
-}
-
-}  // namespace
-
 std::string session_log_storage_key(const std::string& log_path) {
     return "tamsel_54:session_log:" + fs::path(log_path).filename().string();
 }
 
-SessionLogMirror::SessionLogMirror(std::string log_path, PersistentText& storage)
-    : log_path_(std::move(log_path)), storage_(storage) {}
+SessionLogMirror::SessionLogMirror(std::string log_path, RecordStore& store)
+    : log_path_(std::move(log_path)),
+      name_(fs::path(log_path_).filename().string()),
+      store_(store) {}
 
 void SessionLogMirror::restore() {
     std::error_code ec;
@@ -29,11 +22,13 @@ void SessionLogMirror::restore() {
         if (ec) persisted_size_ = 0;
         return;
     }
-    const std::optional<std::string> saved = storage_.load();
+    // A log that cannot be read is left where it is: the new rows go under
+    // keys of their own beside it.
+    const std::optional<std::string> saved = store_.read_log(name_);
     if (!saved || saved->empty()) return;
     fs::create_directories(fs::path(log_path_).parent_path(), ec);
     std::ofstream out(log_path_, std::ios::binary);
-    out << *saved;
+    out.write(saved->data(), static_cast<std::streamsize>(saved->size()));
     out.close();
     if (out) persisted_size_ = saved->size();
 }
@@ -41,28 +36,29 @@ void SessionLogMirror::restore() {
 void SessionLogMirror::persist_new_rows() {
     std::error_code ec;
     const std::uintmax_t size = fs::file_size(log_path_, ec);
-    if (ec || size <= persisted_size_) return;
-
-    std::ifstream in(log_path_, std::ios::binary);
-    const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (file.size() < persisted_size_) return;
-    std::string added = file.substr(static_cast<size_t>(persisted_size_));
-    const std::string header = first_line(file);
-
-    std::string stored = storage_.load().value_or("");
-    if (stored.empty()) {
-        // The storage was emptied meanwhile (or never held anything): start
-        // it with the header row.
-        if (added.compare(0, header.size(), header) != 0) added = header + added;
-    } else if (persisted_size_ == 0 && added.compare(0, header.size(), header) == 0) {
-        // Another page stored a log since this one opened: keep one header.
-        added.erase(0, header.size());
+    if (!ec && size > persisted_size_) {
+        std::ifstream in(log_path_, std::ios::binary);
+        const std::string file((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
+        // Whole lines only: a line still being written waits for the next call.
+        size_t start = static_cast<size_t>(std::min<std::uintmax_t>(persisted_size_, file.size()));
+        for (size_t end; (end = file.find('\n', start)) != std::string::npos; start = end + 1) {
+            std::string line = file.substr(start, end + 1 - start);
+            if (start == 0) {
+                store_.store_header(name_, line);
+            } else if (line != "\r\n" && line != "\n") {
+                // A line end alone is the mend of a line cut short, not a row.
+                unsaved_.push_back(std::move(line));
+            }
+        }
+        persisted_size_ = start;
     }
-    // A stored log cut short inside a line (by hand, or by an old version)
-    // gets its line ended, so that the next row starts a line of its own.
-    if (!stored.empty() && stored.back() != '\n' && added.front() != '\r' &&
-        added.front() != '\n') {
-        stored += "\r\n";
+    // In order: a row refused stops the rest, which follow it later.
+    while (!unsaved_.empty() && store_.append_row(name_, unsaved_.front())) unsaved_.pop_front();
+    if (!unsaved_.empty() || reported_unsaved_) {
+        std::string rows;
+        for (const std::string& row : unsaved_) rows += row;
+        store_.report_unsaved(name_, rows);
+        reported_unsaved_ = !unsaved_.empty();
     }
-    if (storage_.store(stored + added)) persisted_size_ = file.size();
 }

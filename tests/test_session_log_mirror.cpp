@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include "session_log_mirror.h"
 #include "test_support.h"
@@ -11,15 +12,35 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct MemoryText : PersistentText {
-    std::optional<std::string> text;
+// The page's storage, in memory: a header and rows under keys of their own.
+struct MemoryStore : RecordStore {
+    std::optional<std::string> legacy;  // a whole log kept by an earlier version
+    std::optional<std::string> header;
+    std::vector<std::string> rows;
+    std::string unsaved;
     bool refuse = false;
-    std::optional<std::string> load() override { return text; }
-    bool store(const std::string& t) override {
+    bool unreadable = false;
+    std::optional<std::string> read_log(const std::string&) override {
+        if (unreadable) return std::nullopt;
+        if (!legacy && !header && rows.empty()) return std::nullopt;
+        std::string text = legacy ? *legacy : header.value_or("");
+        for (const std::string& row : rows) {
+            if (!text.empty() && text.back() != '\n') text += "\r\n";
+            text += row;
+        }
+        return text;
+    }
+    bool store_header(const std::string&, const std::string& h) override {
         if (refuse) return false;
-        text = t;
+        header = h;
         return true;
     }
+    bool append_row(const std::string&, const std::string& row) override {
+        if (refuse) return false;
+        rows.push_back(row);
+        return true;
+    }
+    void report_unsaved(const std::string&, const std::string& text) override { unsaved = text; }
 };
 
 void append(const fs::path& path, const std::string& text) {
@@ -41,79 +62,105 @@ class LogMirror : public ::testing::Test {
     void TearDown() override { fs::remove_all(dir); }
     fs::path dir;
     fs::path log() const { return dir / "logs" / "g_sessions.csv"; }
+    void start_file(const std::string& text) {
+        fs::create_directories(log().parent_path());
+        append(log(), text);
+    }
 };
 
-TEST_F(LogMirror, RowsSurviveARestartAndAreStoredOnce) {
-    MemoryText storage;
+TEST_F(LogMirror, RowsSurviveARestartAndAreStoredOnceEach) {
+    MemoryStore store;
     {
-        SessionLogMirror mirror(log().string(), storage);
+        SessionLogMirror mirror(log().string(), store);
         mirror.restore();
         mirror.persist_new_rows();  // no file yet
-        EXPECT_FALSE(storage.text);
-        fs::create_directories(log().parent_path());
-        append(log(), HEADER + "g,stopped\r\n");
+        EXPECT_FALSE(store.header);
+        start_file(HEADER + "g,stopped\r\n" + "g,half");
         mirror.persist_new_rows();
         mirror.persist_new_rows();
-        EXPECT_EQ(storage.text, HEADER + "g,stopped\r\n");
+        EXPECT_EQ(store.header, HEADER);
+        EXPECT_EQ(store.rows, std::vector<std::string>{"g,stopped\r\n"});  // whole lines only
+        append(log(), "-written\r\n");
+        mirror.persist_new_rows();
+        EXPECT_EQ(store.rows.back(), "g,half-written\r\n");
     }
     fs::remove_all(dir / "logs");  // the page is reloaded: memory is gone
-    SessionLogMirror mirror(log().string(), storage);
+    SessionLogMirror mirror(log().string(), store);
     mirror.restore();
-    EXPECT_EQ(read(log()), HEADER + "g,stopped\r\n");
+    EXPECT_EQ(read(log()), HEADER + "g,stopped\r\ng,half-written\r\n");
     append(log(), "g,completed\r\n");
     mirror.persist_new_rows();
-    EXPECT_EQ(storage.text, HEADER + "g,stopped\r\ng,completed\r\n");
+    EXPECT_EQ(store.rows.size(), 3u);
+    EXPECT_EQ(*store.read_log(""), HEADER + "g,stopped\r\ng,half-written\r\ng,completed\r\n");
 }
 
-TEST_F(LogMirror, AnotherPagesRowsAreKeptWithOneHeader) {
-    MemoryText storage;
-    SessionLogMirror mirror(log().string(), storage);
+// A log kept whole by an earlier version is carried over as it is, a NUL in
+// it included, and never written again.
+TEST_F(LogMirror, AnEarlierWholeLogIsCarriedOverWithEveryByte) {
+    MemoryStore store;
+    const std::string old = HEADER + std::string("g,odd\0byte\r\n", 12) + "g,after\r\n";
+    store.legacy = old;
+    SessionLogMirror mirror(log().string(), store);
     mirror.restore();
-    storage.text = HEADER + "g,other-tab\r\n";  // stored meanwhile by another page
-    fs::create_directories(log().parent_path());
-    append(log(), HEADER + "g,stopped\r\n");
+    EXPECT_EQ(read(log()), old);
+    append(log(), "g,new\r\n");
     mirror.persist_new_rows();
-    EXPECT_EQ(storage.text, HEADER + "g,other-tab\r\ng,stopped\r\n");
+    EXPECT_EQ(store.legacy, old);
+    EXPECT_EQ(*store.read_log(""), old + "g,new\r\n");
 }
 
-// A stored log whose last line lost its end never has a row glued to it,
-// whether the row comes from this page's file or the stored copy was cut
-// meanwhile.
-TEST_F(LogMirror, AStoredLogCutInsideALineGetsItsLineEnded) {
-    MemoryText storage;
-    storage.text = HEADER + "g,cut";
-    {
-        SessionLogMirror mirror(log().string(), storage);
-        mirror.restore();
-        SessionLogger logger("g", log().parent_path().string());
-        logger.start();
-        ASSERT_TRUE(logger.finish("stopped"));
-        mirror.persist_new_rows();
-        const std::string stored = *storage.text;
-        EXPECT_EQ(stored.substr(0, HEADER.size() + 7), HEADER + "g,cut\r\n");
-        EXPECT_EQ(stored.find("\r\n\r\n"), std::string::npos) << "an empty line";
-        EXPECT_EQ(read(log()), stored);
-        // Another page leaves the stored copy cut; the next row starts a line.
-        storage.text = stored.substr(0, stored.size() - 2);
-        append(log(), "g,completed\r\n");
-        mirror.persist_new_rows();
-        EXPECT_EQ(*storage.text, stored + "g,completed\r\n");
-    }
-}
-
-TEST_F(LogMirror, RefusedStorageIsRetriedWithTheNextRow) {
-    MemoryText storage;
-    storage.refuse = true;
-    SessionLogMirror mirror(log().string(), storage);
+// A stored log that cannot be read is not replaced: the new rows go beside it.
+TEST_F(LogMirror, AnUnreadableLogIsNeverOverwritten) {
+    MemoryStore store;
+    store.header = HEADER;
+    store.rows = {"g,one\r\n", "g,two\r\n", "g,three\r\n"};
+    store.unreadable = true;
+    SessionLogMirror mirror(log().string(), store);
     mirror.restore();
-    fs::create_directories(log().parent_path());
-    append(log(), HEADER + "g,a\r\n");
+    EXPECT_FALSE(fs::exists(log()));
+    start_file(HEADER + "g,four\r\n");
     mirror.persist_new_rows();
-    EXPECT_FALSE(storage.text);
-    storage.refuse = false;
+    store.unreadable = false;
+    EXPECT_EQ(*store.read_log(""), HEADER + "g,one\r\ng,two\r\ng,three\r\ng,four\r\n");
+}
+
+// Full storage: the rows wait in memory, in order, the page is told which,
+// and they go in as soon as the storage takes rows again.
+TEST_F(LogMirror, RefusedRowsAreHeldReportedAndStoredLaterInOrder) {
+    MemoryStore store;
+    store.refuse = true;
+    SessionLogMirror mirror(log().string(), store);
+    mirror.restore();
+    start_file(HEADER + "g,a\r\n");
+    mirror.persist_new_rows();
     append(log(), "g,b\r\n");
     mirror.persist_new_rows();
-    EXPECT_EQ(storage.text, HEADER + "g,a\r\ng,b\r\n");
+    EXPECT_TRUE(store.rows.empty());
+    EXPECT_EQ(store.unsaved, "g,a\r\ng,b\r\n");
+    EXPECT_EQ(mirror.unsaved_rows().size(), 2u);
+
+    store.refuse = false;
+    append(log(), "g,c\r\n");
+    mirror.persist_new_rows();
+    EXPECT_EQ(store.rows, (std::vector<std::string>{"g,a\r\n", "g,b\r\n", "g,c\r\n"}));
+    EXPECT_EQ(store.unsaved, "") << "the page is told that all are stored";
+    EXPECT_TRUE(mirror.unsaved_rows().empty());
+}
+
+// The logger mends a stored log cut inside a line with a line end of its own;
+// that line end is not stored as a row.
+TEST_F(LogMirror, AStoredLogCutInsideALineGetsNoEmptyRow) {
+    MemoryStore store;
+    store.legacy = HEADER + "g,cut";
+    SessionLogMirror mirror(log().string(), store);
+    mirror.restore();
+    SessionLogger logger("g", log().parent_path().string());
+    logger.start();
+    ASSERT_TRUE(logger.finish("stopped"));
+    mirror.persist_new_rows();
+    ASSERT_EQ(store.rows.size(), 1u);
+    EXPECT_EQ(store.rows[0].substr(0, 10), "g,stopped,");
+    EXPECT_EQ(*store.read_log(""), read(log()));
 }
 
 TEST(LogMirrorKey, NamesTheLogFile) {

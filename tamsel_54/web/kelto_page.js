@@ -8,7 +8,8 @@
   var CANVAS_W = 1440;
   var CANVAS_H = 900;
   var LOG_FILE = 'tamsel_54_time_based_prospective_sessions.csv';
-  var LOG_KEY = 'tamsel_54:session_log:' + LOG_FILE;
+  var LOG_HEADER = 'game,status,started_at,ended_at,duration_seconds,language,levels_cleared,' +
+    'correct_actions,wrong_actions,hints_used,restarts,score\r\n';
 
   var byId = function (id) { return document.getElementById(id); };
   var canvas = byId('canvas');
@@ -182,17 +183,101 @@
     focusCanvas: focusCanvas
   };
 
-  // ---- The session log -----------------------------------------------------
+  // ---- The records ---------------------------------------------------------
+  // Each row is kept under a key of its own, never rewritten: two tabs that
+  // end sessions at once both keep their rows, and a log that cannot be read
+  // is never replaced. Keys sort in the order the rows were stored. A log
+  // kept whole under one key by an earlier version is read first.
+
+  var ROW_PREFIX = 'tamsel_54:rows:';
+  var HEADER_PREFIX = 'tamsel_54:header:';
+  var LEGACY_PREFIX = 'tamsel_54:session_log:';
+  var tabId = Math.random().toString(36).slice(2, 10);
+  var rowSeq = 0;
+  var unsaved = {};
+  var warning = byId('records-warning');
+
+  function pad(value, width) {
+    var text = String(value);
+    while (text.length < width) text = '0' + text;
+    return text;
+  }
+
+  function storedRowKeys(name) {
+    var prefix = ROW_PREFIX + name + ':';
+    var keys = [];
+    for (var i = 0; i < window.localStorage.length; i++) {
+      var key = window.localStorage.key(i);
+      if (key !== null && key.indexOf(prefix) === 0) keys.push(key);
+    }
+    return keys.sort();
+  }
+
+  // The whole stored log, or null when nothing is stored. Throws when the
+  // storage cannot be read.
+  function readLog(name) {
+    var legacy = window.localStorage.getItem(LEGACY_PREFIX + name);
+    var header = window.localStorage.getItem(HEADER_PREFIX + name);
+    var keys = storedRowKeys(name);
+    if (legacy === null && header === null && keys.length === 0) return null;
+    var text = legacy !== null ? legacy : (header || '');
+    keys.forEach(function (key) {
+      var row = window.localStorage.getItem(key);
+      if (row === null) return;
+      if (text !== '' && text.charAt(text.length - 1) !== '\n') text += '\r\n';
+      text += row;
+    });
+    return text;
+  }
+
+  function showUnsavedWarning() {
+    var any = Object.keys(unsaved).some(function (name) { return unsaved[name] !== ''; });
+    warning.hidden = !any;
+  }
+
+  window.__keltoRecords = {
+    readLog: readLog,
+    storeHeader: function (name, header) {
+      try {
+        window.localStorage.setItem(HEADER_PREFIX + name, header);
+        return true;
+      } catch (e) {
+        return false;
+      }
+    },
+    appendRow: function (name, row) {
+      var key = ROW_PREFIX + name + ':' + pad(Date.now(), 15) + ':' + pad(rowSeq++, 6) + ':' + tabId;
+      try {
+        window.localStorage.setItem(key, row);
+        return true;
+      } catch (e) {
+        return false;
+      }
+    },
+    // The rows the game holds in memory only; '' once all are stored.
+    reportUnsaved: function (name, rows) {
+      unsaved[name] = rows;
+      showUnsavedWarning();
+    }
+  };
 
   function downloadLog() {
     var text = null;
     try {
-      text = window.localStorage.getItem(LOG_KEY);
+      text = readLog(LOG_FILE);
     } catch (e) {
       text = null;
     }
+    // Rows the storage refused are in the file too.
+    var held = unsaved[LOG_FILE] || '';
+    if (held !== '') {
+      if (text === null) text = LOG_HEADER;
+      if (text.charAt(text.length - 1) !== '\n') text += '\r\n';
+      text += held;
+    }
     if (!text) {
       menuStatus.textContent = '아직 저장된 기록이 없습니다.';
+      focusCanvas();
       return;
     }
     // The mark lets spreadsheet programs read the file as UTF-8.
@@ -208,6 +293,7 @@
     menuStatus.textContent = '기록을 내려받았습니다.';
   }
   byId('download-button').addEventListener('click', downloadLog);
+  byId('warning-download').addEventListener('click', downloadLog);
 
   // A run still open when the page goes (closed, reloaded, left) is ended as
   // "stopped" and stored. Only pagehide: it fires in all those cases, and a

@@ -11,7 +11,8 @@ const path = require('path');
 
 const webDir = path.resolve(process.argv[2] || path.join(__dirname, '../../build/web'));
 const shotDir = path.resolve(process.argv[3] || path.join(__dirname, '../../build/web-test-shots'));
-const LOG_KEY = 'tamsel_54:session_log:tamsel_54_time_based_prospective_sessions.csv';
+const LOG_FILE = 'tamsel_54_time_based_prospective_sessions.csv';
+const LEGACY_KEY = 'tamsel_54:session_log:' + LOG_FILE;
 const LOG_HEADER = 'game,status,started_at,ended_at,duration_seconds,language,levels_cleared,' +
   'correct_actions,wrong_actions,hints_used,restarts,score';
 
@@ -92,8 +93,13 @@ class Session {
     await this.page.screenshot({ path: path.join(shotDir, name + '.png') });
   }
   async storedLog() {
-    return this.page.evaluate((key) => localStorage.getItem(key), LOG_KEY);
+    return storedLog(this.page);
   }
+}
+
+// The stored session log as the page reads it; null when none is stored.
+function storedLog(page) {
+  return page.evaluate((file) => window.__keltoRecords.readLog(file), LOG_FILE);
 }
 
 const rect = (b) => [b.x, b.y, b.w, b.h];
@@ -149,6 +155,112 @@ async function pacedOnAFastDisplay(context, url) {
   console.log('feedback period at 144 Hz: ' + period.toFixed(0) + ' ms');
   assert.ok(period > 900 && period < 1600, 'paced at 60 on a 144 Hz display: ' + period);
   await page.close();
+}
+
+// ---- The stored log -----------------------------------------------------------
+
+// Opens the page in a new tab; `init` runs before the page's own script.
+async function openTab(context, url, init) {
+  const page = await context.newPage();
+  await page.addInitScript(recordPayloads);
+  if (init) await page.addInitScript(init);
+  await page.goto(url);
+  await poll('the game to start', () => page.evaluate(() => window.__payloads.length > 0), 20000);
+  return page;
+}
+
+// Starts a run from the menu and ends it as the page does when it closes:
+// one "stopped" row.
+async function endOneSession(page) {
+  await page.evaluate(() => document.getElementById('start-button').click());
+  await poll('a study screen', () => page.evaluate(() => {
+    const last = window.__payloads[window.__payloads.length - 1];
+    return last && JSON.parse(last.text).hudVisible;
+  }));
+  await page.evaluate(() => window.Module._tamsel_page_closing());
+  await poll('the menu', () => page.evaluate(() => {
+    const last = window.__payloads[window.__payloads.length - 1];
+    return last && JSON.parse(last.text).menuVisible;
+  }));
+}
+
+const dataRows = (text) => (text || '').split('\r\n').filter((l) => l && !l.startsWith('game,'));
+
+async function storeTests(context, url) {
+  // Two tabs ending their sessions at the same moment, a hundred times: every
+  // row is kept.
+  const a = await openTab(context, url);
+  const b = await openTab(context, url);
+  const before = dataRows(await storedLog(a)).length;
+  for (let round = 0; round < 100; round++) {
+    await Promise.all([
+      a.evaluate(() => document.getElementById('start-button').click()),
+      b.evaluate(() => document.getElementById('start-button').click()),
+    ]);
+    await Promise.all([a, b].map((p) => poll('a study screen', () => p.evaluate(() => {
+      const last = window.__payloads[window.__payloads.length - 1];
+      return last && JSON.parse(last.text).hudVisible;
+    }))));
+    await Promise.all([a, b].map((p) => p.evaluate(() => window.Module._tamsel_page_closing())));
+    await Promise.all([a, b].map((p) => poll('the menu', () => p.evaluate(() => {
+      const last = window.__payloads[window.__payloads.length - 1];
+      return last && JSON.parse(last.text).menuVisible;
+    }))));
+  }
+  const after = dataRows(await storedLog(a));
+  assert.equal(after.length, before + 200, 'rows lost between two tabs');
+  assert.equal((await storedLog(a)).split('\r\n').filter((l) => l.startsWith('game,')).length, 1);
+  await b.close();
+
+  // A log kept whole by an earlier version, with a NUL inside a row: nothing
+  // after the NUL is lost when the next session ends.
+  await a.evaluate((key) => {
+    Object.keys(localStorage).forEach((k) => localStorage.removeItem(k));
+    localStorage.setItem(key, 'game,status,started_at,ended_at,duration_seconds,language,' +
+      'levels_cleared,correct_actions,wrong_actions,hints_used,restarts,score\r\n' +
+      'tamsel_54_time_based_prospective,stopped,2026-01-01T10:00:00,2026-01-01T10:05:00,300,ko,' +
+      '0,4,1\u0000,0,0,4\r\n' +
+      'tamsel_54_time_based_prospective,completed,2026-01-02T10:00:00,2026-01-02T11:00:00,3600,' +
+      'ko,20,170,0,0,0,170\r\n');
+  }, LEGACY_KEY);
+  await a.close();
+  const c = await openTab(context, url);
+  await endOneSession(c);
+  const withNul = await storedLog(c);
+  assert.ok(withNul.includes('2026-01-02T10:00:00'), 'the row after the NUL was lost');
+  assert.equal(dataRows(withNul).length, 3);
+  await c.close();
+
+  // Reading fails, writing works: the history stays, and the new row joins it.
+  const failingRead = await openTab(context, url, () => {
+    Storage.prototype.getItem = function () { throw new Error('read refused'); };
+  });
+  await endOneSession(failingRead);
+  await failingRead.close();
+  const d = await openTab(context, url);
+  const afterFailedRead = await storedLog(d);
+  assert.ok(afterFailedRead.startsWith(withNul), 'a failed read replaced the history');
+  assert.equal(dataRows(afterFailedRead).length, 4);
+  await d.close();
+
+  // Full storage: the caregiver is told on the page, and the download still
+  // holds the row kept in memory.
+  const full = await openTab(context, url, () => {
+    Storage.prototype.setItem = function () {
+      throw new DOMException('full', 'QuotaExceededError');
+    };
+  });
+  await endOneSession(full);
+  await poll('the warning', () => full.locator('#records-warning').isVisible());
+  const warningText = await full.locator('#records-warning').textContent();
+  assert.match(warningText, /저장하지 못했습니다/);
+  const [download] = await Promise.all([full.waitForEvent('download'),
+    full.click('#warning-download')]);
+  const file = fs.readFileSync(await download.path(), 'utf8');
+  assert.equal(dataRows(file).length, 5, 'the download lacks the row held in memory');
+  await full.screenshot({ path: path.join(shotDir, '11_storage_full.png') });
+  await full.close();
+  console.log('stored log: two tabs x 100 rounds, NUL, failed read, full storage passed');
 }
 
 // ---- The test ---------------------------------------------------------------
@@ -311,11 +423,8 @@ async function main() {
     await s.shot('09_small_window_tap');
     assert.equal(tapped.payload.rightLines.length, 1);
 
-    // Reload with the run open: it is ended as "stopped" and kept. The stored
-    // log lost its last line end meanwhile: the new row still starts a line.
+    // Reload with the run open: it is ended as "stopped" and kept.
     await page.setViewportSize({ width: 1440, height: 900 });
-    await page.evaluate(([key, text]) => localStorage.setItem(key, text), [LOG_KEY,
-      log1.slice(0, -2)]);
     await page.reload();
     s.seen = 0;
     await s.next('the menu after the reload', (p) => p.menuVisible, 20000);
@@ -363,6 +472,7 @@ async function main() {
 
     assert.deepEqual(errors, []);
     await pacedOnAFastDisplay(context, url);
+    await storeTests(context, url);
     console.log('browser tests passed');
   } finally {
     await context.close();
