@@ -12,6 +12,7 @@
 #include "language.h"
 #include "platform_utils.h"
 #include "session_rescue.h"
+#include "window_fit.h"
 
 std::string banner_text() {
     const std::string rule(60, '=');
@@ -56,7 +57,29 @@ void rescue_at_exit() {
 
 }  // namespace
 
-int run_desktop() {
+std::string desktop_usage() {
+    return "Usage: tamsel_54 [--fullscreen]\n"
+           "  --fullscreen  start in full screen\n"
+           "  --help        show this help\n"
+           "In the game: F11 or Alt+Return switches between the window and full screen;\n"
+           "Escape goes back to the menu; closing the window ends the game.\n";
+}
+
+namespace {
+
+// The first window fits the display's usable area (without the task bar),
+// less a title bar, with the logical size kept inside.
+ScreenSize fitted_window_size() {
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return {SCREEN_WIDTH, SCREEN_HEIGHT};
+    constexpr int TITLE_BAR = 40;
+    return first_window_size({SCREEN_WIDTH, SCREEN_HEIGHT},
+                             ScreenSize{usable.w, usable.h - TITLE_BAR});
+}
+
+}  // namespace
+
+int run_desktop(const DesktopOptions& desktop) {
     prepare_process();
     fix_screen_size(measure_screen_size());
     print_banner();
@@ -74,6 +97,8 @@ int run_desktop() {
     try {
         GameOptions options;
         options.rescue = &rescue;
+        options.fullscreen = desktop.fullscreen;
+        options.window_size = fitted_window_size();
         game = std::make_unique<Game>(std::move(options));
         // A folder the player cannot write (a system-wide install): the log
         // goes to the player's own data folder instead, said once.

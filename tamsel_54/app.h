@@ -8,9 +8,17 @@
 void print_banner();
 std::string banner_text();
 
+// What the desktop program is told on its command line.
+struct DesktopOptions {
+    // Start in desktop full screen (a kiosk set up by a caregiver).
+    bool fullscreen = false;
+};
+// The text of --help.
+std::string desktop_usage();
+
 // The desktop entry: gives the process exit status (0 after a normal end,
 // 1 after a failure, which is named in one line on standard error).
-int run_desktop();
+int run_desktop(const DesktopOptions& options = {});
 
 // One line per session row the logger still holds unwritten, naming the log
 // file, the cause and the row; empty when every row is on disk.

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "../keyboard_nav.h"
+#include "window_fit.h"
 
 namespace {
 
@@ -57,18 +58,24 @@ ChoiceGame::ChoiceGame(GameOptions options, GameSettings settings)
         throw StartupError("no display could be opened (is DISPLAY set?)");
     }
     if (driver != nullptr) choose_window_framebuffer(driver);
-    const Uint32 flags = web_ ? 0 : SDL_WINDOW_RESIZABLE;
+    Uint32 flags = web_ ? 0 : SDL_WINDOW_RESIZABLE;
+    if (!web_ && options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    // The layout is fixed at the logical size; the window may be smaller (a
+    // small screen) or become larger, and shows the frame scaled.
+    const ScreenSize window_size =
+        web_ ? ScreenSize{SCREEN_WIDTH, SCREEN_HEIGHT}
+             : options.window_size.value_or(ScreenSize{SCREEN_WIDTH, SCREEN_HEIGHT});
     window_ = SDL_CreateWindow(std::string(settings_.caption).c_str(), SDL_WINDOWPOS_CENTERED,
-                               SDL_WINDOWPOS_CENTERED, SCREEN_WIDTH, SCREEN_HEIGHT, flags);
+                               SDL_WINDOWPOS_CENTERED, window_size.width, window_size.height, flags);
     if (window_ == nullptr) {
         throw StartupError(std::string("the window could not be opened: ") + SDL_GetError());
     }
     SDL_SetWindowTitle(window_, std::string(settings_.caption).c_str());
-    screen = SDL_GetWindowSurface(window_);
+    ui_renderer = std::make_unique<UIRenderer>(nullptr, language_manager);
+    _take_window_surface();
     if (screen == nullptr) {
         throw StartupError(std::string("the window has no drawing surface: ") + SDL_GetError());
     }
-    ui_renderer = std::make_unique<UIRenderer>(screen, language_manager);
     update = [this] { default_update(); };
     draw = [this] { default_draw(); };
 }
@@ -87,6 +94,8 @@ void ChoiceGame::shutdown() {
     if (window_ != nullptr) SDL_DestroyWindow(window_);
     window_ = nullptr;
     screen = nullptr;
+    window_surface_ = nullptr;
+    frame_.reset();
     SDL_Quit();
 }
 
@@ -136,7 +145,10 @@ bool ChoiceGame::handle_events() {
                 // A held key repeats; only its first press counts.
                 if (event.key.repeat != 0) break;
                 const SDL_Keycode key = event.key.keysym.sym;
-                if (key == SDLK_i) {
+                if (!web_ && (key == SDLK_F11 ||
+                              (key == SDLK_RETURN && (event.key.keysym.mod & KMOD_ALT) != 0))) {
+                    _toggle_fullscreen();
+                } else if (key == SDLK_i) {
                     if (state == GAME_STATES::MENU) _open_guide();
                 } else if (key == SDLK_ESCAPE) {
                     if (state == GAME_STATES::LICENSE) {
@@ -174,13 +186,11 @@ bool ChoiceGame::handle_events() {
                 // click too would skip the study screen on the first tap.
                 if (event.button.button == SDL_BUTTON_LEFT &&
                     event.button.which != SDL_TOUCH_MOUSEID) {
-                    if (auto pos = get_touch_pos(event, screen, canvas_metrics_))
-                        _pointer_pressed(*pos);
+                    if (auto pos = _pointer_position(event)) _pointer_pressed(*pos);
                 }
                 break;
             case SDL_FINGERDOWN:
-                if (auto pos = get_touch_pos(event, screen, canvas_metrics_))
-                    _pointer_pressed(*pos);
+                if (auto pos = _pointer_position(event)) _pointer_pressed(*pos);
                 break;
             case SDL_WINDOWEVENT:
                 if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
@@ -309,6 +319,21 @@ void ChoiceGame::_pointer_pressed(Point pointer_pos) {
     } else if (state == GAME_STATES::GAME_COMPLETE || state == GAME_STATES::LICENSE) {
         state = GAME_STATES::MENU;
     }
+}
+
+std::optional<Point> ChoiceGame::_pointer_position(const SDL_Event& event) const {
+    // The browser's canvas is the frame itself; a desktop window may show
+    // the frame scaled, with margins that hit nothing.
+    if (web_ || screen == window_surface_) return get_touch_pos(event, screen, canvas_metrics_);
+    const auto at = get_touch_pos(event, window_surface_, canvas_metrics_);
+    if (!at) return std::nullopt;
+    return window_to_frame(*at, present_target_, SCREEN_WIDTH, SCREEN_HEIGHT);
+}
+
+void ChoiceGame::_toggle_fullscreen() {
+    if (window_ == nullptr) return;
+    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
 void ChoiceGame::_open_guide() {

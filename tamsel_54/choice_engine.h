@@ -48,6 +48,10 @@ struct GameOptions {
     // Where the loop publishes its session for the endings it cannot run
     // itself (see session_rescue.h); null in tests and in the browser.
     SessionRescue* rescue = nullptr;
+    // The desktop window's first size (default: the logical size) and
+    // whether it starts in desktop full screen.
+    std::optional<ScreenSize> window_size;
+    bool fullscreen = false;
 };
 
 // Waits so that the loop runs at no more than `fps` frames per second.
@@ -128,6 +132,17 @@ class ChoiceGame {
     // Takes the window's current surface, or none when it cannot be made;
     // drawing waits until there is one.
     void _take_window_surface();
+    // Shows the logical frame in a window of another size: scaled to fit,
+    // centred, margins in the background colour.
+    void _show_frame_scaled();
+    // A press's position on the logical frame; none in the window's margins.
+    std::optional<Point> _pointer_position(const SDL_Event& event) const;
+    // F11 and Alt+Return: desktop full screen and back.
+    void _toggle_fullscreen();
+    // The window's own surface: the frame itself at the logical size, else
+    // the surface the frame is scaled onto.
+    SDL_Surface* window_surface() const { return window_surface_; }
+    const Rect& present_target() const { return present_target_; }
     // Writes everything the draw step paints from; equal records, equal
     // pixels.
     void _write_frame_inputs(std::string& out) const;
@@ -179,6 +194,13 @@ class ChoiceGame {
     const CanvasMetricsSource* canvas_metrics_;
     SessionRescue* rescue_;
     SDL_Window* window_ = nullptr;
+    SDL_Surface* window_surface_ = nullptr;
+    struct SurfaceFree {
+        void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
+    };
+    // The logical frame when the window has another size.
+    std::unique_ptr<SDL_Surface, SurfaceFree> frame_;
+    Rect present_target_{0, 0, 0, 0};
     bool shut_down_ = false;
     bool force_repaint_ = true;
     // What the frame on display was painted from, and the record of the

@@ -94,7 +94,7 @@ void prepare_process() {
 }
 
 bool error_box_wanted() {
-    const char* off = std::getenv("TAMSEL_NO_MESSAGE_BOX");
+    const char* off = SDL_getenv("TAMSEL_NO_MESSAGE_BOX");
     return is_windows() && (off == nullptr || *off == '\0');
 }
 
