@@ -65,8 +65,9 @@ ChoiceGame::ChoiceGame(GameOptions options, GameSettings settings)
     const ScreenSize window_size =
         web_ ? ScreenSize{SCREEN_WIDTH, SCREEN_HEIGHT}
              : options.window_size.value_or(ScreenSize{SCREEN_WIDTH, SCREEN_HEIGHT});
-    window_ = SDL_CreateWindow(std::string(settings_.caption).c_str(), SDL_WINDOWPOS_CENTERED,
-                               SDL_WINDOWPOS_CENTERED, window_size.width, window_size.height, flags);
+    window_ =
+        SDL_CreateWindow(std::string(settings_.caption).c_str(), SDL_WINDOWPOS_CENTERED,
+                         SDL_WINDOWPOS_CENTERED, window_size.width, window_size.height, flags);
     if (window_ == nullptr) {
         throw StartupError(std::string("the window could not be opened: ") + SDL_GetError());
     }

@@ -20,8 +20,8 @@ std::optional<Point> window_to_frame(Point at, const Rect& target, int frame_w, 
 
 ScreenSize first_window_size(ScreenSize logical, std::optional<ScreenSize> usable) {
     if (!usable || usable->width <= 0 || usable->height <= 0) return logical;
-    const double scale = std::min({1.0, double(usable->width) / logical.width,
-                                   double(usable->height) / logical.height});
+    const double scale = std::min(
+        {1.0, double(usable->width) / logical.width, double(usable->height) / logical.height});
     return {std::max(1, static_cast<int>(std::floor(logical.width * scale))),
             std::max(1, static_cast<int>(std::floor(logical.height * scale)))};
 }

@@ -15,12 +15,12 @@ TEST(WindowFit, TheFrameFillsTheWindowByItsShorterSide) {
         Rect target;
     };
     const Case cases[] = {
-        {1440, 900, {0, 0, 1440, 900}},      // the logical size: nothing scaled
-        {2880, 1800, {0, 0, 2880, 1800}},    // 2x
-        {1080, 675, {0, 0, 1080, 675}},      // 0.75x
-        {1920, 1080, {96, 0, 1728, 1080}},   // full HD: by height, centred
-        {3000, 1800, {60, 0, 2880, 1800}},   // wider: margins left and right
-        {1440, 1200, {0, 150, 1440, 900}},   // taller: margins above and below
+        {1440, 900, {0, 0, 1440, 900}},     // the logical size: nothing scaled
+        {2880, 1800, {0, 0, 2880, 1800}},   // 2x
+        {1080, 675, {0, 0, 1080, 675}},     // 0.75x
+        {1920, 1080, {96, 0, 1728, 1080}},  // full HD: by height, centred
+        {3000, 1800, {60, 0, 2880, 1800}},  // wider: margins left and right
+        {1440, 1200, {0, 150, 1440, 900}},  // taller: margins above and below
         {0, 900, {0, 0, 0, 0}},
     };
     for (const Case& c : cases) {

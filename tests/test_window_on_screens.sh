@@ -1,0 +1,97 @@
+#!/usr/bin/env bash
+# The installed desktop program on real X screens (Xvfb) of the sizes a
+# player may have:
+#   - 1366 x 768 and 1024 x 768: the whole window lies on the screen;
+#   - 1920 x 1080 with the window resized to the whole screen: the picture
+#     fills it by height and is centred (the top bar's edges at the scaled
+#     places, not at the unscaled ones).
+# Usage: test_window_on_screens.sh BUILD_DIR
+set -euo pipefail
+build=$(cd "$1" && pwd)
+tmp=$(mktemp -d)
+xvfb_pid=''
+game_pid=''
+cleanup() {
+  if [[ -n $game_pid ]]; then kill "$game_pid" 2>/dev/null || true; fi
+  if [[ -n $xvfb_pid ]]; then kill "$xvfb_pid" 2>/dev/null || true; fi
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+fail() { echo "FAILED: $*" >&2; exit 1; }
+export SDL_AUDIODRIVER=dummy ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+cmake --install "$build" --prefix "$tmp/game" >/dev/null
+passed=0
+
+start_x() {
+  rm -f "$tmp/display"
+  Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3>"$tmp/display" 2>/dev/null &
+  xvfb_pid=$!
+  for _ in $(seq 1 100); do [[ -s $tmp/display ]] && break; sleep 0.1; done
+  [[ -s $tmp/display ]] || fail "Xvfb did not start"
+  DISPLAY=:$(head -n1 "$tmp/display")
+  export DISPLAY
+}
+start_game() {
+  "$tmp/game/tamsel_54" >/dev/null 2>"$tmp/err" &
+  game_pid=$!
+  window=$(timeout 30 xdotool search --sync --onlyvisible --pid "$game_pid" 2>/dev/null | head -n1) ||
+    fail "no window appeared ($(cat "$tmp/err"))"
+  sleep 0.5
+}
+stop_all() {
+  kill "$game_pid" 2>/dev/null || true
+  wait "$game_pid" 2>/dev/null || true
+  game_pid=''
+  kill "$xvfb_pid" 2>/dev/null || true
+  wait "$xvfb_pid" 2>/dev/null || true
+  xvfb_pid=''
+}
+
+for screen in 1366x768 1024x768; do
+  start_x "$screen"
+  start_game
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  sw=${screen%x*} sh=${screen#*x}
+  ((X >= 0 && Y >= 0 && X + WIDTH <= sw && Y + HEIGHT <= sh)) ||
+    fail "$screen: the window ${WIDTH}x${HEIGHT} at $X,$Y leaves the screen"
+  echo "$screen: window ${WIDTH}x${HEIGHT} at $X,$Y" >&2
+  stop_all
+  passed=$((passed + 1))
+done
+
+start_x 1920x1080
+start_game
+xdotool windowmove "$window" 0 0 windowsize "$window" 1920 1080
+sleep 0.3
+xdotool key --window "$window" space
+sleep 0.8
+xdotool key --window "$window" space
+sleep 0.8
+import -window root -depth 8 "$tmp/shot.ppm"
+[[ -n ${KEEP_SHOT:-} ]] && cp "$tmp/shot.ppm" "$KEEP_SHOT"
+# The first and last columns and the first row that are not the background.
+read -r left right top < <(/usr/bin/python3 - "$tmp/shot.ppm" <<'PY'
+import sys
+data = open(sys.argv[1], 'rb').read()
+parts = data.split(maxsplit=4)
+w, h = int(parts[1]), int(parts[2])
+pixels = parts[4]
+bg = bytes((248, 250, 253))
+def px(x, y):
+    i = (y * w + x) * 3
+    return pixels[i:i + 3]
+row = 60  # through the top bar
+cols = [x for x in range(w) if px(x, row) != bg]
+top = next(y for y in range(h) if px(w // 2, y) != bg)
+print(cols[0], cols[-1], top)
+PY
+)
+echo "1920x1080: picture from x $left to $right, top at $top" >&2
+# Unscaled, the top bar would start at x 260 and y 16; scaled by 1.2 and
+# centred, at 96 + 24 = 120 and 19.
+((left >= 117 && left <= 123)) || fail "left edge at $left, not about 120"
+((right >= 1796 && right <= 1802)) || fail "right edge at $right, not about 1799"
+((top >= 17 && top <= 21)) || fail "top edge at $top, not about 19"
+stop_all
+passed=$((passed + 1))
+echo "$passed passed, 0 failed"
