@@ -90,6 +90,47 @@ void kept_frame(benchmark::State& state, const std::string& screen) {
     game._finish_session("stopped");
 }
 
+// The same, in a 1920 x 1080 window (a maximised window or full screen on a
+// full-HD display): the 1440 x 900 frame is painted and then shown scaled by
+// 1.2 with margins. The floor is clearing and presenting a 1920 x 1080 window.
+class ScaledWindow {
+  public:
+    explicit ScaledWindow(Game& game) : game_(game) { resize(1920, 1080); }
+    ~ScaledWindow() { resize(1440, 900); }
+
+  private:
+    void resize(int w, int h) {
+        SDL_SetWindowSize(game_.window(), w, h);
+        game_.step_frame();
+    }
+    Game& game_;
+};
+
+void scaled_floor(benchmark::State& state) {
+    Game& game = shared_game();
+    ScaledWindow scaled(game);
+    SDL_Surface* window = game.window_surface();
+    const Uint32 background = SDL_MapRGB(window->format, COLORS::BACKGROUND.r,
+                                         COLORS::BACKGROUND.g, COLORS::BACKGROUND.b);
+    for (auto _ : state) {
+        SDL_FillRect(window, nullptr, background);
+        SDL_UpdateWindowSurface(game.window());
+    }
+}
+
+void scaled_frame(benchmark::State& state, bool painted) {
+    Game& game = shared_game();
+    ScaledWindow scaled(game);
+    show_named_screen(game, "question");
+    game._window_changed(false);
+    game.draw();
+    for (auto _ : state) {
+        if (painted) game._window_changed(false);
+        game.draw();
+    }
+    game._finish_session("stopped");
+}
+
 // Collects the mean time per frame of every benchmark.
 class TableReporter : public benchmark::ConsoleReporter {
   public:
@@ -221,6 +262,13 @@ int main(int argc, char** argv) {
             [screen](benchmark::State& state) { kept_frame(state, screen); })
             ->Unit(benchmark::kMicrosecond);
     }
+    benchmark::RegisterBenchmark("scaled: floor", scaled_floor)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("scaled: painted question",
+                                 [](benchmark::State& state) { scaled_frame(state, true); })
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("scaled: kept question",
+                                 [](benchmark::State& state) { scaled_frame(state, false); })
+        ->Unit(benchmark::kMicrosecond);
     benchmark::Initialize(&argc, argv);
     TableReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -240,6 +288,17 @@ int main(int argc, char** argv) {
         std::printf("%-20s %12.1f %9.2f %12.2f %9.3f\n", screen, painted, ratio(painted), kept,
                     ratio(kept));
     }
+    const double scaled_floor_us = reporter.results["scaled: floor"];
+    const double scaled_painted = reporter.results["scaled: painted question"];
+    const double scaled_kept = reporter.results["scaled: kept question"];
+    auto scaled_ratio = [scaled_floor_us](double us) {
+        return scaled_floor_us > 0 ? us / scaled_floor_us : 0.0;
+    };
+    std::printf("\n%-20s %12s %9s %12s %9s\n", "window 1920x1080", "painted us", "x floor",
+                "kept us", "x floor");
+    std::printf("%-20s %12.1f %9.2f\n", "floor", scaled_floor_us, 1.0);
+    std::printf("%-20s %12.1f %9.2f %12.2f %9.3f\n", "question, scaled", scaled_painted,
+                scaled_ratio(scaled_painted), scaled_kept, scaled_ratio(scaled_kept));
     measure_played_levels(floor_us);
     struct rusage usage {};
     getrusage(RUSAGE_SELF, &usage);

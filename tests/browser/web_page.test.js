@@ -257,7 +257,8 @@ async function storeTests(context, url) {
   const [download] = await Promise.all([full.waitForEvent('download'),
     full.click('#warning-download')]);
   const file = fs.readFileSync(await download.path(), 'utf8');
-  assert.equal(dataRows(file).length, 5, 'the download lacks the row held in memory');
+  assert.equal(file.charAt(0), '\ufeff');
+  assert.equal(dataRows(file.slice(1)).length, 5, 'the download lacks the row held in memory');
   await full.screenshot({ path: path.join(shotDir, '11_storage_full.png') });
   await full.close();
   console.log('stored log: two tabs x 100 rounds, NUL, failed read, full storage passed');
