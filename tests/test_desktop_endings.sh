@@ -10,33 +10,20 @@
 set -euo pipefail
 build=$(cd "$1" && pwd)
 tmp=$(mktemp -d)
-xvfb_pid=''
 cleanup() {
-  if [[ -n $xvfb_pid ]]; then kill "$xvfb_pid" 2>/dev/null || true; fi
+  stop_xvfb
   rm -rf "$tmp"
 }
 trap cleanup EXIT
 fail() { echo "FAILED: $*" >&2; exit 1; }
+# shellcheck source-path=SCRIPTDIR source=../tools/xvfb.sh
+. "$(dirname "$0")/../tools/xvfb.sh"
 passed=0
 
 cmake --install "$build" --prefix "$tmp/game" >/dev/null
 game=$tmp/game/tamsel_54
 log_name=tamsel_54_time_based_prospective_sessions.csv
 
-start_x() {
-  rm -f "$tmp/display"
-  Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$tmp/display" 2>/dev/null &
-  xvfb_pid=$!
-  for _ in $(seq 1 100); do [[ -s $tmp/display ]] && break; sleep 0.1; done
-  [[ -s $tmp/display ]] || fail "Xvfb did not start"
-  DISPLAY=:$(head -n1 "$tmp/display")
-  export DISPLAY
-}
-stop_x() {
-  kill "$xvfb_pid" 2>/dev/null || true
-  wait "$xvfb_pid" 2>/dev/null || true
-  xvfb_pid=''
-}
 # Starts the game (extra redirections in "$@"), waits for its window and
 # starts a session with Space; sets game_pid and window.
 start_game() {
@@ -68,9 +55,9 @@ stopped_rows() { grep -c ',stopped,' "$1" 2>/dev/null || true; }
 export SDL_AUDIODRIVER=dummy ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 # --- The display goes away -------------------------------------------------------
-start_x
+start_xvfb 1920x1080
 start_game "$game" >"$tmp/out" 2>"$tmp/err"
-stop_x
+stop_xvfb
 wait_status "lost display"
 ((status == 1)) || fail "lost display: status $status, not 1 ($(cat "$tmp/err"))"
 (($(stopped_rows "$tmp/game/session_logs/$log_name") == 1)) ||
@@ -79,7 +66,7 @@ passed=$((passed + 1))
 
 # --- SIGHUP ----------------------------------------------------------------------
 rm -rf "$tmp/game/session_logs"
-start_x
+start_xvfb 1920x1080
 start_game "$game" >"$tmp/out" 2>"$tmp/err"
 kill -HUP "$game_pid"
 wait_status "SIGHUP"
@@ -108,6 +95,6 @@ wait_status "closed stdout"
 ((status == 0)) || fail "closed stdout: status $status ($(cat "$tmp/err"))"
 (($(stopped_rows "$tmp/game/session_logs/$log_name") == 1)) || fail "closed stdout: no stopped row"
 passed=$((passed + 1))
-stop_x
+stop_xvfb
 
 echo "$passed passed, 0 failed"

@@ -9,28 +9,20 @@
 set -euo pipefail
 build=$(cd "$1" && pwd)
 tmp=$(mktemp -d)
-xvfb_pid=''
 game_pid=''
 cleanup() {
   if [[ -n $game_pid ]]; then kill "$game_pid" 2>/dev/null || true; fi
-  if [[ -n $xvfb_pid ]]; then kill "$xvfb_pid" 2>/dev/null || true; fi
+  stop_xvfb
   rm -rf "$tmp"
 }
 trap cleanup EXIT
 fail() { echo "FAILED: $*" >&2; exit 1; }
+# shellcheck source-path=SCRIPTDIR source=../tools/xvfb.sh
+. "$(dirname "$0")/../tools/xvfb.sh"
 export SDL_AUDIODRIVER=dummy ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 cmake --install "$build" --prefix "$tmp/game" >/dev/null
 passed=0
 
-start_x() {
-  rm -f "$tmp/display"
-  Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3>"$tmp/display" 2>/dev/null &
-  xvfb_pid=$!
-  for _ in $(seq 1 100); do [[ -s $tmp/display ]] && break; sleep 0.1; done
-  [[ -s $tmp/display ]] || fail "Xvfb did not start"
-  DISPLAY=:$(head -n1 "$tmp/display")
-  export DISPLAY
-}
 start_game() {
   "$tmp/game/tamsel_54" >/dev/null 2>"$tmp/err" &
   game_pid=$!
@@ -42,13 +34,11 @@ stop_all() {
   kill "$game_pid" 2>/dev/null || true
   wait "$game_pid" 2>/dev/null || true
   game_pid=''
-  kill "$xvfb_pid" 2>/dev/null || true
-  wait "$xvfb_pid" 2>/dev/null || true
-  xvfb_pid=''
+  stop_xvfb
 }
 
 for screen in 1366x768 1024x768; do
-  start_x "$screen"
+  start_xvfb "$screen"
   start_game
   eval "$(xdotool getwindowgeometry --shell "$window")"
   sw=${screen%x*} sh=${screen#*x}
@@ -59,7 +49,7 @@ for screen in 1366x768 1024x768; do
   passed=$((passed + 1))
 done
 
-start_x 1920x1080
+start_xvfb 1920x1080
 start_game
 xdotool windowmove "$window" 0 0 windowsize "$window" 1920 1080
 sleep 0.3

@@ -35,6 +35,17 @@ xvfb_pid=$!
 export DISPLAY=":$display"
 for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 
+# Sets window to the game's window once it shows.
+find_window() {
+  window=""
+  for _ in $(seq 100); do
+    window=$(xdotool search --onlyvisible --class tamsel_54 2>/dev/null | head -1 || true)
+    [[ -n $window ]] && break
+    sleep 0.1
+  done
+  [[ -n $window ]] || { echo "screenshots: the game window did not appear" >&2; exit 1; }
+}
+
 # 8-bit palettes keep the files small; the antialiased edges survive.
 to_png() { /usr/bin/convert "$1" +dither -colors 256 -strip "PNG8:$2"; }
 
@@ -45,13 +56,7 @@ mkdir -p "$out"
 cmake --install "$build" --prefix "$work/game" >/dev/null
 "$work/game/tamsel_54" >"$work/game.log" 2>&1 &
 game_pid=$!
-window=""
-for _ in $(seq 100); do
-  window=$(xdotool search --onlyvisible --class tamsel_54 2>/dev/null | head -1 || true)
-  [[ -n $window ]] && break
-  sleep 0.1
-done
-[[ -n $window ]] || { echo "screenshots: the game window did not appear" >&2; exit 1; }
+find_window
 xdotool windowfocus "$window"
 sleep 0.5
 shoot() { import -window "$window" "$work/$1.bmp"; to_png "$work/$1.bmp" "$out/$1.png"; }
@@ -64,6 +69,31 @@ press Escape; press space; shoot live-study
 sleep 0.5
 press space;  shoot live-question
 press Right;  press space; shoot live-feedback
+# The same window made as large as the screen, then in full screen (F11): the
+# picture scaled to fill by height, centred.
+shoot_root() { import -window root "$work/$1.bmp"; to_png "$work/$1.bmp" "$out/$1.png"; }
+xdotool windowmove "$window" 0 0 windowsize "$window" 1920 1080
+sleep 0.5
+shoot_root window-maximised-1920x1080
+press F11
+sleep 0.5
+shoot_root fullscreen-1920x1080
+xdotool windowclose "$window" 2>/dev/null || kill "$game_pid"
+wait "$game_pid" || true
+game_pid=""
+
+# A 1024 x 768 screen: the window fits it, the layout's 1100 x 740 scaled down.
+kill "$xvfb_pid" 2>/dev/null || true
+wait "$xvfb_pid" 2>/dev/null || true
+Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+"$work/game/tamsel_54" >"$work/game.log" 2>&1 &
+game_pid=$!
+find_window
+sleep 0.5
+press space; sleep 0.5; press space
+shoot_root screen-1024x768
 xdotool windowclose "$window" 2>/dev/null || kill "$game_pid"
 wait "$game_pid" || true
 game_pid=""

@@ -1,0 +1,34 @@
+# shellcheck shell=bash
+# Starting and stopping a private X server (Xvfb) for scripts and tests.
+# Source it; the caller defines fail MESSAGE first.
+#
+#   start_xvfb 1920x1080     sets DISPLAY and xvfb_pid
+#   stop_xvfb
+#
+# The server picks a free display number itself (-displayfd), so two runs
+# never collide.
+
+xvfb_pid=''
+
+start_xvfb() {
+  local size=$1 number_file
+  number_file=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$number_file" 2>/dev/null &
+  xvfb_pid=$!
+  for _ in $(seq 1 100); do
+    [[ -s $number_file ]] && break
+    sleep 0.1
+  done
+  [[ -s $number_file ]] || { rm -f "$number_file"; fail "Xvfb did not start"; }
+  DISPLAY=:$(head -n1 "$number_file")
+  export DISPLAY
+  rm -f "$number_file"
+}
+
+stop_xvfb() {
+  if [[ -n $xvfb_pid ]]; then
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+  fi
+  xvfb_pid=''
+}
