@@ -1,5 +1,6 @@
 #include "log_file_append.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
