@@ -4,7 +4,8 @@
 # memory, and idle CPU under Xvfb.
 set -euo pipefail
 cd "$(dirname "$0")"
-tools/ensure_packages.sh $(cat tools/native_packages.txt)
+mapfile -t native_packages <tools/native_packages.txt
+tools/ensure_packages.sh "${native_packages[@]}"
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DTAMSEL_BENCH=ON -DTAMSEL_TESTS=OFF >/dev/null
 cmake --build build-bench -j2 --target frame_bench tamsel_54
 echo "== Drawing alone (dummy video driver)"
@@ -14,3 +15,9 @@ echo "== Drawing and presenting on an X server (Xvfb)"
 tools/frame_bench_x11.sh build-bench/bin/frame_bench --benchmark_min_time=0.5 --benchmark_color=false
 echo
 tools/cpu_usage.sh build-bench/bin/tamsel_54
+echo
+echo "== The browser build in headless Chromium"
+tools/web_build.sh >/dev/null
+(cd tests/browser && { [[ -d node_modules/playwright-core ]] ||
+  PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund >/dev/null; })
+NODE_PATH=tests/browser/node_modules node bench/browser_cpu.js build/web 10

@@ -15,7 +15,8 @@ case "${1:-}" in
 esac
 
 if [[ $mode == desktop ]]; then
-  tools/ensure_packages.sh $(cat tools/native_packages.txt)
+  mapfile -t native_packages <tools/native_packages.txt
+  tools/ensure_packages.sh "${native_packages[@]}"
   cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DTAMSEL_TESTS=OFF >/dev/null
   cmake --build build -j2 --target tamsel_54
   exec build/bin/tamsel_54

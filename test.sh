@@ -5,7 +5,8 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-tools/ensure_packages.sh $(cat tools/native_packages.txt)
+mapfile -t native_packages <tools/native_packages.txt
+tools/ensure_packages.sh "${native_packages[@]}"
 
 echo "== Build and test (build/)"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DTAMSEL_WERROR=ON >/dev/null

@@ -87,6 +87,27 @@ class PageRecordStore final : public RecordStore {
     }
 };
 
+// Hands the page, once, the texts it shows by itself: the guide (for its own
+// guide panel) and the two toasts (to mark right and wrong).
+// clang-format off
+EM_JS(void, kelto_page_texts, (const char* json, int length), {
+    try {
+        if (window.__keltoPage) {
+            window.__keltoPage.setTexts(new TextDecoder("utf-8").decode(HEAPU8.subarray(json, json + length)));
+        }
+    } catch (e) {
+    }
+});
+// clang-format on
+
+void hand_page_texts(const Game& game) {
+    const LanguageManager& lang = game.language_manager;
+    const std::string json = "{\"guide\": " + json_string(lang.get_license_text()) +
+                             ", \"right\": " + json_string(lang.get_text("correct")) +
+                             ", \"wrong\": " + json_string(lang.get_text("wrong")) + "}";
+    kelto_page_texts(json.data(), static_cast<int>(json.size()));
+}
+
 // What the page-closing hook needs; set while the loop runs.
 Game* running_game = nullptr;
 SessionLogMirror* running_mirror = nullptr;
@@ -141,6 +162,7 @@ int run_web() {
         mirror->restore();
         running_mirror = mirror.get();
         apply_web_dom_overlay(*game, "tamsel_54");
+        hand_page_texts(*game);
         running_game = game.get();
 
         bool keep_running = true;

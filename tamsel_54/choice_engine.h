@@ -146,6 +146,9 @@ class ChoiceGame {
     // Writes everything the draw step paints from; equal records, equal
     // pixels.
     void _write_frame_inputs(std::string& out) const;
+    // Whether the frame about to be drawn equals the one on display (nothing
+    // to paint or present); when not, it becomes the one on display.
+    bool _frame_kept();
     // The study screen's line font, kept per size.
     TTF_Font* study_line_font(int size);
 

@@ -33,15 +33,8 @@ void ChoiceGame::default_draw() {
         _reset_web_content_blocks();
         return;
     }
-    if (!web_) {
-        // A desktop frame painted from the same inputs as the one on display
-        // would be the same pixels: the surface still holds them and the
-        // window shows them, so the frame costs nothing. The browser frame is
-        // always drawn, since the page is handed what the drawing captures.
-        _write_frame_inputs(frame_inputs_);
-        if (!force_repaint_ && frame_inputs_ == shown_frame_inputs_) return;
-        shown_frame_inputs_.swap(frame_inputs_);
-    }
+    // In the browser the overlay asks this before it captures the frame.
+    if (!web_ && _frame_kept()) return;
     _reset_web_content_blocks();
     SDL_FillRect(screen, nullptr, map_color(screen, COLORS::BACKGROUND));
     ui_renderer->plain_background = COLORS::BACKGROUND;
@@ -142,6 +135,16 @@ void ChoiceGame::_draw_study_screen() {
     const Rect hint_rect{study_board.x, study_board.bottom() + 16, study_board.width, small_line};
     _draw_center_text(hint_rect, language_manager.get_text("study_continue"),
                       ui_renderer->font_small.get(), FONT_SIZE_SMALL, 700);
+}
+
+bool ChoiceGame::_frame_kept() {
+    // A frame painted from the same inputs as the one on display would be the
+    // same pixels (and, in the browser, the same payload): the surface still
+    // holds them and the window shows them, so the frame costs nothing.
+    _write_frame_inputs(frame_inputs_);
+    if (!force_repaint_ && frame_inputs_ == shown_frame_inputs_) return true;
+    shown_frame_inputs_.swap(frame_inputs_);
+    return false;
 }
 
 TTF_Font* ChoiceGame::study_line_font(int size) {

@@ -235,6 +235,14 @@ std::shared_ptr<BrowserOverlayBridge> install_web_dom_overlay(ChoiceGame& game,
         inner();
     };
     game.draw = [g, bridge, inner = std::move(game.draw)] {
+        // An unchanged frame leaves the canvas and the capture as they are:
+        // an idle page then costs the browser next to nothing. The payload
+        // is still offered (a page that has just appeared needs it; the
+        // bridge sends only what changed).
+        if (g->_frame_kept()) {
+            bridge->sync(_build_payload(*g));
+            return;
+        }
         *g->_kelto_overlay_capture = OverlayCapture{};
         try {
             g->_reset_web_content_blocks();

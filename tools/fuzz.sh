@@ -4,7 +4,8 @@
 # to a scratch folder, so the corpus kept in the repository stays as it is.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-tools/ensure_packages.sh $(cat tools/native_packages.txt) clang libclang-rt-14-dev
+mapfile -t native_packages <tools/native_packages.txt
+tools/ensure_packages.sh "${native_packages[@]}" clang libclang-rt-14-dev
 seconds=${FUZZ_SECONDS:-60}
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DTAMSEL_SANITIZE=ON -DTAMSEL_FUZZ=ON -DTAMSEL_TESTS=OFF \

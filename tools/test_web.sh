@@ -10,7 +10,7 @@ tools/web_build.sh
 
 cd tests/browser
 # The lock file pins playwright-core; its browsers are never downloaded.
-if [[ ! -d node_modules/playwright-core ]]; then
+if [[ ! -d node_modules/playwright-core || ! -d node_modules/axe-core ]]; then
   PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund
 fi
 node web_page.test.js ../../build/web ../../build/web-test-shots

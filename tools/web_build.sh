@@ -16,7 +16,7 @@ case "${1:-}" in
   *) echo "web_build.sh: unknown option '$1' (try --help)" >&2; exit 2 ;;
 esac
 
-tools/ensure_packages.sh emscripten cmake make python3
+tools/ensure_packages.sh emscripten cmake make python3 python3-markdown librsvg2-bin
 # Debian's emcc runs its tools with the machine's node, which does not look
 # in Debian's module folder by itself.
 export NODE_PATH=/usr/share/nodejs
@@ -36,10 +36,23 @@ flock /tmp/tamsel_build.lock cmake --build "$tree" -j2 --target tamsel_54
 out=$root/build/web
 rm -rf "$out"
 mkdir -p "$out"
-cp tamsel_54/web/index.html tamsel_54/web/kelto_page.js tamsel_54/web/kelto_page.css "$out/"
+cp tamsel_54/web/index.html tamsel_54/web/kelto_page.js tamsel_54/web/kelto_page.css \
+  tamsel_54/web/manifest.webmanifest tamsel_54/web/icon.svg "$out/"
 cp "$tree/bin/tamsel_54.js" "$tree/bin/tamsel_54.wasm" "$out/"
 cp tamsel_54/assets/builtin/TamselGothic-Bold.ttf tamsel_54/RESEARCH_BASIS.md "$out/"
 cp tamsel_54/assets/builtin/LICENSE* "$out/" 2>/dev/null || true
+# The research notes as a readable page; the app icons from our own artwork.
+/usr/bin/python3 tools/markdown_page.py tamsel_54/RESEARCH_BASIS.md "$out/research.html" \
+  "솔가람 참고 연구 안내"
+for size in 192 512; do
+  rsvg-convert -w "$size" -h "$size" tamsel_54/web/icon.svg -o "$out/icon-$size.png"
+done
+# The service worker keeps every file of this build; its cache is named by
+# the files' contents, so a new build replaces it.
+mapfile -t files < <(cd "$out" && ls)
+version=$(cd "$out" && cat "${files[@]}" | sha256sum | cut -c1-16)
+list=$(printf '"./"'; for f in "${files[@]}"; do printf ', "%s"' "$f"; done)
+sed -e "s/@VERSION@/$version/" -e "s|@FILES@|[$list]|" tamsel_54/web/sw.js >"$out/sw.js"
 
 echo "web_build.sh: built $out" >&2
 for f in "$out"/*; do

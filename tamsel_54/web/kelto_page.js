@@ -44,6 +44,7 @@
     var left = (vw - CANVAS_W * scale) / 2;
     var top = (vh - CANVAS_H * scale) / 2;
     stage.style.transform = 'translate(' + left + 'px, ' + top + 'px) scale(' + scale + ')';
+    stage.style.setProperty('--ui-scale', String(scale));
     updateCanvasRect();
   }
 
@@ -85,6 +86,96 @@
   }
 
   byId('start-button').addEventListener('click', function () { send('start'); });
+
+  // ---- Keyboard ------------------------------------------------------------
+  // Tab and Shift+Tab move the page's focus: the game has no use for Tab, so
+  // it never reaches the game's own key handling (capture phase, on window,
+  // before the canvas sees it). Every other key stays with the canvas.
+  window.addEventListener('keydown', function (event) {
+    if (event.key !== 'Tab') return;
+    event.stopPropagation();
+    var dialog = openDialog();
+    if (dialog) keepTabInside(dialog, event);
+  }, true);
+
+  function openDialog() {
+    if (!guidePanel.hidden) return guidePanel;
+    if (!modal.hidden) return modal;
+    return null;
+  }
+
+  function focusable(container) {
+    return Array.prototype.filter.call(container.querySelectorAll('button, a[href]'),
+      function (el) { return !el.hidden && el.offsetParent !== null; });
+  }
+
+  // A dialog keeps Tab inside itself.
+  function keepTabInside(dialog, event) {
+    var items = focusable(dialog);
+    if (items.length === 0) return;
+    var first = items[0];
+    var last = items[items.length - 1];
+    var inside = dialog.contains(document.activeElement);
+    if (event.shiftKey && (document.activeElement === first || !inside)) {
+      event.preventDefault();
+      last.focus();
+    } else if (!event.shiftKey && (document.activeElement === last || !inside)) {
+      event.preventDefault();
+      first.focus();
+    }
+  }
+  // ---- The page's guide panel ---------------------------------------------
+  // The guide text comes from the game once, at its start; the panel belongs
+  // to the page and changes nothing in the game.
+  var guidePanel = byId('guide-panel');
+  var texts = { guide: '', right: '', wrong: '' };
+
+  function openGuide() {
+    var holder = byId('guide-text');
+    holder.replaceChildren();
+    texts.guide.split('\n\n').forEach(function (part) {
+      if (part.trim() === '') return;
+      var para = document.createElement('p');
+      para.textContent = part;
+      holder.appendChild(para);
+    });
+    guidePanel.hidden = false;
+    byId('guide-close').focus();
+  }
+  function closeGuide() {
+    guidePanel.hidden = true;
+    focusCanvas();
+  }
+  byId('guide-button').addEventListener('click', openGuide);
+  byId('guide-close').addEventListener('click', closeGuide);
+  guidePanel.addEventListener('keydown', function (event) {
+    if (event.key === 'Escape') {
+      event.stopPropagation();
+      closeGuide();
+    }
+  });
+
+  window.__keltoPage = {
+    // The texts the page needs from the game: the guide, and the two toasts
+    // (to mark right and wrong by more than their words).
+    setTexts: function (json) {
+      var given = JSON.parse(String(json));
+      if (given && typeof given === 'object') {
+        ['guide', 'right', 'wrong'].forEach(function (k) {
+          if (typeof given[k] === 'string') texts[k] = given[k];
+        });
+      }
+    }
+  };
+
+  // Escape on the game's own guide leads back to the menu, as on the canvas.
+  modal.addEventListener('keydown', function (event) {
+    if (event.key === 'Escape' && state && state.modalKicker === 'GUIDE') {
+      event.stopPropagation();
+      send('menu');
+    }
+  });
+
   byId('modal-primary').addEventListener('click', function (e) {
     send(e.currentTarget.dataset.action);
   });
@@ -158,14 +249,26 @@
     setLines(byId('hud-right'), p.rightLines);
     drawBlocks(p.contentBlocks);
     if (p.toastText) {
+      var right = texts.right !== '' && p.toastText === texts.right;
       var span = document.createElement('span');
-      span.textContent = p.toastText;
+      span.className = right ? 'right' : 'wrong';
+      var mark = document.createElement('span');
+      mark.className = 'mark';
+      mark.setAttribute('aria-hidden', 'true');
+      mark.textContent = right ? '✓' : '!';
+      span.appendChild(mark);
+      span.appendChild(document.createTextNode(p.toastText));
       toast.replaceChildren(span);
     } else {
       toast.replaceChildren();
     }
+    var wasOpen = !modal.hidden;
     modal.hidden = !p.modalVisible;
     if (p.modalVisible) drawModal(p);
+    // A dialog takes the focus on its primary button; closed, it hands the
+    // focus back to the game.
+    if (p.modalVisible && !wasOpen) byId('modal-primary').focus();
+    if (!p.modalVisible && wasOpen) focusCanvas();
   }
 
   window.__keltoGameUi = {
@@ -291,6 +394,8 @@
     link.remove();
     setTimeout(function () { URL.revokeObjectURL(url); }, 10000);
     menuStatus.textContent = '기록을 내려받았습니다.';
+    // Space then starts the game, as the menu says.
+    focusCanvas();
   }
   byId('download-button').addEventListener('click', downloadLog);
   byId('warning-download').addEventListener('click', downloadLog);
@@ -320,6 +425,15 @@
       menuStatus.textContent = '게임을 불러오지 못했습니다. 페이지를 새로 고쳐 주세요.';
     }
   };
+
+  // ---- Offline ---------------------------------------------------------------
+  // After one visit the game starts with no network (and can be added to a
+  // tablet's home screen): the service worker keeps every file of the build.
+  if ('serviceWorker' in navigator && window.isSecureContext) {
+    navigator.serviceWorker.register('sw.js').catch(function () {
+      // Without it the page still works online.
+    });
+  }
 
   layout();
   focusCanvas();

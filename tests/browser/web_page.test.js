@@ -264,6 +264,180 @@ async function storeTests(context, url) {
   console.log('stored log: two tabs x 100 rounds, NUL, failed read, full storage passed');
 }
 
+// ---- Keyboard, screen readers, small screens, offline ---------------------------
+
+const AXE = path.join(path.dirname(require.resolve('axe-core')), 'axe.min.js');
+
+// Zero accessibility violations (WCAG 2.2 AA rules of axe-core) in the page's
+// present state.
+async function expectNoViolations(page, where) {
+  if (!(await page.evaluate(() => typeof window.axe !== 'undefined'))) {
+    await page.addScriptTag({ path: AXE });
+  }
+  const result = await page.evaluate(() => window.axe.run(document, {
+    runOnly: { type: 'tag', values: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22aa'] },
+  }));
+  const found = result.violations.map((v) => v.id + ': ' + v.nodes.map((n) => n.target).join(' '));
+  assert.deepEqual(found, [], 'accessibility violations on ' + where);
+}
+
+const active = (page) => page.evaluate(() => document.activeElement &&
+  (document.activeElement.id || document.activeElement.tagName));
+const lastPayload = (page) => page.evaluate(() => {
+  const last = window.__payloads[window.__payloads.length - 1];
+  return last ? JSON.parse(last.text) : null;
+});
+
+async function pageForEveryone(context, url) {
+  const page = await openTab(context, url);
+  await page.setViewportSize({ width: 1440, height: 900 });
+  await expectNoViolations(page, 'the menu');
+
+  // Tab leaves the canvas for the page's controls, each with a visible
+  // outline, and Shift+Tab goes back.
+  assert.equal(await active(page), 'canvas');
+  const reached = [];
+  for (let i = 0; i < 4; i++) {
+    await page.keyboard.press('Tab');
+    const id = await active(page);
+    reached.push(id);
+    const outline = await page.evaluate(() => {
+      const style = getComputedStyle(document.activeElement);
+      return { width: parseFloat(style.outlineWidth), style: style.outlineStyle };
+    });
+    assert.ok(outline.width >= 2 && outline.style !== 'none', 'no visible focus on ' + id);
+  }
+  assert.ok(reached.includes('start-button') && reached.includes('download-button') &&
+    reached.includes('guide-button'), 'Tab did not reach the menu: ' + reached);
+  assert.equal((await lastPayload(page)).menuVisible, true, 'Tab changed the game');
+
+  // The download, then Space: the game starts, as the menu says.
+  await page.focus('#download-button');
+  await page.keyboard.press('Enter');
+  await poll('the canvas to have the focus', async () => (await active(page)) === 'canvas');
+  await page.keyboard.press('Space');
+  await poll('the study screen', async () => (await lastPayload(page)).hudVisible);
+  await expectNoViolations(page, 'a study screen');
+  await waitOutStudyGuard(page);
+  await page.keyboard.press('Space');
+  await poll('a question', async () => isQuestion(await lastPayload(page)));
+  await expectNoViolations(page, 'a question');
+  const s = new Session(page);
+  s.seen = (await s.payloads()).length;
+
+  // Right and wrong toasts: a colour and a mark each.
+  await clickOption(s, 0);
+  await poll('a toast', async () => (await lastPayload(page)).toastText !== '');
+  const toastKind = await page.evaluate(() => {
+    const span = document.querySelector('#toast > span');
+    return { kind: span.className, mark: span.querySelector('.mark').textContent };
+  });
+  assert.ok(['right', 'wrong'].includes(toastKind.kind));
+  assert.equal(toastKind.mark, toastKind.kind === 'right' ? '✓' : '!');
+  await expectNoViolations(page, 'a toast');
+
+  // The level-complete dialog takes the focus, keeps Tab inside, and gives
+  // the focus back to the canvas when it closes.
+  await playLevel(s);
+  await poll('the dialog', () => page.locator('#modal').isVisible());
+  assert.equal(await page.getAttribute('#modal', 'aria-modal'), 'true');
+  await poll('the dialog to take the focus', async () => (await active(page)) === 'modal-primary');
+  await expectNoViolations(page, 'the level-complete dialog');
+  for (let i = 0; i < 5; i++) {
+    await page.keyboard.press('Tab');
+    assert.ok(['modal-primary', 'modal-secondary'].includes(await active(page)),
+      'Tab left the dialog');
+  }
+  await page.keyboard.press('Shift+Tab');
+  assert.ok(['modal-primary', 'modal-secondary'].includes(await active(page)));
+  await page.focus('#modal-secondary');
+  await page.keyboard.press('Enter');  // 메인으로
+  await poll('the menu', async () => (await lastPayload(page)).menuVisible);
+  await poll('the canvas to have the focus', async () => (await active(page)) === 'canvas');
+
+  // The page's own guide: the game's text, a link to the research page,
+  // nothing changed in the game.
+  const before = (await s.payloads()).length;
+  await page.click('#guide-button');
+  await poll('the guide panel', () => page.locator('#guide-panel').isVisible());
+  assert.equal(await active(page), 'guide-close');
+  assert.match(await page.locator('#guide-text').textContent(), /솔가람 안내/);
+  await expectNoViolations(page, 'the guide panel');
+  await s.shot('12_guide_panel');
+  await page.keyboard.press('Escape');
+  await poll('the guide panel to close', async () => !(await page.locator('#guide-panel').isVisible()));
+  assert.equal(await active(page), 'canvas');
+  assert.equal((await s.payloads()).length, before, 'the guide panel changed the game');
+  const research = await context.newPage();
+  await research.goto(url + 'research.html');
+  assert.match(await research.locator('h1').textContent(), /참고 연구/);
+  await expectNoViolations(research, 'the research page');
+  await research.close();
+
+  // The game's own guide (the I key) is a dialog too; Escape leaves it.
+  await page.keyboard.press('i');
+  await poll('the guide dialog', () => page.locator('#modal').isVisible());
+  await expectNoViolations(page, 'the game guide');
+  await page.keyboard.press('Escape');
+  await poll('the menu', async () => (await lastPayload(page)).menuVisible);
+
+  // Small screens: the page's texts stay at 20 CSS pixels or more.
+  for (const [w, h, name] of [[800, 500, '13_800x500'], [844, 390, '14_phone_sideways']]) {
+    await page.setViewportSize({ width: w, height: h });
+    await page.locator('#canvas').focus();
+    await page.keyboard.press('Space');
+    await poll('a study screen', async () => (await lastPayload(page)).hudVisible);
+    await waitOutStudyGuard(page);
+    await page.keyboard.press('Space');
+    await poll('a question', async () => isQuestion(await lastPayload(page)));
+    await clickOption(s, 1);
+    await poll('a toast', async () => (await lastPayload(page)).toastText !== '');
+    const smallest = await page.evaluate(() => {
+      const sizes = [...document.querySelectorAll('#hud-left, #hud-right, #hud-center, #toast > span')]
+        .map((el) => el.getBoundingClientRect().height > 0 ?
+          parseFloat(getComputedStyle(el).fontSize) *
+          document.getElementById('canvas').getBoundingClientRect().width / 1440 : 99);
+      return Math.min(...sizes);
+    });
+    assert.ok(smallest >= 19.9, `a page text at ${smallest.toFixed(1)} px at ${w} x ${h}`);
+    await page.screenshot({ path: path.join(shotDir, name + '.png') });
+    await page.keyboard.press('Escape');
+    await poll('the menu', async () => (await lastPayload(page)).menuVisible);
+  }
+
+  // A phone held upright: a prompt to turn it.
+  await page.setViewportSize({ width: 390, height: 844 });
+  await poll('the prompt to turn', () => page.locator('#rotate-prompt').isVisible());
+  await page.screenshot({ path: path.join(shotDir, '15_phone_upright.png') });
+  await page.setViewportSize({ width: 1440, height: 900 });
+  assert.equal(await page.locator('#rotate-prompt').isVisible(), false);
+  await page.screenshot({ path: path.join(shotDir, '16_menu_1440x900.png') });
+
+  // Offline: after one visit the service worker has every file; with the
+  // network gone, a reload still starts the game and a question is played.
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await page.reload();
+  await poll('the page to be under the worker',
+    () => page.evaluate(() => navigator.serviceWorker.controller !== null));
+  await context.setOffline(true);
+  try {
+    await page.reload();
+    await poll('the menu offline', async () => (await lastPayload(page) || {}).menuVisible, 20000);
+    await page.click('#start-button');
+    await poll('a study screen offline', async () => (await lastPayload(page)).hudVisible);
+    await page.locator('#canvas').focus();
+    await waitOutStudyGuard(page);
+    await page.keyboard.press('Space');
+    await poll('a question offline', async () => isQuestion(await lastPayload(page)));
+    await clickOption(s, 2);
+    await poll('the answer offline', async () => (await lastPayload(page)).toastText !== '');
+  } finally {
+    await context.setOffline(false);
+  }
+  await page.close();
+  console.log('keyboard, accessibility, small screens and offline passed');
+}
+
 // ---- The test ---------------------------------------------------------------
 
 async function main() {
@@ -343,7 +517,7 @@ async function main() {
     await clickOption(s, 1);
     const feedback = await s.next('the feedback toast', (p) => p.toastText !== '');
     await poll('the toast in the status region', async () =>
-      (await page.locator('#toast').textContent()) === feedback.payload.toastText);
+      (await page.locator('#toast').textContent()).endsWith(feedback.payload.toastText));
     await s.shot('04_feedback');
     const after = await s.next('the end of the feedback period', () => true);
     const period = await page.evaluate(([a, b]) => window.__payloads[b].at -
@@ -474,6 +648,7 @@ async function main() {
     assert.deepEqual(errors, []);
     await pacedOnAFastDisplay(context, url);
     await storeTests(context, url);
+    await pageForEveryone(context, url);
     console.log('browser tests passed');
   } finally {
     await context.close();

@@ -1,0 +1,112 @@
+// CPU of the browser build in headless Chromium, as a person leaves it: the
+// total CPU time of all the browser's processes over 10 s on the menu, a
+// study screen and a question, beside two references measured in the same
+// run: a blank page, and a canvas of the game's size cleared on every
+// animation frame. Usage: node browser_cpu.js <build/web folder> [seconds]
+'use strict';
+
+const { chromium } = require('playwright-core');
+const { spawn, execSync } = require('child_process');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+
+const webDir = path.resolve(process.argv[2]);
+const seconds = Number(process.argv[3] || 10);
+const ticksPerSecond = Number(execSync('getconf CLK_TCK').toString().trim());
+
+function startServer(dir) {
+  return new Promise((resolve, reject) => {
+    const server = spawn('python3', ['-u', '-m', 'http.server', '--bind', '127.0.0.1',
+      '--directory', dir, '0'], { stdio: ['ignore', 'pipe', 'pipe'] });
+    let out = '';
+    server.stdout.on('data', (chunk) => {
+      out += chunk;
+      const m = /port (\d+)/.exec(out);
+      if (m) resolve({ server, url: 'http://127.0.0.1:' + m[1] + '/' });
+    });
+    server.on('exit', (code) => reject(new Error('server ended with ' + code)));
+  });
+}
+
+// CPU ticks of every process whose command line names the profile folder.
+function browserTicks(profile) {
+  let total = 0;
+  for (const pid of fs.readdirSync('/proc').filter((n) => /^\d+$/.test(n))) {
+    try {
+      const cmd = fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8');
+      if (!cmd.includes(profile)) continue;
+      const stat = fs.readFileSync(`/proc/${pid}/stat`, 'utf8');
+      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      total += Number(fields[11]) + Number(fields[12]);
+    } catch (e) {
+      // The process ended meanwhile.
+    }
+  }
+  return total;
+}
+
+async function measure(profile) {
+  const before = browserTicks(profile);
+  await new Promise((r) => setTimeout(r, seconds * 1000));
+  return (browserTicks(profile) - before) / ticksPerSecond / seconds * 100;
+}
+
+async function main() {
+  const extra = fs.mkdtempSync(path.join(os.tmpdir(), 'tamsel-cpu-ref-'));
+  fs.writeFileSync(path.join(extra, 'blank.html'), '<!doctype html><title>blank</title>');
+  fs.writeFileSync(path.join(extra, 'clear.html'), '<!doctype html><title>clear</title>' +
+    '<canvas id="c" width="1440" height="900"></canvas><script>' +
+    'const g = document.getElementById("c").getContext("2d");' +
+    'function f() { g.fillStyle = "#f8fafd"; g.fillRect(0, 0, 1440, 900);' +
+    ' requestAnimationFrame(f); } requestAnimationFrame(f);</script>');
+  const game = await startServer(webDir);
+  const refs = await startServer(extra);
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'tamsel-cpu-'));
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: '/usr/bin/chromium',
+    headless: true,
+    args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+      '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+    viewport: { width: 1440, height: 900 },
+  });
+  const rows = [];
+  try {
+    const page = context.pages()[0] || await context.newPage();
+    await page.goto(refs.url + 'blank.html');
+    // The browser's own start-up work settles first.
+    await page.waitForTimeout(5000);
+    rows.push(['blank page', await measure(profile)]);
+    await page.goto(refs.url + 'clear.html');
+    rows.push(['canvas cleared every frame', await measure(profile)]);
+    await page.goto(game.url);
+    await page.waitForFunction(() => window.__keltoGameUi !== undefined &&
+      !document.getElementById('menu').hidden && document.getElementById('menu-status')
+        .textContent === '', null, { timeout: 30000 });
+    await page.waitForTimeout(1000);
+    rows.push(['game: menu', await measure(profile)]);
+    await page.click('#start-button');
+    await page.waitForSelector('#hud:not([hidden])');
+    await page.waitForTimeout(1000);
+    rows.push(['game: study screen', await measure(profile)]);
+    await page.waitForTimeout(600);
+    await page.keyboard.press('Space');
+    await page.waitForFunction(() => document.querySelectorAll('.block').length === 5);
+    await page.waitForTimeout(1000);
+    rows.push(['game: question', await measure(profile)]);
+  } finally {
+    await context.close();
+    game.server.kill();
+    refs.server.kill();
+    fs.rmSync(profile, { recursive: true, force: true });
+    fs.rmSync(extra, { recursive: true, force: true });
+  }
+  console.log(`Browser build in headless Chromium, CPU of all its processes over ${seconds} s,` +
+    ' % of one core:');
+  for (const [name, cpu] of rows) console.log(`  ${name.padEnd(28)} ${cpu.toFixed(1)}`);
+}
+
+main().catch((e) => {
+  console.error(e);
+  process.exit(1);
+});
