@@ -16,8 +16,8 @@
 
 namespace {
 
-void yield_to_browser() noexcept {
-    tamsel_yield_to_browser();
+void yield_to_browser(bool idle) noexcept {
+    tamsel_yield_to_browser(idle ? 1 : 0);
 }
 
 // Texts cross to the page with their lengths: a NUL inside a stored log is a
@@ -167,10 +167,11 @@ int run_web() {
 
         bool keep_running = true;
         while (keep_running) {
+            const long long presented = game->presented_frames;
             keep_running = game->step_frame();
             // Rows written in this frame are stored before the page runs.
             persist_log();
-            yield_to_browser();
+            yield_to_browser(game->presented_frames == presented);
         }
     } catch (...) {
         failure = std::current_exception();

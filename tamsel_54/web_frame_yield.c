@@ -18,7 +18,19 @@ EM_ASYNC_JS(double, tamsel_wait_for_animation_frame, (void), {
 })
 /* clang-format on */
 
-void tamsel_yield_to_browser(void) {
+/* Resolves at `target` on the page's clock (the animation frames' clock),
+   through a timer: an idle page that asks for no animation frames lets the
+   browser skip its rendering work altogether. */
+/* clang-format off */
+EM_ASYNC_JS(double, tamsel_wait_until, (double target), {
+    return await new Promise(function(resolve) {
+        setTimeout(function() { resolve(performance.now()); },
+                   Math.max(0, target - performance.now()));
+    });
+})
+/* clang-format on */
+
+void tamsel_yield_to_browser(int idle) {
     static TamselFramePacer pacer;
     static int ready = 0;
     if (!ready) {
@@ -26,6 +38,11 @@ void tamsel_yield_to_browser(void) {
         ready = 1;
         /* The first frame has run already; the pacer starts with this one. */
         tamsel_frame_pacer_due(&pacer, tamsel_wait_for_animation_frame());
+        return;
+    }
+    if (idle) {
+        while (!tamsel_frame_pacer_due(&pacer, tamsel_wait_until(pacer.next_ms))) {
+        }
         return;
     }
     while (!tamsel_frame_pacer_due(&pacer, tamsel_wait_for_animation_frame())) {
