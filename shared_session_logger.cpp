@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "log_file_append.h"
+#include "utf8.h"
 
 #if defined(_WIN32)
 #define WIN32_LEAN_AND_MEAN
@@ -22,24 +23,13 @@ using std::chrono::system_clock;
 
 namespace {
 
-// Paths travel as UTF-8 text; on Windows a plain std::string would be read in
-// the ANSI code page and a Korean user name would break the path.
-fs::path utf8_path(const std::string& text) {
-    return fs::path(std::u8string(text.begin(), text.end()));
-}
-
-std::string path_text(const fs::path& path) {
-    const std::u8string text = path.u8string();
-    return std::string(text.begin(), text.end());
-}
-
 std::string absolute_dir(const std::string& dir) {
     std::error_code ec;
-    fs::path path = fs::absolute(utf8_path(dir), ec);
+    fs::path path = fs::absolute(path_from_utf8(dir), ec);
     if (ec) return dir;
     // Links are resolved as far as the path exists already.
     const fs::path resolved = fs::weakly_canonical(path, ec);
-    return path_text(ec ? path : resolved);
+    return utf8_from_path(ec ? path : resolved);
 }
 
 long long metric_or_zero(const std::map<std::string, long long>& metrics, const char* key) {
@@ -122,7 +112,7 @@ SessionLogger::SessionLogger(std::string game_key, std::optional<std::string> lo
       clock_(std::move(clock)) {}
 
 std::string SessionLogger::log_path() const {
-    return path_text(utf8_path(log_dir_) / utf8_path(game_key_ + "_sessions.csv"));
+    return utf8_from_path(path_from_utf8(log_dir_) / path_from_utf8(game_key_ + "_sessions.csv"));
 }
 
 void SessionLogger::set_fallback_dir(std::string dir,
@@ -145,10 +135,10 @@ bool SessionLogger::start(const std::string& language) {
     // A session point: rows left over from an earlier failure go first.
     write_pending();
     std::error_code ec;
-    fs::create_directories(utf8_path(log_dir_), ec);
+    fs::create_directories(path_from_utf8(log_dir_), ec);
     if (ec && switch_to_fallback()) {
         ec.clear();
-        fs::create_directories(utf8_path(log_dir_), ec);
+        fs::create_directories(path_from_utf8(log_dir_), ec);
     }
     active_ = true;
     started_at_ = clock_.wall();
@@ -232,7 +222,7 @@ bool SessionLogger::write_pending_here(bool& folder_refused) {
     };
 
     std::error_code ec;
-    const fs::path dir = utf8_path(log_dir_);
+    const fs::path dir = path_from_utf8(log_dir_);
     fs::create_directories(dir, ec);
     if (ec) {
         folder_refused = true;
@@ -244,7 +234,7 @@ bool SessionLogger::write_pending_here(bool& folder_refused) {
     // Header and rows go out in one append, so that a failure is undone as a
     // whole and no half row is ever left in the file.
     const AppendResult result =
-        append_log_rows(utf8_path(log_path()), csv_row(session_log_columns()), rows);
+        append_log_rows(path_from_utf8(log_path()), csv_row(session_log_columns()), rows);
     if (!result.written) {
         folder_refused = result.denied;
         return fail(result.error);

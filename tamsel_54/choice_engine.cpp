@@ -337,6 +337,11 @@ void ChoiceGame::_toggle_fullscreen() {
     SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
+Rect question_board() {
+    const int w = std::min(1120, SCREEN_WIDTH - 80);
+    return Rect{(SCREEN_WIDTH - w) / 2, 130, w, 280};
+}
+
 void ChoiceGame::_open_guide() {
     state = GAME_STATES::LICENSE;
     license_scroll_offset = 0;
@@ -351,18 +356,18 @@ void ChoiceGame::_scroll_guide(long long wheel_y) {
 }
 
 void ChoiceGame::_layout(int option_count) {
-    const int w = std::min(1120, SCREEN_WIDTH - 80);
-    const int board_x = (SCREEN_WIDTH - w) / 2;
-    board_rect = Rect{board_x, 130, w, 280};
+    board_rect = question_board();
+    const int w = board_rect->width;
+    const int board_x = board_rect->x;
     prompt_rect = board_rect->inflate(-56, -56);
 
     const int columns = settings_.option_columns;
     const int rows = std::max(1, (option_count + columns - 1) / columns);
     const int gap = 24;
     const int button_w = (w - gap * (columns - 1)) / columns;
-    const int available = SCREEN_HEIGHT - 410 - 64;
+    const int available = SCREEN_HEIGHT - board_rect->bottom() - 64;
     const int button_h = std::clamp((available - gap * (rows - 1)) / rows, 88, 126);
-    const int top = 410 + 26;
+    const int top = board_rect->bottom() + 26;
 
     option_rects.clear();
     for (int i = 0; i < option_count; ++i) {

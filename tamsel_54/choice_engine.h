@@ -63,6 +63,11 @@ class FrameClock {
     Uint64 next_frame_ = 0;
 };
 
+// The question board: centred, 130 from the top, 280 high, at most 1120 wide
+// and at least 40 in from each side. The study board and the options are
+// laid out from it.
+Rect question_board();
+
 // Thrown when the game cannot be set up (no display, no window).
 struct StartupError : std::runtime_error {
     using std::runtime_error::runtime_error;

@@ -100,9 +100,7 @@ void ChoiceGame::_draw_study_screen() {
         language_manager.get_text("study_now"),
         Lines{std::to_string(study_index + 1) + " / " + std::to_string(study_screens.size())});
 
-    const Rect board =
-        board_rect.value_or(Rect{(SCREEN_WIDTH - std::min(1120, SCREEN_WIDTH - 80)) / 2, 130,
-                                 std::min(1120, SCREEN_WIDTH - 80), 280});
+    const Rect board = board_rect.value_or(question_board());
     const Rect study_board{board.x, board.y, board.width, SCREEN_HEIGHT - board.y - 110};
     draw_panel(screen, study_board, COLORS::WHITE, COLORS::PANEL_BORDER, 24, 2);
 

@@ -126,10 +126,6 @@ void set_resource_base_directory_for_tests(std::optional<std::string> directory)
     base_directory_override() = std::move(directory);
 }
 
-fs::path path_from_utf8(std::string_view text) {
-    return fs::path(std::u8string(text.begin(), text.end()));
-}
-
 std::string resource_base_directory() {
     if (base_directory_override()) return *base_directory_override();
     static const std::string base = [] {

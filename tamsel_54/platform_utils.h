@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "../utf8.h"
 #include "constants.h"
 
 // ---- Platform identification ----------------------------------------------
@@ -56,10 +57,6 @@ std::string session_log_directory();
 std::string session_log_fallback_directory();
 std::string get_resource_path(std::string_view relative_path);
 char path_separator();
-// Paths travel through the game as UTF-8 text. On Windows a path made from a
-// plain string would be read in the ANSI code page, and a folder named in
-// Korean letters would not be found.
-std::filesystem::path path_from_utf8(std::string_view text);
 std::string get_font_name();
 std::optional<std::string> get_font_path();
 

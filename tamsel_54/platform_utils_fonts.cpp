@@ -14,6 +14,7 @@
 #include "../utf8.h"
 #include "language.h"
 #include "platform_utils.h"
+#include "windows_fonts.h"
 
 #if defined(TAMSEL_HAVE_FONTCONFIG)
 #include <fontconfig/fontconfig.h>
@@ -48,13 +49,7 @@ FontPtr open_builtin_font(int size) {
 }
 
 std::string normalise_family_name(std::string_view family) {
-    std::string name;
-    for (char c : family) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (std::isspace(byte)) continue;
-        name += byte < 0x80 ? static_cast<char>(std::tolower(byte)) : c;
-    }
-    return name;
+    return normalise_font_family(family);
 }
 
 #if defined(TAMSEL_HAVE_FONTCONFIG)

@@ -38,7 +38,9 @@ std::string normalise_font_family(std::string_view family) {
     std::string out;
     out.reserve(family.size());
     for (const char c : family) {
-        if (c != ' ') out += ascii_lower(c);
+        // White space of any kind goes: a tab inside a name is no letter.
+        if (c == ' ' || (c >= '\t' && c <= '\r')) continue;
+        out += ascii_lower(c);
     }
     return out;
 }

@@ -11,7 +11,8 @@
 #include <string_view>
 #include <vector>
 
-// Lower case (ASCII letters), spaces removed: "Malgun Gothic" -> "malgungothic".
+// The one family-name normaliser: lower case (ASCII letters), white space
+// removed: "Malgun Gothic" -> "malgungothic". Other bytes (Korean names) stay.
 std::string normalise_font_family(std::string_view family);
 
 // The normalised families a registry value name lists, in order: the

@@ -101,24 +101,21 @@ if [[ -n ${TAMSEL_WINDOWS_SCREENSHOT:-} ]]; then
 fi
 
 log="$game_dir/session_logs/tamsel_54_time_based_prospective_sessions.csv"
-check_log=1
 xdotool key --window "$wid" space
 sleep 1
 if [[ -e $log ]] && grep -q ',stopped,' "$log"; then
     fail "a row was written before the game stopped"
 fi
 xdotool key --window "$wid" Escape
-if ((check_log)); then
-    for _ in $(seq 1 50); do
-        [[ -s $log ]] && break
-        sleep 0.1
-    done
-    [[ -s $log ]] || fail "no session log beside the .exe after Escape ($log)"
-    rows=$(grep -c ',stopped,' "$log" || true)
-    ((rows == 1)) || fail "$rows stopped rows instead of 1: $(cat "$log")"
-    if grep -qv $'\r$' "$log"; then
-        fail "a line of the log does not end in CRLF: $(od -c "$log" | tail -n 5)"
-    fi
+for _ in $(seq 1 50); do
+    [[ -s $log ]] && break
+    sleep 0.1
+done
+[[ -s $log ]] || fail "no session log beside the .exe after Escape ($log)"
+rows=$(grep -c ',stopped,' "$log" || true)
+((rows == 1)) || fail "$rows stopped rows instead of 1: $(cat "$log")"
+if grep -qv $'\r$' "$log"; then
+    fail "a line of the log does not end in CRLF: $(od -c "$log" | tail -n 5)"
 fi
 
 xdotool key --window "$wid" alt+F4
@@ -130,13 +127,7 @@ done
 game_pid=''
 status=$(cat "$tmp/status")
 ((status == 0)) || fail "exit status $status after Alt+F4 (stderr: $(cat "$tmp/stderr"))"
-if ((check_log)); then
-    rows=$(grep -c ',stopped,' "$log" || true)
-    ((rows == 1)) || fail "closing the window on the menu added a row"
-fi
+rows=$(grep -c ',stopped,' "$log" || true)
+((rows == 1)) || fail "closing the window on the menu added a row"
 
-if ((check_log)); then
-    echo "Windows tests passed." >&2
-else
-    echo "Windows tests passed, except the session log row, which was not checked." >&2
-fi
+echo "Windows tests passed." >&2
