@@ -5,8 +5,8 @@
 // animation frame. Usage: node browser_cpu.js <build/web folder> [seconds]
 'use strict';
 
-const { chromium } = require('playwright-core');
-const { spawn, execSync } = require('child_process');
+const { execSync } = require('child_process');
+const { startServer, launchChromium } = require('../tests/browser/harness');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
@@ -15,19 +15,6 @@ const webDir = path.resolve(process.argv[2]);
 const seconds = Number(process.argv[3] || 10);
 const ticksPerSecond = Number(execSync('getconf CLK_TCK').toString().trim());
 
-function startServer(dir) {
-  return new Promise((resolve, reject) => {
-    const server = spawn('python3', ['-u', '-m', 'http.server', '--bind', '127.0.0.1',
-      '--directory', dir, '0'], { stdio: ['ignore', 'pipe', 'pipe'] });
-    let out = '';
-    server.stdout.on('data', (chunk) => {
-      out += chunk;
-      const m = /port (\d+)/.exec(out);
-      if (m) resolve({ server, url: 'http://127.0.0.1:' + m[1] + '/' });
-    });
-    server.on('exit', (code) => reject(new Error('server ended with ' + code)));
-  });
-}
 
 // CPU ticks of every process whose command line names the profile folder.
 function browserTicks(profile) {
@@ -63,13 +50,7 @@ async function main() {
   const game = await startServer(webDir);
   const refs = await startServer(extra);
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'tamsel-cpu-'));
-  const context = await chromium.launchPersistentContext(profile, {
-    executablePath: '/usr/bin/chromium',
-    headless: true,
-    args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-      '--disable-background-networking', '--disable-component-update', '--disable-sync'],
-    viewport: { width: 1440, height: 900 },
-  });
+  const context = await launchChromium(profile);
   const rows = [];
   try {
     const page = context.pages()[0] || await context.newPage();

@@ -2,8 +2,7 @@
 // receives and shows. Usage: node web_page.test.js <build/web folder> [shots folder]
 'use strict';
 
-const { chromium } = require('playwright-core');
-const { spawn } = require('child_process');
+const { startServer, launchChromium } = require('./harness');
 const assert = require('assert/strict');
 const fs = require('fs');
 const os = require('os');
@@ -36,19 +35,6 @@ async function poll(what, check, timeoutMs = 15000) {
   }
 }
 
-function startServer() {
-  return new Promise((resolve, reject) => {
-    const server = spawn('python3', ['-u', '-m', 'http.server', '--bind', '127.0.0.1',
-      '--directory', webDir, '0'], { stdio: ['ignore', 'pipe', 'pipe'] });
-    let out = '';
-    server.stdout.on('data', (chunk) => {
-      out += chunk;
-      const m = /port (\d+)/.exec(out);
-      if (m) resolve({ server, url: 'http://127.0.0.1:' + m[1] + '/' });
-    });
-    server.on('exit', (code) => reject(new Error('server ended with ' + code)));
-  });
-}
 
 // Records every payload the game hands the page, with its time.
 function recordPayloads() {
@@ -442,17 +428,9 @@ async function pageForEveryone(context, url) {
 
 async function main() {
   fs.mkdirSync(shotDir, { recursive: true });
-  const { server, url } = await startServer();
+  const { server, url } = await startServer(webDir);
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'tamsel-chromium-'));
-  const context = await chromium.launchPersistentContext(profile, {
-    executablePath: '/usr/bin/chromium',
-    headless: true,
-    args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-      '--disable-background-networking', '--disable-component-update', '--disable-sync'],
-    viewport: { width: 1440, height: 900 },
-    hasTouch: true,
-    acceptDownloads: true,
-  });
+  const context = await launchChromium(profile, { hasTouch: true, acceptDownloads: true });
   const errors = [];
   try {
     const page = context.pages()[0] || await context.newPage();
