@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -73,8 +74,19 @@ ScreenSize fitted_window_size() {
     SDL_Rect usable{};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return {SCREEN_WIDTH, SCREEN_HEIGHT};
     constexpr int TITLE_BAR = 40;
-    return first_window_size({SCREEN_WIDTH, SCREEN_HEIGHT},
-                             ScreenSize{usable.w, usable.h - TITLE_BAR});
+    ScreenSize wanted{SCREEN_WIDTH, SCREEN_HEIGHT};
+#ifdef _WIN32
+    // The program is DPI-aware: on a display set to 150 % the window is made
+    // 1.5 times as many pixels, and the picture scaled to fill it, so that it
+    // looks the size it would at 100 %.
+    float dpi = 0.0f;
+    if (SDL_GetDisplayDPI(0, nullptr, &dpi, nullptr) == 0 && dpi > 96.0f) {
+        const float scale = std::min(dpi / 96.0f, 3.0f);
+        wanted = {static_cast<int>(SCREEN_WIDTH * scale), static_cast<int>(SCREEN_HEIGHT * scale)};
+    }
+#endif
+    const ScreenSize fitted = first_window_size(wanted, ScreenSize{usable.w, usable.h - TITLE_BAR});
+    return fitted;
 }
 
 }  // namespace
