@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "tamsel_54/constants.h"
+#include "geometry.h"
 
 // `key` is one of SDLK_LEFT, SDLK_RIGHT, SDLK_UP, SDLK_DOWN.
 int move_rect_focus(const std::vector<Rect>& rects, std::optional<int> current_index,

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tamsel_54/constants.h"
+#include "geometry.h"
 
 void set_render_caches_enabled(bool enabled);
 bool render_caches_enabled();

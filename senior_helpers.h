@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tamsel_54/constants.h"
+#include "geometry.h"
 
 // A filled rounded rectangle.
 void fill_rounded_rect(SDL_Surface* screen, const Rect& rect, Color color, int radius);

@@ -1,5 +1,6 @@
 // Shared configuration of the game: screen size, font sizes, palette, states,
-// the integer rectangle, the page's text block, and the content tables.
+// the page's text block, and the content tables. The integer rectangle, the
+// point and the colour are the family's (geometry.h).
 #pragma once
 
 #include <array>
@@ -7,6 +8,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "../geometry.h"
 
 #ifdef __EMSCRIPTEN__
 inline constexpr bool IS_WEB_PLATFORM = true;
@@ -39,11 +42,6 @@ void fix_screen_size(ScreenSize size);
 // for the desktop display mode.
 ScreenSize measure_screen_size();
 
-struct Color {
-    std::uint8_t r, g, b;
-    friend bool operator==(const Color&, const Color&) = default;
-};
-
 namespace COLORS {
 inline constexpr Color WHITE{255, 255, 255};
 inline constexpr Color BLACK{48, 52, 62};
@@ -67,46 +65,6 @@ inline constexpr std::string_view LICENSE = "license";
 inline constexpr std::array<std::string_view, 6> ALL{MENU,           PLAYING,       FEEDBACK,
                                                      LEVEL_COMPLETE, GAME_COMPLETE, LICENSE};
 }  // namespace GAME_STATES
-
-struct Point {
-    int x;
-    int y;
-    friend bool operator==(const Point&, const Point&) = default;
-};
-
-struct Rect {
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-
-    int right() const { return x + width; }
-    int bottom() const { return y + height; }
-    // Floor division so that odd and negative sizes follow the same rule.
-    int centerx() const { return x + floor_half(width); }
-    int centery() const { return y + floor_half(height); }
-    bool contains(int px, int py) const {
-        return x <= px && px < right() && y <= py && py < bottom();
-    }
-    bool contains(Point p) const { return contains(p.x, p.y); }
-    // Halves truncated toward zero: inflate(-56, -56) shrinks by 28 per side.
-    Rect inflate(int dx, int dy) const { return {x - dx / 2, y - dy / 2, width + dx, height + dy}; }
-
-    friend bool operator==(const Rect&, const Rect&) = default;
-
-    static int floor_half(int v) { return v >= 0 ? v / 2 : -((-v + 1) / 2); }
-};
-
-// Top-left corner of an image of size (w, h) placed by one of its anchors.
-inline Point place_center(int w, int h, int cx, int cy) {
-    return {cx - Rect::floor_half(w), cy - Rect::floor_half(h)};
-}
-inline Point place_midtop(int w, int cx, int y) {
-    return {cx - Rect::floor_half(w), y};
-}
-inline Point place_topright(int w, int rx, int y) {
-    return {rx - w, y};
-}
 
 // One text block that the host page draws over the canvas.
 struct ContentBlock {
