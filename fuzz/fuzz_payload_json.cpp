@@ -2,9 +2,9 @@
 // included: the output must stay pure ASCII and valid JSON.
 #include <cstdint>
 #include <cstdlib>
+#include <nlohmann/json.hpp>
 #include <string>
 
-#include "strict_json.h"
 #include "web_dom_overlay.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -25,6 +25,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (unsigned char c : text) {
         if (c < 0x20 || c > 0x7e) std::abort();
     }
-    if (!is_strict_json(text)) std::abort();
+    if (!nlohmann::json::accept(text)) std::abort();
     return 0;
 }

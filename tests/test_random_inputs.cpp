@@ -8,10 +8,10 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <random>
 #include <sstream>
 
-#include "strict_json.h"
 #include "test_support.h"
 #include "web_dom_overlay.h"
 
@@ -151,7 +151,7 @@ class RandomPage : public GameUiPage {
                 return true;
             }
         }
-        if (!is_strict_json(payload)) bad_payload = payload;
+        if (!nlohmann::json::accept(payload)) bad_payload = payload;
         return true;
     }
     JsValue consume_action() override {
