@@ -124,9 +124,7 @@ bool ChoiceGame::handle_events() {
     // closing the window does.
     if (!web_ && stop_signal_pending()) {
         take_stop_signal();
-        _finish_session("stopped");
-        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-        return false;
+        return _handle_intent({Intent::Quit});
     }
     // The window system is asked once a frame; the events it gave are then
     // taken from SDL's queue, at most a frame's worth.
@@ -136,80 +134,117 @@ bool ChoiceGame::handle_events() {
          handled < MAX_EVENTS_PER_FRAME &&
          SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
          ++handled) {
-        switch (event.type) {
-            case SDL_QUIT:
-                _finish_session("stopped");
-                // Whatever follows in this batch is dropped unhandled.
-                SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-                return false;
-            case SDL_KEYDOWN: {
-                // A held key repeats; only its first press counts.
-                if (event.key.repeat != 0) break;
-                const SDL_Keycode key = event.key.keysym.sym;
-                if (!web_ && (key == SDLK_F11 ||
-                              (key == SDLK_RETURN && (event.key.keysym.mod & KMOD_ALT) != 0))) {
-                    _toggle_fullscreen();
-                } else if (key == SDLK_i) {
-                    if (state == GAME_STATES::MENU) _open_guide();
-                } else if (key == SDLK_ESCAPE) {
-                    if (state == GAME_STATES::LICENSE) {
-                        state = GAME_STATES::MENU;
-                    } else if (state == GAME_STATES::PLAYING || state == GAME_STATES::FEEDBACK) {
-                        _finish_session("stopped");
-                        state = GAME_STATES::MENU;
-                    }
-                } else if (key == SDLK_LEFT || key == SDLK_RIGHT || key == SDLK_UP ||
-                           key == SDLK_DOWN) {
-                    if (state == GAME_STATES::PLAYING && !level_study_active()) {
-                        keyboard_focus_index =
-                            move_rect_focus(option_rects, keyboard_focus_index, key);
-                    }
-                } else if (key == SDLK_SPACE || key == SDLK_RETURN) {
-                    if (state == GAME_STATES::MENU) {
-                        _start_new_game();
-                    } else if (state == GAME_STATES::PLAYING) {
-                        if (level_study_active()) {
-                            if (study_guard_frames == 0) _advance_study();
-                        } else {
-                            _handle_choice(keyboard_focus_index);
-                        }
-                    } else if (state == GAME_STATES::LEVEL_COMPLETE) {
-                        _go_next_level();
-                    } else if (state == GAME_STATES::GAME_COMPLETE) {
-                        state = GAME_STATES::MENU;
-                    }
-                }
-                break;
-            }
-            case SDL_MOUSEBUTTONDOWN:
-                // A touch screen sends each tap twice: as a finger and as a
-                // made-up mouse click. The finger is the press; counting the
-                // click too would skip the study screen on the first tap.
-                if (event.button.button == SDL_BUTTON_LEFT &&
-                    event.button.which != SDL_TOUCH_MOUSEID) {
-                    if (auto pos = _pointer_position(event)) _pointer_pressed(*pos);
-                }
-                break;
-            case SDL_FINGERDOWN:
-                if (auto pos = _pointer_position(event)) _pointer_pressed(*pos);
-                break;
-            case SDL_WINDOWEVENT:
-                if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
-                    event.window.event == SDL_WINDOWEVENT_SHOWN ||
-                    event.window.event == SDL_WINDOWEVENT_RESTORED) {
-                    _window_changed(false);
-                } else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                    _window_changed(true);
-                }
-                break;
-            case SDL_MOUSEWHEEL:
-                if (state == GAME_STATES::LICENSE) _scroll_guide(event.wheel.y);
-                break;
-            default:
-                break;
+        if (const std::optional<Intent> intent = _translate(event)) {
+            if (!_handle_intent(*intent)) return false;
         }
     }
     return true;
+}
+
+// Only translates: what an event means, never what it does in a state.
+std::optional<Intent> ChoiceGame::_translate(const SDL_Event& event) const {
+    switch (event.type) {
+        case SDL_QUIT:
+            return Intent{Intent::Quit};
+        case SDL_KEYDOWN: {
+            // A held key repeats; only its first press counts.
+            if (event.key.repeat != 0) return std::nullopt;
+            const SDL_Keycode key = event.key.keysym.sym;
+            const bool alt = (event.key.keysym.mod & KMOD_ALT) != 0;
+            if (!web_ && (key == SDLK_F11 || (key == SDLK_RETURN && alt))) {
+                return Intent{Intent::ToggleFullscreen};
+            }
+            if (key == SDLK_SPACE || key == SDLK_RETURN) return Intent{Intent::Confirm};
+            if (key == SDLK_ESCAPE) return Intent{Intent::Back};
+            if (key == SDLK_i) return Intent{Intent::OpenGuide};
+            if (key == SDLK_LEFT || key == SDLK_RIGHT || key == SDLK_UP || key == SDLK_DOWN) {
+                return Intent{Intent::MoveFocus, std::nullopt, key};
+            }
+            return std::nullopt;
+        }
+        case SDL_MOUSEBUTTONDOWN:
+            // A touch screen sends each tap twice: as a finger and as a
+            // made-up mouse click. The finger is the press; counting the
+            // click too would skip the study screen on the first tap.
+            if (event.button.button != SDL_BUTTON_LEFT || event.button.which == SDL_TOUCH_MOUSEID) {
+                return std::nullopt;
+            }
+            [[fallthrough]];
+        case SDL_FINGERDOWN:
+            if (const auto at = _pointer_position(event)) return Intent{Intent::Confirm, at};
+            return std::nullopt;
+        case SDL_MOUSEWHEEL:
+            return Intent{Intent::Scroll, std::nullopt, 0, event.wheel.y};
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                event.window.event == SDL_WINDOWEVENT_SHOWN ||
+                event.window.event == SDL_WINDOWEVENT_RESTORED) {
+                return Intent{Intent::WindowShown};
+            }
+            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                return Intent{Intent::WindowResized};
+            }
+            return std::nullopt;
+        default:
+            return std::nullopt;
+    }
+}
+
+bool ChoiceGame::_handle_intent(const Intent& intent) {
+    switch (intent.kind) {
+        case Intent::Quit:
+            _finish_session("stopped");
+            // Whatever follows in this batch is dropped unhandled.
+            SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+            return false;
+        case Intent::Confirm:
+            if (intent.at) {
+                _pointer_pressed(*intent.at);
+            } else {
+                _confirm_key();
+            }
+            break;
+        case Intent::Back:
+            if (state == GAME_STATES::LICENSE) {
+                state = GAME_STATES::MENU;
+            } else if (state == GAME_STATES::PLAYING || state == GAME_STATES::FEEDBACK) {
+                _finish_session("stopped");
+                state = GAME_STATES::MENU;
+            }
+            break;
+        case Intent::OpenGuide:
+            if (state == GAME_STATES::MENU) _open_guide();
+            break;
+        case Intent::MoveFocus:
+            if (state == GAME_STATES::PLAYING && !level_study_active()) {
+                keyboard_focus_index =
+                    move_rect_focus(option_rects, keyboard_focus_index, intent.key);
+            }
+            break;
+        case Intent::Scroll:
+            if (state == GAME_STATES::LICENSE) _scroll_guide(intent.amount);
+            break;
+        case Intent::ToggleFullscreen:
+            _toggle_fullscreen();
+            break;
+        case Intent::WindowShown:
+            _window_changed(false);
+            break;
+        case Intent::WindowResized:
+            _window_changed(true);
+            break;
+    }
+    return true;
+}
+
+// Space or Return: the same road as a press, but on the focused option, and
+// nothing on the guide screen.
+void ChoiceGame::_confirm_key() {
+    if (state == GAME_STATES::PLAYING && !level_study_active()) {
+        _handle_choice(keyboard_focus_index);
+    } else if (state != GAME_STATES::LICENSE) {
+        _confirm(std::nullopt);
+    }
 }
 
 void ChoiceGame::default_update() {
@@ -302,22 +337,37 @@ void ChoiceGame::_go_next_level() {
 }
 
 void ChoiceGame::_pointer_pressed(Point pointer_pos) {
+    if (state == GAME_STATES::LICENSE) {
+        state = GAME_STATES::MENU;
+        return;
+    }
+    _confirm(pointer_pos);
+}
+
+// "Go on" in every state, for keys and presses alike; `at` is where a press
+// landed (a key has no place: it chooses the focused option).
+void ChoiceGame::_confirm(std::optional<Point> at) {
     if (state == GAME_STATES::MENU) {
         _start_new_game();
     } else if (state == GAME_STATES::PLAYING) {
         if (level_study_active()) {
+            // The study screen's guard lives here, for every kind of press.
             if (study_guard_frames == 0) _advance_study();
             return;
         }
+        if (!at) {
+            _handle_choice(keyboard_focus_index);
+            return;
+        }
         for (size_t i = 0; i < option_rects.size(); ++i) {
-            if (option_rects[i].contains(pointer_pos)) {
+            if (option_rects[i].contains(*at)) {
                 _handle_choice(static_cast<int>(i));
                 return;
             }
         }
     } else if (state == GAME_STATES::LEVEL_COMPLETE) {
         _go_next_level();
-    } else if (state == GAME_STATES::GAME_COMPLETE || state == GAME_STATES::LICENSE) {
+    } else if (state == GAME_STATES::GAME_COMPLETE) {
         state = GAME_STATES::MENU;
     }
 }

@@ -68,6 +68,27 @@ class FrameClock {
 // laid out from it.
 Rect question_board();
 
+// What an input means, whatever device it came from. The event switch only
+// translates into these; each has one handler that keys, presses and the
+// page's actions share.
+struct Intent {
+    enum Kind {
+        Quit,
+        Confirm,  // Space, Return, a press or a tap (with where it landed)
+        Back,     // Escape
+        OpenGuide,
+        MoveFocus,  // an arrow key
+        Scroll,     // the wheel
+        ToggleFullscreen,
+        WindowShown,
+        WindowResized,
+    };
+    Kind kind = Quit;
+    std::optional<Point> at = std::nullopt;
+    SDL_Keycode key = 0;
+    long long amount = 0;
+};
+
 // Thrown when the game cannot be set up (no display, no window).
 struct StartupError : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -110,6 +131,11 @@ class ChoiceGame {
     void _start_new_game();
     void _go_next_level();
     void _pointer_pressed(Point pointer_pos);
+    // The input edge: an event's meaning, and what each meaning does.
+    std::optional<Intent> _translate(const SDL_Event& event) const;
+    bool _handle_intent(const Intent& intent);
+    void _confirm(std::optional<Point> at);
+    void _confirm_key();
     void _layout(int option_count);
     // The guide screen, opened at its top, and its wheel.
     void _open_guide();

@@ -178,8 +178,7 @@ void _go_menu(ChoiceGame& game) {
 }
 
 void _advance_level(ChoiceGame& game) {
-    game.level_manager.next_level();
-    game.start_level(game.level_manager.current_level);
+    game._go_next_level();
 }
 
 void _handle_action(ChoiceGame& game, const std::optional<std::string>& action,
