@@ -41,7 +41,10 @@ for where in build/windows build/tamsel_54-windows.zip; do
     if [[ -d $where ]]; then
         [[ -s $where/RESEARCH_BASIS.md ]] || fail "no RESEARCH_BASIS.md in $where"
     else
-        unzip -l "$where" | grep -q ' tamsel_54/RESEARCH_BASIS.md$' ||
+        # The listing is taken whole first: grep -q would close the pipe early
+        # and pipefail would count unzip's broken pipe as a failure.
+        listing=$(unzip -l "$where")
+        grep -q ' tamsel_54/RESEARCH_BASIS.md$' <<<"$listing" ||
             fail "no RESEARCH_BASIS.md in $where"
     fi
 done
