@@ -6,8 +6,34 @@
 #include <atomic>
 #include <cstring>
 #include <random>
+#include <vector>
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// Every temporary directory a test made, removed when the test program ends,
+// also those of a test that stopped at a failed assertion before its own
+// clean-up.
+class TempDirCleanup : public ::testing::Environment {
+  public:
+    static std::vector<fs::path>& made() {
+        static std::vector<fs::path> dirs;
+        return dirs;
+    }
+    void TearDown() override {
+        for (const fs::path& dir : made()) {
+            std::error_code ec;
+            fs::remove_all(dir, ec);
+        }
+        made().clear();
+    }
+};
+
+::testing::Environment* const temp_dir_cleanup =
+    ::testing::AddGlobalTestEnvironment(new TempDirCleanup);
+
+}  // namespace
 
 fs::path make_temp_dir(const std::string& tag) {
     static std::atomic<int> counter{0};
@@ -16,6 +42,7 @@ fs::path make_temp_dir(const std::string& tag) {
                           "_" + std::to_string(counter++));
     fs::remove_all(dir);
     fs::create_directories(dir);
+    TempDirCleanup::made().push_back(dir);
     return dir;
 }
 

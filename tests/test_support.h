@@ -11,7 +11,8 @@
 #include "game.h"
 #include "named_screens.h"
 
-// A fresh, empty directory under the system's temporary directory.
+// A fresh, empty directory under the system's temporary directory; removed
+// when the test program ends if the test has not removed it itself.
 std::filesystem::path make_temp_dir(const std::string& tag);
 
 struct TestGameOptions {
