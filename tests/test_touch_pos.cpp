@@ -11,7 +11,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class FakePage : public CanvasMetricsSource {
+class FakeCanvasMetrics : public CanvasMetricsSource {
   public:
     std::optional<CanvasMetrics> metrics;
     mutable int reads = 0;
@@ -125,7 +125,7 @@ TEST(TouchPos, ResolvesByTheFirstRuleThatGivesAPosition) {
         {"a key is no press", SDL_Event{SDL_KEYDOWN}, std::nullopt, false, std::nullopt},
     };
     for (const Case& c : cases) {
-        FakePage page;
+        FakeCanvasMetrics page;
         page.metrics = c.page;
         const CanvasMetricsSource* source = c.browser ? &page : nullptr;
         const auto pos = get_touch_pos(c.event, screen.get(), source);
@@ -140,7 +140,7 @@ TEST(TouchPos, ResolvesByTheFirstRuleThatGivesAPosition) {
 TEST(TouchPos, MappingNeedsAUsableSizeAndANumericOrigin) {
     std::unique_ptr<SDL_Surface, SurfaceDeleter> screen(
         SDL_CreateRGBSurfaceWithFormat(0, 1440, 900, 32, SDL_PIXELFORMAT_RGB888));
-    FakePage page;
+    FakeCanvasMetrics page;
     EXPECT_FALSE(_map_web_client_to_screen(screen.get(), 460, 275, &page));  // no object
     page.metrics = half_size_canvas();
     const auto mapped = _map_web_client_to_screen(screen.get(), 460, 275, &page);
@@ -149,7 +149,7 @@ TEST(TouchPos, MappingNeedsAUsableSizeAndANumericOrigin) {
     EXPECT_EQ(mapped->y, 450);
 
     const auto broken = [&](auto change) {
-        FakePage p;
+        FakeCanvasMetrics p;
         p.metrics = half_size_canvas();
         change(*p.metrics);
         return _map_web_client_to_screen(screen.get(), 460, 275, &p).has_value();
@@ -166,7 +166,7 @@ TEST(TouchPos, MappingNeedsAUsableSizeAndANumericOrigin) {
 // the pointer; the right mouse button is no press.
 TEST(TouchPos, TheGameChoosesTheOptionUnderThePagesPointer) {
     const fs::path log_dir = make_temp_dir("touch");
-    FakePage page;
+    FakeCanvasMetrics page;
     TestGameOptions options;
     options.web = true;
     options.canvas_metrics = &page;

@@ -11,7 +11,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // Stands in for the page's __keltoGameUi.
-struct FakePage : GameUiPage {
+struct FakeGameUiPage : GameUiPage {
     bool present = true;
     bool fail_set_state = false;
     std::vector<std::string> sent;
@@ -141,7 +141,7 @@ class WebOverlay : public ::testing::Test {
 
     fs::path log_dir;
     std::unique_ptr<Game> game;
-    FakePage page;
+    FakeGameUiPage page;
     std::shared_ptr<BrowserOverlayBridge> bridge;
 };
 
