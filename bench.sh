@@ -4,10 +4,12 @@
 # memory, and idle CPU under Xvfb.
 set -euo pipefail
 cd "$(dirname "$0")"
+# shellcheck source=tools/build_lock.sh
+. tools/build_lock.sh
 mapfile -t native_packages <tools/native_packages.txt
 tools/ensure_packages.sh "${native_packages[@]}"
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DTAMSEL_BENCH=ON -DTAMSEL_TESTS=OFF >/dev/null
-cmake --build build-bench -j2 --target frame_bench tamsel_54
+locked cmake --build build-bench -j2 --target frame_bench tamsel_54
 echo "== Drawing alone (dummy video driver)"
 SDL_VIDEODRIVER=dummy build-bench/bin/frame_bench --benchmark_min_time=0.5 --benchmark_color=false
 echo

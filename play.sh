@@ -4,6 +4,8 @@
 #   ./play.sh --web     the browser build, served on 127.0.0.1
 set -euo pipefail
 cd "$(dirname "$0")"
+# shellcheck source=tools/build_lock.sh
+. tools/build_lock.sh
 
 mode=desktop
 case "${1:-}" in
@@ -18,7 +20,7 @@ if [[ $mode == desktop ]]; then
   mapfile -t native_packages <tools/native_packages.txt
   tools/ensure_packages.sh "${native_packages[@]}"
   cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DTAMSEL_TESTS=OFF >/dev/null
-  cmake --build build -j2 --target tamsel_54
+  locked cmake --build build -j2 --target tamsel_54
   exec build/bin/tamsel_54
 elif [[ $mode == web ]]; then
   exec tools/web_build.sh --serve

@@ -10,12 +10,14 @@
 # ones that take a whole game to reach, at 1440 x 900 and 1100 x 740.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# shellcheck source=tools/build_lock.sh
+. tools/build_lock.sh
 build=${1:-build}
 out=docs/screenshots
 
 tools/ensure_packages.sh xvfb xdotool imagemagick x11-utils
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-flock /tmp/tamsel_build.lock cmake --build "$build" -j2 --target tamsel_54 save_screens
+locked cmake --build "$build" -j2 --target tamsel_54 save_screens
 
 work=$(mktemp -d)
 xvfb_pid=""

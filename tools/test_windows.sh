@@ -14,10 +14,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-build_lock=${TAMSEL_BUILD_LOCK-/tmp/tamsel_build.lock}
-locked() {
-    if [[ -n $build_lock ]]; then flock "$build_lock" "$@"; else "$@"; fi
-}
+# shellcheck source=tools/build_lock.sh
+. tools/build_lock.sh
 fail() { echo "test_windows: FAILED: $*" >&2; exit 1; }
 
 tools/ensure_packages.sh wine wine64 xvfb xdotool zip unzip fonts-nanum
@@ -51,23 +49,17 @@ done
 
 echo "== Smoke test of build/windows/tamsel_54.exe under Wine and Xvfb" >&2
 tmp=$(mktemp -d)
-xvfb_pid=''
+# shellcheck source=tools/xvfb.sh
+. tools/xvfb.sh
 game_pid=''
 cleanup() {
-    [[ -n $game_pid ]] && kill "$game_pid" 2>/dev/null || true
-    [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null || true
+    if [[ -n $game_pid ]]; then kill "$game_pid" 2>/dev/null || true; fi
+    stop_xvfb
     rm -rf "$tmp"
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$tmp/display" 2>/dev/null &
-xvfb_pid=$!
-for _ in $(seq 1 100); do
-    [[ -s $tmp/display ]] && break
-    sleep 0.1
-done
-[[ -s $tmp/display ]] || fail "Xvfb did not start"
-export DISPLAY=:$(head -n1 "$tmp/display")
+start_xvfb 1920x1080
 
 game_dir="$tmp/솔가람 게임"
 cp -r build/windows "$game_dir"

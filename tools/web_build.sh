@@ -6,6 +6,8 @@
 #   tools/web_build.sh --serve    then serve build/web on 127.0.0.1 (PORT, default 8054)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# shellcheck source=tools/build_lock.sh
+. tools/build_lock.sh
 root=$PWD
 
 serve=0
@@ -26,12 +28,12 @@ prefix=$(tools/web_deps.sh | tail -n1)
 [[ -d $prefix ]] || { echo "web_build.sh: no dependency prefix" >&2; exit 1; }
 
 tree=$root/build-web
-flock /tmp/tamsel_build.lock emcmake cmake -S . -B "$tree" -DCMAKE_BUILD_TYPE=Release \
+locked emcmake cmake -S . -B "$tree" -DCMAKE_BUILD_TYPE=Release \
   -DTAMSEL_WERROR=ON \
   -DCMAKE_FIND_ROOT_PATH="$prefix" \
   -DSDL2_DIR="$prefix/lib/cmake/SDL2" \
   -DSDL2_ttf_DIR="$prefix/lib/cmake/SDL2_ttf" >/dev/null
-flock /tmp/tamsel_build.lock cmake --build "$tree" -j2 --target tamsel_54
+locked cmake --build "$tree" -j2 --target tamsel_54
 
 out=$root/build/web
 rm -rf "$out"

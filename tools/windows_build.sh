@@ -23,10 +23,8 @@ case "${1:-}" in
     *) echo "windows_build.sh: unknown option '$1' (try --help)" >&2; exit 2 ;;
 esac
 
-build_lock=${TAMSEL_BUILD_LOCK-/tmp/tamsel_build.lock}
-locked() {
-    if [[ -n $build_lock ]]; then flock "$build_lock" "$@"; else "$@"; fi
-}
+# shellcheck source=tools/build_lock.sh
+. tools/build_lock.sh
 
 tools/ensure_packages.sh zip
 # Long, but at the lowest priority and without the build lock (see the script).
