@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "game.h"
-#include "named_screens.h"
+#include "scenario.h"
 
 extern char** environ;
 
@@ -38,12 +38,10 @@ std::unique_ptr<Game> make_game() {
     // The dummy driver measures the drawing alone; bench.sh also runs the
     // table with SDL_VIDEODRIVER=x11 under Xvfb, where presenting is real.
     SDL_setenv("SDL_VIDEODRIVER", "dummy", 0);
-    fix_screen_size({1440, 900});
-    GameOptions options;
-    options.web = false;
-    options.rng = std::mt19937_64(2024);
-    options.log_dir = bench_log_dir().string();
-    return std::make_unique<Game>(std::move(options));
+    ScenarioGameOptions options;
+    options.seed = 2024;
+    options.dummy_video = false;
+    return make_scenario_game(bench_log_dir(), options);
 }
 
 Game& shared_game() {
@@ -110,8 +108,8 @@ void scaled_floor(benchmark::State& state) {
     Game& game = shared_game();
     ScaledWindow scaled(game);
     SDL_Surface* window = game.window_surface();
-    const Uint32 background = SDL_MapRGB(window->format, COLORS::BACKGROUND.r,
-                                         COLORS::BACKGROUND.g, COLORS::BACKGROUND.b);
+    const Uint32 background = SDL_MapRGB(window->format, COLORS::BACKGROUND.r, COLORS::BACKGROUND.g,
+                                         COLORS::BACKGROUND.b);
     for (auto _ : state) {
         SDL_FillRect(window, nullptr, background);
         SDL_UpdateWindowSurface(game.window());
@@ -147,13 +145,6 @@ class TableReporter : public benchmark::ConsoleReporter {
 
 double seconds_since(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-void push_key(SDL_Keycode key) {
-    SDL_Event event{};
-    event.type = SDL_KEYDOWN;
-    event.key.keysym.sym = key;
-    SDL_PushEvent(&event);
 }
 
 // Three levels played as a player would, frame by frame without the limiter:
@@ -263,12 +254,12 @@ int main(int argc, char** argv) {
             ->Unit(benchmark::kMicrosecond);
     }
     benchmark::RegisterBenchmark("scaled: floor", scaled_floor)->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("scaled: painted question",
-                                 [](benchmark::State& state) { scaled_frame(state, true); })
-        ->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("scaled: kept question",
-                                 [](benchmark::State& state) { scaled_frame(state, false); })
-        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("scaled: painted question", [](benchmark::State& state) {
+        scaled_frame(state, true);
+    })->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("scaled: kept question", [](benchmark::State& state) {
+        scaled_frame(state, false);
+    })->Unit(benchmark::kMicrosecond);
     benchmark::Initialize(&argc, argv);
     TableReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

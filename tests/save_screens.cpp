@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "game.h"
+#include "scenario.h"
 
 namespace fs = std::filesystem;
 
@@ -33,12 +33,13 @@ int main(int argc, char** argv) {
     }
     const fs::path dir = argv[1];
     fs::create_directories(dir);
-    fix_screen_size({std::atoi(argv[2]), std::atoi(argv[3])});
-
-    GameOptions options;
-    options.rng = std::mt19937_64(20240611);
-    options.log_dir = (fs::temp_directory_path() / "tamsel_save_screens_logs").string();
-    Game game(std::move(options));
+    ScenarioGameOptions options;
+    options.size = {std::atoi(argv[2]), std::atoi(argv[3])};
+    options.seed = 20240611;
+    options.dummy_video = false;  // the real driver, under Xvfb
+    const auto made =
+        make_scenario_game(fs::temp_directory_path() / "tamsel_save_screens_logs", options);
+    Game& game = *made;
 
     save(game, dir, "menu");
     game._start_new_game();
@@ -49,13 +50,7 @@ int main(int argc, char** argv) {
     game._advance_study();
     save(game, dir, "question");
     // The longer of the two toasts: a wrong answer.
-    const Trial* trial = game.level_manager.get_current_trial();
-    int wrong = 0;
-    while (trial->options[static_cast<size_t>(wrong)] ==
-           (trial->is_reminder ? std::string(REMINDER_OPTION) : trial->answer)) {
-        ++wrong;
-    }
-    game._handle_choice(wrong);
+    game._handle_choice(wrong_option(game));
     save(game, dir, "feedback");
     game.feedback_timer = 0;
     game.summary_lines = {"이번 단계 점수 7 / 8"};

@@ -47,61 +47,12 @@ fs::path make_temp_dir(const std::string& tag) {
 }
 
 std::unique_ptr<Game> make_test_game(const fs::path& log_dir, TestGameOptions options) {
-    SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
-    fix_screen_size(options.size);
-    GameOptions game_options;
-    game_options.web = options.web;
-    game_options.rng = std::mt19937_64(options.seed);
-    game_options.log_dir = log_dir.string();
-    game_options.canvas_metrics = options.canvas_metrics;
-    auto game = std::make_unique<Game>(std::move(game_options));
-    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-    return game;
-}
-
-void push_key(SDL_Keycode key) {
-    SDL_Event event{};
-    event.type = SDL_KEYDOWN;
-    event.key.keysym.sym = key;
-    event.key.state = SDL_PRESSED;
-    SDL_PushEvent(&event);
-}
-
-void push_mouse(int x, int y, Uint8 button) {
-    SDL_Event event{};
-    event.type = SDL_MOUSEBUTTONDOWN;
-    event.button.button = button;
-    event.button.x = x;
-    event.button.y = y;
-    event.button.state = SDL_PRESSED;
-    SDL_PushEvent(&event);
-}
-
-void push_finger(float x, float y) {
-    SDL_Event event{};
-    event.type = SDL_FINGERDOWN;
-    event.tfinger.x = x;
-    event.tfinger.y = y;
-    SDL_PushEvent(&event);
-}
-
-void push_wheel(int y) {
-    SDL_Event event{};
-    event.type = SDL_MOUSEWHEEL;
-    event.wheel.y = y;
-    SDL_PushEvent(&event);
-}
-
-void push_quit() {
-    SDL_Event event{};
-    event.type = SDL_QUIT;
-    SDL_PushEvent(&event);
-}
-
-void wait_out_study_guard(Game& game) {
-    for (int frame = 0; frame < STUDY_GUARD_FRAMES && game.study_guard_frames > 0; ++frame) {
-        game.step_frame();
-    }
+    ScenarioGameOptions scenario;
+    scenario.size = options.size;
+    scenario.web = options.web;
+    scenario.seed = options.seed;
+    scenario.canvas_metrics = options.canvas_metrics;
+    return make_scenario_game(log_dir, scenario);
 }
 
 void reach_first_question(Game& game) {
@@ -112,15 +63,6 @@ void reach_first_question(Game& game) {
     game.step_frame();
     ASSERT_EQ(game.state, GAME_STATES::PLAYING);
     ASSERT_FALSE(game.level_study_active());
-}
-
-int run_until_not_feedback(Game& game, int limit) {
-    int frames = 0;
-    while (game.state == GAME_STATES::FEEDBACK && frames < limit) {
-        game.step_frame();
-        ++frames;
-    }
-    return frames;
 }
 
 Color pixel_at(SDL_Surface* surface, int x, int y) {

@@ -1,0 +1,112 @@
+#include "scenario.h"
+
+#include <string>
+
+namespace fs = std::filesystem;
+
+std::unique_ptr<Game> make_scenario_game(const fs::path& log_dir, ScenarioGameOptions options) {
+    if (options.dummy_video) SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
+    fix_screen_size(options.size);
+    GameOptions game_options;
+    game_options.web = options.web;
+    game_options.rng = std::mt19937_64(options.seed);
+    game_options.log_dir = log_dir.string();
+    game_options.canvas_metrics = options.canvas_metrics;
+    auto game = std::make_unique<Game>(std::move(game_options));
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    return game;
+}
+
+void push_key(SDL_Keycode key) {
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.keysym.sym = key;
+    event.key.state = SDL_PRESSED;
+    SDL_PushEvent(&event);
+}
+
+void push_mouse(int x, int y, Uint8 button) {
+    SDL_Event event{};
+    event.type = SDL_MOUSEBUTTONDOWN;
+    event.button.button = button;
+    event.button.x = x;
+    event.button.y = y;
+    event.button.state = SDL_PRESSED;
+    SDL_PushEvent(&event);
+}
+
+void push_finger(float x, float y) {
+    SDL_Event event{};
+    event.type = SDL_FINGERDOWN;
+    event.tfinger.x = x;
+    event.tfinger.y = y;
+    SDL_PushEvent(&event);
+}
+
+void push_wheel(int y) {
+    SDL_Event event{};
+    event.type = SDL_MOUSEWHEEL;
+    event.wheel.y = y;
+    SDL_PushEvent(&event);
+}
+
+void push_quit() {
+    SDL_Event event{};
+    event.type = SDL_QUIT;
+    SDL_PushEvent(&event);
+}
+
+void wait_out_study_guard(Game& game) {
+    for (int frame = 0; frame < STUDY_GUARD_FRAMES && game.study_guard_frames > 0; ++frame) {
+        game.step_frame();
+    }
+}
+
+int run_until_not_feedback(Game& game, int limit) {
+    int frames = 0;
+    while (game.state == GAME_STATES::FEEDBACK && frames < limit) {
+        game.step_frame();
+        ++frames;
+    }
+    return frames;
+}
+
+void show_named_screen(Game& game, std::string_view screen) {
+    game.state = std::string(GAME_STATES::MENU);
+    game.feedback_timer = 0;
+    if (screen == "menu") return;
+    if (screen == "guide") {
+        game.state = std::string(GAME_STATES::LICENSE);
+        game.license_scroll_offset = 3;
+        return;
+    }
+    if (screen == "level complete" || screen == "game complete") {
+        game.summary_lines = {"이번 단계 점수 5 / 6", "정답 5"};
+        game.total_score = 160;
+        game.total_trials = 170;
+        game.state = std::string(screen == "level complete" ? GAME_STATES::LEVEL_COMPLETE
+                                                            : GAME_STATES::GAME_COMPLETE);
+        return;
+    }
+    // Level index 0 has three study lines, index 17 five.
+    game.start_level(screen == "study, 5 lines" ? 17 : 0);
+    if (screen.substr(0, 5) == "study") return;
+    game._advance_study();
+    game.keyboard_focus_index = 2;
+    // The longer of the two toasts: a wrong answer.
+    if (screen == "question + toast") game._handle_choice(wrong_option(game));
+}
+
+int right_option(const Game& game) {
+    const Trial* trial = game.level_manager.get_current_trial();
+    if (trial == nullptr) return -1;
+    for (int i = 0; i < static_cast<int>(trial->options.size()); ++i) {
+        const std::string& text = trial->options[static_cast<size_t>(i)];
+        if (trial->is_reminder ? text == REMINDER_OPTION : text == trial->answer) return i;
+    }
+    return -1;
+}
+
+int wrong_option(const Game& game) {
+    return (right_option(game) + 1) % 4;
+}
