@@ -4,9 +4,12 @@
 # a failure prints the seed to replay with TAMSEL_RANDOM_SEED.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-tools/ensure_packages.sh $(cat tools/native_packages.txt)
+# shellcheck source=tools/build_lock.sh
+. tools/build_lock.sh
+mapfile -t native_packages <tools/native_packages.txt
+tools/ensure_packages.sh "${native_packages[@]}"
 cmake -S . -B build-longrun -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAMSEL_SANITIZE=ON >/dev/null
-cmake --build build-longrun -j2 --target test_random_inputs
+locked cmake --build build-longrun -j2 --target test_random_inputs
 TAMSEL_RANDOM_FRAMES=${TAMSEL_RANDOM_FRAMES:-200000} \
 TAMSEL_RANDOM_EVENTS=${TAMSEL_RANDOM_EVENTS:-1000000} \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Wine set-up shared by the Windows scripts. Source it from bash, then call
 # prepare_wine_prefix. It never touches ~/.wine: the prefix is our own,
 #
@@ -28,11 +29,11 @@ prepare_wine_prefix() {
         [[ -f $WINEPREFIX/.tamsel-ready ]] && exit 0
         echo "Creating the Wine prefix $WINEPREFIX" >&2
         # No display is needed to create it.
-        DISPLAY= "$wine_loader" wineboot --init >/dev/null 2>&1 || true
-        DISPLAY= "$wine_loader" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f \
+        DISPLAY='' "$wine_loader" wineboot --init >/dev/null 2>&1 || true
+        DISPLAY='' "$wine_loader" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f \
             >/dev/null 2>&1
         wineserver -w
-        DISPLAY= "$wine_loader" reg query 'HKCU\Software\Wine\X11 Driver' /v Managed 2>/dev/null |
+        DISPLAY='' "$wine_loader" reg query 'HKCU\Software\Wine\X11 Driver' /v Managed 2>/dev/null |
             grep -q 'Managed.*N' || { echo "could not set up $WINEPREFIX" >&2; exit 1; }
         touch "$WINEPREFIX/.tamsel-ready"
     ) 8>"$WINEPREFIX.lock"
