@@ -3,10 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
-#include <filesystem>
-
-#include "log_file_append.h"
-#include "utf8.h"
 
 #if defined(_WIN32)
 #define WIN32_LEAN_AND_MEAN
@@ -17,20 +13,10 @@
 #define TAMSEL_DEFAULT_LOG_DIR "session_logs"
 #endif
 
-namespace fs = std::filesystem;
 using std::chrono::steady_clock;
 using std::chrono::system_clock;
 
 namespace {
-
-std::string absolute_dir(const std::string& dir) {
-    std::error_code ec;
-    fs::path path = fs::absolute(path_from_utf8(dir), ec);
-    if (ec) return dir;
-    // Links are resolved as far as the path exists already.
-    const fs::path resolved = fs::weakly_canonical(path, ec);
-    return utf8_from_path(ec ? path : resolved);
-}
 
 long long metric_or_zero(const std::map<std::string, long long>& metrics, const char* key) {
     const auto it = metrics.find(key);
@@ -68,27 +54,6 @@ const std::vector<std::string>& session_log_columns() {
     return columns;
 }
 
-std::string csv_field(const std::string& value) {
-    if (value.find_first_of(",\"\r\n") == std::string::npos) return value;
-    std::string quoted = "\"";
-    for (const char c : value) {
-        if (c == '"') quoted += '"';
-        quoted += c;
-    }
-    quoted += '"';
-    return quoted;
-}
-
-std::string csv_row(const std::vector<std::string>& fields) {
-    std::string row;
-    for (size_t i = 0; i < fields.size(); ++i) {
-        if (i > 0) row += ',';
-        row += csv_field(fields[i]);
-    }
-    row += "\r\n";
-    return row;
-}
-
 std::string format_local_timestamp(system_clock::time_point when) {
     // Fractions are dropped, not rounded: 10:00:00.9 is still 10:00:00.
     const std::time_t seconds =
@@ -108,45 +73,22 @@ std::string format_local_timestamp(system_clock::time_point when) {
 SessionLogger::SessionLogger(std::string game_key, std::optional<std::string> log_dir,
                              SessionClock clock)
     : game_key_(std::move(game_key)),
-      log_dir_(absolute_dir(log_dir.value_or(TAMSEL_DEFAULT_LOG_DIR))),
+      file_(log_dir.value_or(TAMSEL_DEFAULT_LOG_DIR), game_key_ + "_sessions.csv",
+            session_log_columns()),
       clock_(std::move(clock)) {}
-
-std::string SessionLogger::log_path() const {
-    return utf8_from_path(path_from_utf8(log_dir_) / path_from_utf8(game_key_ + "_sessions.csv"));
-}
-
-void SessionLogger::set_fallback_dir(std::string dir,
-                                     std::function<void(const std::string&)> on_switch) {
-    fallback_dir_ = absolute_dir(dir);
-    on_switch_ = std::move(on_switch);
-}
-
-bool SessionLogger::switch_to_fallback() {
-    if (!fallback_dir_ || *fallback_dir_ == log_dir_) return false;
-    log_dir_ = *fallback_dir_;
-    fallback_dir_.reset();
-    ++revision_;
-    if (on_switch_) on_switch_(log_dir_);
-    return true;
-}
 
 bool SessionLogger::start(const std::string& language) {
     ++revision_;
     // A session point: rows left over from an earlier failure go first.
-    write_pending();
-    std::error_code ec;
-    fs::create_directories(path_from_utf8(log_dir_), ec);
-    if (ec && switch_to_fallback()) {
-        ec.clear();
-        fs::create_directories(path_from_utf8(log_dir_), ec);
-    }
+    file_.flush_pending();
+    const bool folder_made = file_.make_folder();
     active_ = true;
     started_at_ = clock_.wall();
     started_steady_ = clock_.steady();
     metrics_ = {{"levels_cleared", 0}, {"correct_actions", 0}, {"wrong_actions", 0},
                 {"hints_used", 0},     {"restarts", 0},        {"score", 0}};
     metadata_ = {{"language", language}};
-    return !ec;
+    return folder_made;
 }
 
 void SessionLogger::increment(const std::string& key, long long amount) {
@@ -189,58 +131,14 @@ std::string SessionLogger::build_row(const std::string& status) const {
 }
 
 bool SessionLogger::finish(const std::string& status) {
-    if (!active_ || !started_at_) return pending_rows_.empty();
+    if (!active_ || !started_at_) return pending_rows().empty();
     // The row is fixed now, with this status and this end, whether or not
     // the disk takes it at once.
     ++revision_;
-    pending_rows_.push_back(build_row(status));
+    std::string row = build_row(status);
     active_ = false;
     started_at_.reset();
     metrics_.clear();
     metadata_.clear();
-    return write_pending();
-}
-
-bool SessionLogger::flush_pending() {
-    return write_pending();
-}
-
-bool SessionLogger::write_pending() {
-    bool folder_refused = false;
-    if (write_pending_here(folder_refused)) return true;
-    // Only a folder that cannot be had moves the log; a full disk or a link
-    // at the file's name keeps the row waiting where it belongs.
-    return folder_refused && switch_to_fallback() && write_pending_here(folder_refused);
-}
-
-bool SessionLogger::write_pending_here(bool& folder_refused) {
-    folder_refused = false;
-    if (pending_rows_.empty()) return true;
-    auto fail = [this](const std::string& why) {
-        last_error_ = why;
-        return false;
-    };
-
-    std::error_code ec;
-    const fs::path dir = path_from_utf8(log_dir_);
-    fs::create_directories(dir, ec);
-    if (ec) {
-        folder_refused = true;
-        return fail("the directory " + log_dir_ + " cannot be made: " + ec.message());
-    }
-
-    std::string rows;
-    for (const std::string& row : pending_rows_) rows += row;
-    // Header and rows go out in one append, so that a failure is undone as a
-    // whole and no half row is ever left in the file.
-    const AppendResult result =
-        append_log_rows(path_from_utf8(log_path()), csv_row(session_log_columns()), rows);
-    if (!result.written) {
-        folder_refused = result.denied;
-        return fail(result.error);
-    }
-    ++revision_;
-    pending_rows_.clear();
-    last_error_.clear();
-    return true;
+    return file_.append(std::move(row));
 }

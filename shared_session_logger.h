@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "csv_log_file.h"
+
 // The two clocks a session reads: the wall clock for the time stamps, a
 // monotonic clock for the duration, so that a clock change during a session
 // cannot make its duration wrong or negative. The monotonic clock counts the
@@ -31,12 +33,6 @@ std::chrono::steady_clock::time_point suspend_aware_now();
 
 // The column names, in the order of every row.
 const std::vector<std::string>& session_log_columns();
-
-// One CSV field: quoted only when it holds a comma, a double quote, a CR or
-// a LF, with inner double quotes doubled.
-std::string csv_field(const std::string& value);
-// Fields joined by commas, ending with CR LF.
-std::string csv_row(const std::vector<std::string>& fields);
 
 // A local date-time without zone and without fractions: 2024-01-15T10:00:02.
 std::string format_local_timestamp(std::chrono::system_clock::time_point when);
@@ -60,46 +56,46 @@ class SessionLogger {
     bool finish(const std::string& status);
 
     // Writes the rows still pending; gives true when none is left.
-    bool flush_pending();
+    bool flush_pending() { return file_.flush_pending(); }
 
     // A second folder for the log, for when the first cannot be made or the
     // file in it cannot be opened for want of permission (an installed copy
     // in a folder the player may not write). From then on the log goes
     // there; `on_switch` is told once, with the new folder.
-    void set_fallback_dir(std::string dir, std::function<void(const std::string&)> on_switch);
+    void set_fallback_dir(std::string dir, std::function<void(const std::string&)> on_switch) {
+        file_.set_fallback_dir(std::move(dir), std::move(on_switch));
+    }
 
     bool active() const { return active_; }
     const std::string& game_key() const { return game_key_; }
-    const std::string& log_dir() const { return log_dir_; }
-    std::string log_path() const;
+    const std::string& log_dir() const { return file_.dir(); }
+    std::string log_path() const { return file_.path(); }
+    // When the open session began, on the wall clock; nothing when none is
+    // open. Other logs of the same session join on its stamp.
+    const std::optional<std::chrono::system_clock::time_point>& started_at() const {
+        return started_at_;
+    }
+    const CsvLogFile& file() const { return file_; }
     const std::map<std::string, long long>& metrics() const { return metrics_; }
     const std::map<std::string, std::string>& metadata() const { return metadata_; }
     // Finished rows not yet on disk, oldest first, each ending with CR LF.
-    const std::vector<std::string>& pending_rows() const { return pending_rows_; }
+    const std::vector<std::string>& pending_rows() const { return file_.pending_rows(); }
     // Why the last attempt to write failed; empty after a success.
-    const std::string& last_error() const { return last_error_; }
+    const std::string& last_error() const { return file_.last_error(); }
     // Grows with every change of the session or of the rows kept, so that a
     // copy can tell whether it is still current.
-    unsigned long long revision() const { return revision_; }
+    unsigned long long revision() const { return revision_ + file_.revision(); }
 
   private:
     std::string build_row(const std::string& status) const;
-    bool write_pending();
-    bool write_pending_here(bool& folder_refused);
-    // Moves the log to the fallback folder, once; false when there is none.
-    bool switch_to_fallback();
 
     std::string game_key_;
-    std::string log_dir_;
+    CsvLogFile file_;
     SessionClock clock_;
     bool active_ = false;
     std::optional<std::chrono::system_clock::time_point> started_at_;
     std::chrono::steady_clock::time_point started_steady_{};
     std::map<std::string, long long> metrics_;
     std::map<std::string, std::string> metadata_;
-    std::vector<std::string> pending_rows_;
-    std::string last_error_;
     unsigned long long revision_ = 0;
-    std::optional<std::string> fallback_dir_;
-    std::function<void(const std::string&)> on_switch_;
 };

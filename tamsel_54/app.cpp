@@ -27,17 +27,7 @@ void print_banner() {
 }
 
 std::string unwritten_sessions_report(const SessionLogger& logger) {
-    std::string report;
-    for (const std::string& row : logger.pending_rows()) {
-        // The row itself goes into the line, so that it can still be
-        // recovered from the terminal or a captured error stream.
-        std::string text = row;
-        while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-        report += "tamsel_54: a finished session could not be written to " + logger.log_path();
-        if (!logger.last_error().empty()) report += " (" + logger.last_error() + ")";
-        report += ": " + text + "\n";
-    }
-    return report;
+    return unwritten_rows_report(logger.file(), "a finished session");
 }
 
 namespace {
@@ -60,8 +50,15 @@ void rescue_at_exit() {
 
 std::string desktop_usage() {
     return "Usage: tamsel_54 [--fullscreen]\n"
-           "  --fullscreen  start in full screen\n"
-           "  --help        show this help\n"
+           "       tamsel_54 --report [--logs DIR] [--report-out FILE] [--no-open]\n"
+           "  --fullscreen       start in full screen\n"
+           "  --report           make the progress report from the logs, print where it is\n"
+           "                     and open it in the web browser\n"
+           "  --logs DIR         read the logs from DIR (default: the game's log folder)\n"
+           "  --report-out FILE  write the report to FILE (default: report.html beside\n"
+           "                     the logs)\n"
+           "  --no-open          do not open the report\n"
+           "  --help             show this help\n"
            "In the game: F11 or Alt+Return switches between the window and full screen;\n"
            "Escape goes back to the menu; closing the window ends the game.\n";
 }
@@ -121,6 +118,8 @@ int run_desktop(const DesktopOptions& desktop) {
                              "in %s\n",
                              dir.c_str());
             });
+            // The answers follow the sessions; the message above says where.
+            game->trial_log.set_fallback_dir(fallback, nullptr);
         }
         game->run();
     } catch (const std::exception& error) {
@@ -134,7 +133,9 @@ int run_desktop(const DesktopOptions& desktop) {
     if (game) {
         game->_finish_session("stopped");
         game->session_logger.flush_pending();
-        const std::string report = unwritten_sessions_report(game->session_logger);
+        game->trial_log.flush_pending();
+        const std::string report = unwritten_sessions_report(game->session_logger) +
+                                   unwritten_rows_report(game->trial_log, "an answer");
         log_written = report.empty();
         std::fputs(report.c_str(), stderr);
         rescue.close();

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <exception>
 #include <memory>
+#include <vector>
 
 #include "app.h"
 #include "game.h"
@@ -108,15 +109,18 @@ void hand_page_texts(const Game& game) {
     kelto_page_texts(json.data(), static_cast<int>(json.size()));
 }
 
-// What the page-closing hook needs; set while the loop runs.
+// What the page-closing hook needs; set while the loop runs. The mirrors
+// keep the session log and the per-answer log.
 Game* running_game = nullptr;
-SessionLogMirror* running_mirror = nullptr;
+std::vector<SessionLogMirror>* running_mirrors = nullptr;
 
 void persist_log() noexcept {
-    if (running_mirror == nullptr) return;
-    try {
-        running_mirror->persist_new_rows();
-    } catch (...) {
+    if (running_mirrors == nullptr) return;
+    for (SessionLogMirror& mirror : *running_mirrors) {
+        try {
+            mirror.persist_new_rows();
+        } catch (...) {
+        }
     }
 }
 
@@ -130,6 +134,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tamsel_page_closing() {
         if (running_game->session_active) {
             running_game->_finish_session("stopped");
             running_game->session_logger.flush_pending();
+            running_game->trial_log.flush_pending();
             // If the page comes back from the browser's page cache, it shows
             // the menu rather than a run whose session was closed.
             running_game->state = GAME_STATES::MENU;
@@ -152,15 +157,15 @@ int run_web() {
 
     std::unique_ptr<Game> game;
     std::unique_ptr<PageRecordStore> storage;
-    std::unique_ptr<SessionLogMirror> mirror;
+    std::vector<SessionLogMirror> mirrors;
     std::exception_ptr failure;
     try {
         game = std::make_unique<Game>();
-        const std::string log_path = game->session_logger.log_path();
         storage = std::make_unique<PageRecordStore>();
-        mirror = std::make_unique<SessionLogMirror>(log_path, *storage);
-        mirror->restore();
-        running_mirror = mirror.get();
+        mirrors.emplace_back(game->session_logger.log_path(), *storage);
+        mirrors.emplace_back(game->trial_log.path(), *storage);
+        for (SessionLogMirror& mirror : mirrors) mirror.restore();
+        running_mirrors = &mirrors;
         apply_web_dom_overlay(*game, "tamsel_54");
         hand_page_texts(*game);
         running_game = game.get();
@@ -182,13 +187,14 @@ int run_web() {
         try {
             game->_finish_session("stopped");
             game->session_logger.flush_pending();
+            game->trial_log.flush_pending();
         } catch (...) {
             if (!failure) failure = std::current_exception();
         }
         persist_log();
         game->shutdown();
     }
-    running_mirror = nullptr;
+    running_mirrors = nullptr;
     SDL_Quit();
     if (failure) std::rethrow_exception(failure);
     return 0;

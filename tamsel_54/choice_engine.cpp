@@ -36,11 +36,15 @@ void FrameClock::tick(int fps) {
 
 ChoiceGame::ChoiceGame(GameOptions options, GameSettings settings)
     : level_manager(take_generator(options.rng)),
-      session_logger(std::string(settings.session_name),
-                     options.log_dir && !options.log_dir->empty() ? *options.log_dir
-                                                                  : session_log_directory()),
+      session_logger(
+          std::string(settings.session_name),
+          options.log_dir && !options.log_dir->empty() ? *options.log_dir : session_log_directory(),
+          options.clock.value_or(SessionClock::system())),
+      trial_log(session_logger.log_dir(), trial_log_file_name(std::string(settings.session_name)),
+                trial_log_columns()),
       web_(options.web),
       settings_(settings),
+      log_clock_(options.clock.value_or(SessionClock::system())),
       canvas_metrics_(options.canvas_metrics),
       rescue_(options.rescue) {
     setup_sdl_environment();
@@ -171,7 +175,11 @@ std::optional<Intent> ChoiceGame::_translate(const SDL_Event& event) const {
             }
             [[fallthrough]];
         case SDL_FINGERDOWN:
-            if (const auto at = _pointer_position(event)) return Intent{Intent::Confirm, at};
+            if (const auto at = _pointer_position(event)) {
+                const InputDevice device =
+                    event.type == SDL_FINGERDOWN ? InputDevice::Touch : InputDevice::Mouse;
+                return Intent{Intent::Confirm, at, 0, 0, device};
+            }
             return std::nullopt;
         case SDL_MOUSEWHEEL:
             return Intent{Intent::Scroll, std::nullopt, 0, event.wheel.y};
@@ -199,7 +207,7 @@ bool ChoiceGame::_handle_intent(const Intent& intent) {
             return false;
         case Intent::Confirm:
             if (intent.at) {
-                _pointer_pressed(*intent.at);
+                _pointer_pressed(*intent.at, intent.device);
             } else {
                 _confirm_key();
             }
@@ -280,6 +288,13 @@ void ChoiceGame::_prepare_trial() {
     _layout(trial != nullptr ? static_cast<int>(trial->options.size()) : 0);
     keyboard_focus_index = 0;
     state = GAME_STATES::PLAYING;
+    question_shown_at_.reset();
+}
+
+void ChoiceGame::_note_question_shown() {
+    if (state == GAME_STATES::PLAYING && !level_study_active() && !question_shown_at_) {
+        question_shown_at_ = log_clock_.steady();
+    }
 }
 
 void ChoiceGame::_set_feedback(std::string_view message_key, Color color) {
@@ -288,10 +303,13 @@ void ChoiceGame::_set_feedback(std::string_view message_key, Color color) {
     feedback_timer = feedback_duration();
 }
 
-void ChoiceGame::_handle_choice(int option_index) {
+void ChoiceGame::_handle_choice(int option_index, InputDevice device) {
     if (state != GAME_STATES::PLAYING || level_study_active()) return;
     if (option_index < 0 || option_index >= static_cast<int>(option_rects.size())) return;
     const bool right = level_manager.check_answer(option_index);
+    if (const Trial* trial = level_manager.get_current_trial()) {
+        _record_trial(*trial, option_index, right, device);
+    }
     ++total_trials;
     if (right) ++total_score;
     session_logger.increment(right ? "correct_actions" : "wrong_actions");
@@ -302,6 +320,32 @@ void ChoiceGame::_handle_choice(int option_index) {
         _set_feedback("wrong", COLORS::ERROR);
     }
     state = GAME_STATES::FEEDBACK;
+}
+
+void ChoiceGame::_record_trial(const Trial& trial, int option_index, bool right,
+                               InputDevice device) {
+    TrialAnswer answer;
+    answer.level = level_manager.current_level + 1;
+    answer.question = level_manager.current_trial_index + 1;
+    answer.questions_in_level = static_cast<int>(level_manager.trials.size());
+    answer.promise = trial.is_reminder;
+    for (const auto& [slot, errand] : level_manager.promises) {
+        if (slot == level_manager.current_trial_index) answer.errand = errand;
+    }
+    answer.expected = trial.is_reminder ? std::string(REMINDER_OPTION) : trial.answer;
+    answer.chosen = trial.options.at(static_cast<size_t>(option_index));
+    answer.correct = right;
+    if (question_shown_at_) {
+        answer.response_ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                 log_clock_.steady() - *question_shown_at_)
+                                 .count();
+    }
+    answer.input = device;
+    const auto& started = session_logger.started_at();
+    const std::string session_stamp = started ? format_local_timestamp(*started) : "";
+    // A row the disk refuses waits in memory and goes out with the next one.
+    trial_log.append(trial_row(session_stamp, format_local_timestamp(log_clock_.wall()), answer,
+                               REMINDER_OPTION));
 }
 
 void ChoiceGame::_advance_after_feedback() {
@@ -336,17 +380,17 @@ void ChoiceGame::_go_next_level() {
     start_level(level_manager.current_level);
 }
 
-void ChoiceGame::_pointer_pressed(Point pointer_pos) {
+void ChoiceGame::_pointer_pressed(Point pointer_pos, InputDevice device) {
     if (state == GAME_STATES::LICENSE) {
         state = GAME_STATES::MENU;
         return;
     }
-    _confirm(pointer_pos);
+    _confirm(pointer_pos, device);
 }
 
 // "Go on" in every state, for keys and presses alike; `at` is where a press
 // landed (a key has no place: it chooses the focused option).
-void ChoiceGame::_confirm(std::optional<Point> at) {
+void ChoiceGame::_confirm(std::optional<Point> at, InputDevice device) {
     if (state == GAME_STATES::MENU) {
         _start_new_game();
     } else if (state == GAME_STATES::PLAYING) {
@@ -356,12 +400,12 @@ void ChoiceGame::_confirm(std::optional<Point> at) {
             return;
         }
         if (!at) {
-            _handle_choice(keyboard_focus_index);
+            _handle_choice(keyboard_focus_index, device);
             return;
         }
         for (size_t i = 0; i < option_rects.size(); ++i) {
             if (option_rects[i].contains(*at)) {
-                _handle_choice(static_cast<int>(i));
+                _handle_choice(static_cast<int>(i), device);
                 return;
             }
         }

@@ -18,6 +18,7 @@
 #include "levels.h"
 #include "platform_utils.h"
 #include "session_rescue.h"
+#include "trial_log.h"
 #include "ui.h"
 #include "web_dom_overlay.h"
 
@@ -52,6 +53,8 @@ struct GameOptions {
     // whether it starts in desktop full screen.
     std::optional<ScreenSize> window_size;
     bool fullscreen = false;
+    // The clocks of both logs and of response times; tests give their own.
+    std::optional<SessionClock> clock = std::nullopt;
 };
 
 // Waits so that the loop runs at no more than `fps` frames per second.
@@ -87,6 +90,7 @@ struct Intent {
     std::optional<Point> at = std::nullopt;
     SDL_Keycode key = 0;
     long long amount = 0;
+    InputDevice device = InputDevice::Key;
 };
 
 // Thrown when the game cannot be set up (no display, no window).
@@ -126,15 +130,17 @@ class ChoiceGame {
     void _advance_study();
     void _prepare_trial();
     void _set_feedback(std::string_view message_key, Color color);
-    void _handle_choice(int option_index);
+    void _handle_choice(int option_index, InputDevice device = InputDevice::Key);
+    // Appends the answer's row to the per-answer log.
+    void _record_trial(const Trial& trial, int option_index, bool right, InputDevice device);
     void _advance_after_feedback();
     void _start_new_game();
     void _go_next_level();
-    void _pointer_pressed(Point pointer_pos);
+    void _pointer_pressed(Point pointer_pos, InputDevice device = InputDevice::Mouse);
     // The input edge: an event's meaning, and what each meaning does.
     std::optional<Intent> _translate(const SDL_Event& event) const;
     bool _handle_intent(const Intent& intent);
-    void _confirm(std::optional<Point> at);
+    void _confirm(std::optional<Point> at, InputDevice device = InputDevice::Key);
     void _confirm_key();
     void _layout(int option_count);
     // The guide screen, opened at its top, and its wheel.
@@ -215,6 +221,8 @@ class ChoiceGame {
     std::vector<ContentBlock> _web_content_blocks;
     SessionLogger session_logger;
     bool session_active = false;
+    // One row per answered question, in the session log's folder.
+    CsvLogFile trial_log;
     // The browser overlay's record of what the page shows; set when the
     // overlay is installed.
     std::unique_ptr<OverlayCapture> _kelto_overlay_capture;
@@ -223,8 +231,13 @@ class ChoiceGame {
     long long presented_frames = 0;
 
   private:
+    // The first frame that shows a question starts its response time.
+    void _note_question_shown();
+
     bool web_;
     GameSettings settings_;
+    SessionClock log_clock_;
+    std::optional<std::chrono::steady_clock::time_point> question_shown_at_;
     const CanvasMetricsSource* canvas_metrics_;
     SessionRescue* rescue_;
     SDL_Window* window_ = nullptr;

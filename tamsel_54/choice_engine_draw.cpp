@@ -33,6 +33,7 @@ void ChoiceGame::default_draw() {
         _reset_web_content_blocks();
         return;
     }
+    _note_question_shown();
     // In the browser the overlay asks this before it captures the frame.
     if (!web_ && _frame_kept()) return;
     _reset_web_content_blocks();

@@ -2,10 +2,13 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "app.h"
 #include "platform_utils.h"
+#include "progress_report.h"
 
 int main(int argc, char* argv[]) {
 #ifdef __EMSCRIPTEN__
@@ -16,19 +19,40 @@ int main(int argc, char* argv[]) {
 #ifdef _WIN32
     prepare_console_output();
 #endif
+    const std::vector<std::string> args = utf8_arguments(argc, argv);
     DesktopOptions options;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
+    ReportOptions report;
+    bool make_report = false;
+    bool report_only_option = false;
+    for (size_t i = 1; i < args.size(); ++i) {
+        const std::string_view arg = args[i];
+        // The options that take a value name it in the next argument.
+        const bool has_value = i + 1 < args.size();
         if (arg == "--fullscreen") {
             options.fullscreen = true;
+        } else if (arg == "--report") {
+            make_report = true;
+        } else if (arg == "--no-open") {
+            report.open = false;
+            report_only_option = true;
+        } else if ((arg == "--report-out" || arg == "--logs") && has_value) {
+            (arg == "--logs" ? report.logs_dir : report.out) = args[++i];
+            report_only_option = true;
         } else if (arg == "--help" || arg == "-h") {
             std::fputs(desktop_usage().c_str(), stdout);
             return 0;
         } else {
-            std::fprintf(stderr, "tamsel_54: unknown option '%s' (try --help)\n", argv[i]);
+            std::fprintf(stderr, "tamsel_54: unknown option or missing value: '%s' (try --help)\n",
+                         args[i].c_str());
             return 2;
         }
     }
+    if (report_only_option && !make_report) {
+        std::fputs("tamsel_54: --report-out, --logs and --no-open go with --report (try --help)\n",
+                   stderr);
+        return 2;
+    }
+    if (make_report) return run_report(report);
     return run_desktop(options);
 #endif
 }

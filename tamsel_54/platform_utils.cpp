@@ -8,7 +8,10 @@
 
 #if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
 #include <fcntl.h>
+#include <spawn.h>
 #include <unistd.h>
+
+extern char** environ;
 #endif
 
 #ifndef TAMSEL_SOURCE_DIR
@@ -160,6 +163,28 @@ std::string session_log_fallback_directory() {
     SDL_free(folder);
     return path + "session_logs";
 }
+
+#if !defined(_WIN32)
+bool open_in_browser(const std::string& path) {
+#if defined(__EMSCRIPTEN__)
+    (void)path;
+    return false;
+#else
+    // The opener is started with the path as its one argument: no shell, so
+    // nothing in the name can become a command. It is not waited for.
+    const char* opener = is_macos() ? "open" : "xdg-open";
+    std::string program = opener;
+    std::string argument = path;
+    char* argv[] = {program.data(), argument.data(), nullptr};
+    pid_t child = 0;
+    return posix_spawnp(&child, opener, nullptr, nullptr, argv, environ) == 0;
+#endif
+}
+
+std::vector<std::string> utf8_arguments(int argc, char* argv[]) {
+    return std::vector<std::string>(argv, argv + argc);
+}
+#endif
 
 std::string get_resource_path(std::string_view relative_path) {
     return resource_base_directory() + path_separator() + std::string(relative_path);

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "../utf8.h"
 #include "constants.h"
@@ -56,6 +57,13 @@ std::string session_log_directory();
 // empty when the system names none.
 std::string session_log_fallback_directory();
 std::string get_resource_path(std::string_view relative_path);
+
+// Opens a file in the system's web browser without waiting for it (no shell
+// reads the path); false when no browser could be started.
+bool open_in_browser(const std::string& path);
+// The command line's arguments in UTF-8 (on Windows argv is in the ANSI code
+// page, which cannot hold every file name).
+std::vector<std::string> utf8_arguments(int argc, char* argv[]);
 char path_separator();
 std::string get_font_name();
 std::optional<std::string> get_font_path();

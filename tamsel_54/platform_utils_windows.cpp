@@ -7,6 +7,7 @@
 // clang-format off
 #include <windows.h>
 #include <knownfolders.h>
+#include <shellapi.h>
 #include <shlobj.h>
 // clang-format on
 
@@ -114,4 +115,24 @@ FontPtr open_system_font(std::string_view normalised_family, int size) {
         }
     }
     return nullptr;
+}
+
+bool open_in_browser(const std::string& path) {
+    const std::wstring wide = path_from_utf8(path).wstring();
+    // ShellExecute gives a value above 32 on success.
+    const auto result = reinterpret_cast<INT_PTR>(
+        ShellExecuteW(nullptr, L"open", wide.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+    return result > 32;
+}
+
+std::vector<std::string> utf8_arguments(int argc, char* argv[]) {
+    int count = 0;
+    LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (wide == nullptr) return std::vector<std::string>(argv, argv + argc);
+    std::vector<std::string> arguments;
+    for (int i = 0; i < count; ++i) {
+        arguments.push_back(utf8_from_wide(wide[i], static_cast<int>(wcslen(wide[i]))));
+    }
+    LocalFree(wide);
+    return arguments;
 }

@@ -12,6 +12,7 @@ std::unique_ptr<Game> make_scenario_game(const fs::path& log_dir, ScenarioGameOp
     game_options.rng = std::mt19937_64(options.seed);
     game_options.log_dir = log_dir.string();
     game_options.canvas_metrics = options.canvas_metrics;
+    game_options.clock = options.clock;
     auto game = std::make_unique<Game>(std::move(game_options));
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     return game;

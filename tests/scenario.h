@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "game.h"
@@ -17,6 +18,8 @@ struct ScenarioGameOptions {
     bool web = false;
     unsigned seed = 12345;
     const CanvasMetricsSource* canvas_metrics = nullptr;
+    // The clocks of the logs and of response times; the system's by default.
+    std::optional<SessionClock> clock = std::nullopt;
     // SDL's dummy video driver, unless the caller set one (the benchmark on
     // Xvfb, the screenshot tool).
     bool dummy_video = true;

@@ -47,12 +47,8 @@ fs::path make_temp_dir(const std::string& tag) {
 }
 
 std::unique_ptr<Game> make_test_game(const fs::path& log_dir, TestGameOptions options) {
-    ScenarioGameOptions scenario;
-    scenario.size = options.size;
-    scenario.web = options.web;
-    scenario.seed = options.seed;
-    scenario.canvas_metrics = options.canvas_metrics;
-    return make_scenario_game(log_dir, scenario);
+    options.dummy_video = true;
+    return make_scenario_game(log_dir, options);
 }
 
 void reach_first_question(Game& game) {

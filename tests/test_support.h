@@ -16,12 +16,8 @@
 // when the test program ends if the test has not removed it itself.
 std::filesystem::path make_temp_dir(const std::string& tag);
 
-struct TestGameOptions {
-    ScreenSize size{1440, 900};
-    bool web = false;
-    unsigned seed = 12345;
-    const CanvasMetricsSource* canvas_metrics = nullptr;
-};
+// The scenario's options; a test game always runs on the dummy video driver.
+using TestGameOptions = ScenarioGameOptions;
 
 // Builds a game on SDL's dummy video driver. The log goes to `log_dir`.
 std::unique_ptr<Game> make_test_game(const std::filesystem::path& log_dir,

@@ -14,3 +14,16 @@ if [[ ! -d node_modules/playwright-core || ! -d node_modules/axe-core ]]; then
   PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund
 fi
 node web_page.test.js ../../build/web ../../build/web-test-shots
+
+# The progress report the desktop program writes, from two fixture histories,
+# read in Chromium: the figures a caregiver reads, the charts, print.
+game=../../build/bin/tamsel_54
+[[ -x $game ]] || { echo "test_web.sh: build the desktop program first (./test.sh does)" >&2; exit 1; }
+shots=../../build/report-test-shots
+mkdir -p "$shots"
+for history in three_sessions ten_sessions; do
+  "$game" --report --no-open --logs "../fixtures/report/$history" \
+    --report-out "$shots/$history.html" >/dev/null
+done
+node report_page.test.js "$shots/three_sessions.html" "$shots" "$shots/ten_sessions.html"
+(cd ../.. && node --test tests/report/)

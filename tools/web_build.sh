@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the browser build and assembles it as a static folder, build/web/:
 # index.html, the page's script and style, tamsel_54.js, tamsel_54.wasm, the
-# web font and the research notes the guide points to.
+# web font, the research notes the guide points to and the progress report.
 #   tools/web_build.sh            build and assemble
 #   tools/web_build.sh --serve    then serve build/web on 127.0.0.1 (PORT, default 8054)
 set -euo pipefail
@@ -39,7 +39,18 @@ out=$root/build/web
 rm -rf "$out"
 mkdir -p "$out"
 cp tamsel_54/web/index.html tamsel_54/web/kelto_page.js tamsel_54/web/kelto_page.css \
-  tamsel_54/web/manifest.webmanifest tamsel_54/web/icon.svg "$out/"
+  tamsel_54/web/kelto_records.js tamsel_54/web/manifest.webmanifest tamsel_54/web/icon.svg "$out/"
+# The progress report ("기록 보기"): the desktop report's page with its parts as
+# files beside it, reading the logs from the page's storage.
+report=tamsel_54/report
+cp "$report/report.js" "$report/report.css" "$report/vendor/uplot/uPlot.iife.min.js" \
+  "$report/vendor/uplot/uPlot.min.css" "$out/"
+cp "$report/vendor/uplot/LICENSE" "$out/LICENSE-uPlot.txt"
+sed -e 's|<!--@STYLES@-->|<link rel="stylesheet" href="uPlot.min.css"><link rel="stylesheet" href="report.css">|' \
+  -e 's|<!--@DATA@-->||' \
+  -e 's|<!--@SCRIPTS@-->|<script src="uPlot.iife.min.js"></script><script src="kelto_records.js"></script><script src="report.js"></script>|' \
+  "$report/report.html.in" >"$out/report.html"
+grep -q 'src="report.js"' "$out/report.html" || { echo "web_build.sh: report page not made" >&2; exit 1; }
 cp "$tree/bin/tamsel_54.js" "$tree/bin/tamsel_54.wasm" "$out/"
 cp tamsel_54/assets/builtin/TamselGothic-Bold.ttf tamsel_54/RESEARCH_BASIS.md "$out/"
 cp tamsel_54/assets/builtin/LICENSE* "$out/" 2>/dev/null || true

@@ -10,6 +10,9 @@
   var LOG_FILE = 'tamsel_54_time_based_prospective_sessions.csv';
   var LOG_HEADER = 'game,status,started_at,ended_at,duration_seconds,language,levels_cleared,' +
     'correct_actions,wrong_actions,hints_used,restarts,score\r\n';
+  var TRIALS_FILE = 'tamsel_54_time_based_prospective_trials.csv';
+  var TRIALS_HEADER = 'session_started_at,answered_at,level,question,questions_in_level,promise,' +
+    'errand,expected,chosen,correct,outcome,response_ms,input\r\n';
 
   var byId = function (id) { return document.getElementById(id); };
   var canvas = byId('canvas');
@@ -287,51 +290,12 @@
   };
 
   // ---- The records ---------------------------------------------------------
-  // Each row is kept under a key of its own, never rewritten: two tabs that
-  // end sessions at once both keep their rows, and a log that cannot be read
-  // is never replaced. Keys sort in the order the rows were stored. A log
-  // kept whole under one key by an earlier version is read first.
+  // The storage itself is kelto_records.js; the page adds the warning about
+  // rows held in memory only, and the downloads.
 
-  var ROW_PREFIX = 'tamsel_54:rows:';
-  var HEADER_PREFIX = 'tamsel_54:header:';
-  var LEGACY_PREFIX = 'tamsel_54:session_log:';
-  var tabId = Math.random().toString(36).slice(2, 10);
-  var rowSeq = 0;
+  var storage = window.keltoRecordStorage;
   var unsaved = {};
   var warning = byId('records-warning');
-
-  function pad(value, width) {
-    var text = String(value);
-    while (text.length < width) text = '0' + text;
-    return text;
-  }
-
-  function storedRowKeys(name) {
-    var prefix = ROW_PREFIX + name + ':';
-    var keys = [];
-    for (var i = 0; i < window.localStorage.length; i++) {
-      var key = window.localStorage.key(i);
-      if (key !== null && key.indexOf(prefix) === 0) keys.push(key);
-    }
-    return keys.sort();
-  }
-
-  // The whole stored log, or null when nothing is stored. Throws when the
-  // storage cannot be read.
-  function readLog(name) {
-    var legacy = window.localStorage.getItem(LEGACY_PREFIX + name);
-    var header = window.localStorage.getItem(HEADER_PREFIX + name);
-    var keys = storedRowKeys(name);
-    if (legacy === null && header === null && keys.length === 0) return null;
-    var text = legacy !== null ? legacy : (header || '');
-    keys.forEach(function (key) {
-      var row = window.localStorage.getItem(key);
-      if (row === null) return;
-      if (text !== '' && text.charAt(text.length - 1) !== '\n') text += '\r\n';
-      text += row;
-    });
-    return text;
-  }
 
   function showUnsavedWarning() {
     var any = Object.keys(unsaved).some(function (name) { return unsaved[name] !== ''; });
@@ -339,24 +303,9 @@
   }
 
   window.__keltoRecords = {
-    readLog: readLog,
-    storeHeader: function (name, header) {
-      try {
-        window.localStorage.setItem(HEADER_PREFIX + name, header);
-        return true;
-      } catch (e) {
-        return false;
-      }
-    },
-    appendRow: function (name, row) {
-      var key = ROW_PREFIX + name + ':' + pad(Date.now(), 15) + ':' + pad(rowSeq++, 6) + ':' + tabId;
-      try {
-        window.localStorage.setItem(key, row);
-        return true;
-      } catch (e) {
-        return false;
-      }
-    },
+    readLog: storage.readLog,
+    storeHeader: storage.storeHeader,
+    appendRow: storage.appendRow,
     // The rows the game holds in memory only; '' once all are stored.
     reportUnsaved: function (name, rows) {
       unsaved[name] = rows;
@@ -364,17 +313,17 @@
     }
   };
 
-  function downloadLog() {
+  function downloadLog(name, header) {
     var text = null;
     try {
-      text = readLog(LOG_FILE);
+      text = storage.readLog(name);
     } catch (e) {
       text = null;
     }
     // Rows the storage refused are in the file too.
-    var held = unsaved[LOG_FILE] || '';
+    var held = unsaved[name] || '';
     if (held !== '') {
-      if (text === null) text = LOG_HEADER;
+      if (text === null) text = header;
       if (text.charAt(text.length - 1) !== '\n') text += '\r\n';
       text += held;
     }
@@ -388,7 +337,7 @@
     var url = URL.createObjectURL(blob);
     var link = document.createElement('a');
     link.href = url;
-    link.download = LOG_FILE;
+    link.download = name;
     document.body.appendChild(link);
     link.click();
     link.remove();
@@ -397,8 +346,19 @@
     // Space then starts the game, as the menu says.
     focusCanvas();
   }
-  byId('download-button').addEventListener('click', downloadLog);
-  byId('warning-download').addEventListener('click', downloadLog);
+  function downloadSessions() { downloadLog(LOG_FILE, LOG_HEADER); }
+  function downloadAnswers() { downloadLog(TRIALS_FILE, TRIALS_HEADER); }
+  // The report reads the same storage, on a page of its own that prints
+  // well; no run is open while the menu shows, so nothing is cut short.
+  byId('report-button').addEventListener('click', function () {
+    window.location.href = 'report.html';
+  });
+  byId('download-button').addEventListener('click', downloadSessions);
+  byId('trials-download-button').addEventListener('click', downloadAnswers);
+  byId('warning-download').addEventListener('click', function () {
+    if (unsaved[LOG_FILE]) downloadSessions();
+    if (unsaved[TRIALS_FILE]) downloadAnswers();
+  });
 
   // A run still open when the page goes (closed, reloaded, left) is ended as
   // "stopped" and stored. Only pagehide: it fires in all those cases, and a

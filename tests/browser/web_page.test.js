@@ -426,6 +426,41 @@ async function pageForEveryone(context, url) {
 
 // ---- The test ---------------------------------------------------------------
 
+const TRIALS_FILE = 'tamsel_54_time_based_prospective_trials.csv';
+
+// The menu's second download and its "기록 보기", after the runs above: two
+// sessions with answers (one of them stopped by the reload) and a third just
+// ended by Escape.
+async function recordsPage(page) {
+  const [download] = await Promise.all([page.waitForEvent('download'),
+    page.click('#trials-download-button')]);
+  assert.equal(download.suggestedFilename(), TRIALS_FILE);
+  const lines = fs.readFileSync(await download.path(), 'utf8').replace(/^\ufeff/, '')
+    .split('\r\n').filter(Boolean);
+  assert.equal(lines[0], 'session_started_at,answered_at,level,question,questions_in_level,' +
+    'promise,errand,expected,chosen,correct,outcome,response_ms,input');
+  const rows = lines.slice(1).map((l) => l.split(','));
+  const inputs = new Set(rows.map((r) => r[12]));
+  assert.ok(inputs.has('mouse') && inputs.has('touch'), 'inputs: ' + [...inputs]);
+  rows.forEach((r) => assert.match(r[11], /^\d+$/, 'a response time for every shown question'));
+  const first = rows.filter((r) => r[0] === rows[0][0]);
+  const promised = first.filter((r) => r[5] === '1');
+  const kept = promised.filter((r) => r[10] === 'promise_kept');
+  assert.equal(first.length, 12, 'levels 1 and 2 answered in the first session');
+
+  await page.click('#report-button');
+  await page.waitForURL(/report\.html$/);
+  await poll('the report', () => page.evaluate(() => window.__keltoReport !== undefined));
+  const text = await page.locator('body').innerText();
+  assert.ok(text.includes('약속 ' + promised.length + '번 중 ' + kept.length + '번'),
+    'the first session\'s promises in the report');
+  assert.equal(await page.locator('canvas').count() >= 3, true, 'the charts are drawn');
+  await expectNoViolations(page, 'the records page');
+  await page.screenshot({ path: path.join(shotDir, '11_records.png'), fullPage: true });
+  await page.getByRole('link', { name: '게임으로 돌아가기' }).click();
+  await page.waitForURL((u) => !u.pathname.endsWith('report.html'));
+}
+
 async function main() {
   fs.mkdirSync(shotDir, { recursive: true });
   const { server, url } = await startServer(webDir);
@@ -622,6 +657,12 @@ async function main() {
     assert.equal(fresh.payload.toastText, '');
     await page.evaluate(() => new Promise((r) => setTimeout(r, 200)));
     assert.equal(await page.locator('#toast').textContent(), '');
+
+    // "기록 보기" on the menu: the report of what was played here, from the
+    // page's storage, its promise figures agreeing with the per-answer log.
+    await page.keyboard.press('Escape');
+    await s.next('the menu', (p) => p.menuVisible);
+    await recordsPage(page);
 
     assert.deepEqual(errors, []);
     await pacedOnAFastDisplay(context, url);

@@ -1,0 +1,48 @@
+// One CSV row per answered question, beside the session log: what was asked,
+// whether a promise was due, what the player chose and how long it took.
+// It tells apart the two things the game measures, remembering a promise and
+// answering the quiz, which the session row counts together.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "../csv_log_file.h"
+
+// How an answer was given.
+enum class InputDevice { Key, Mouse, Touch };
+
+std::string_view input_device_name(InputDevice device);
+
+// The answer to one question.
+struct TrialAnswer {
+    int level = 1;     // 1-based
+    int question = 1;  // 1-based within the level
+    int questions_in_level = 0;
+    bool promise = false;
+    std::string errand;    // the promised errand; empty when none was due
+    std::string expected;  // the right text: "알림" when a promise was due
+    std::string chosen;
+    bool correct = false;
+    // From the first frame that showed the question to the press; nothing
+    // when the question was never shown.
+    std::optional<long long> response_ms;
+    InputDevice input = InputDevice::Key;
+};
+
+// promise_kept, promise_missed, false_alarm ("알림" with nothing due),
+// answer_right or answer_wrong.
+std::string_view trial_outcome(const TrialAnswer& answer, std::string_view reminder_option);
+
+// The column names, in the order of every row.
+const std::vector<std::string>& trial_log_columns();
+
+// The file name of a game's per-answer log.
+std::string trial_log_file_name(const std::string& game_key);
+
+// One row; `session_started_at` is the session row's own `started_at`, the
+// key that joins the two logs.
+std::string trial_row(const std::string& session_started_at, const std::string& answered_at,
+                      const TrialAnswer& answer, std::string_view reminder_option);

@@ -1,0 +1,323 @@
+// Opens progress reports in Debian's Chromium and checks what a caregiver
+// reads, that the charts drew, accessibility, and the printed layout.
+//
+// Usage: node report_page.test.js <report.html> [shots folder] [ten-session report.html]
+//   <report.html>  made by `tamsel_54 --report --logs tests/fixtures/report/three_sessions
+//                  --report-out <report.html> --no-open`
+//   shots folder   report.png, report_narrow.png, report_print.png, report.pdf,
+//                  report_ten_sessions.png (the picture for docs/screenshots/)
+//   ten-session report.html  the same from tests/fixtures/report/ten_sessions; without
+//                  it the test fills the template itself the way the desktop build does.
+// The empty history and the browser page's reading of stored logs are always
+// filled here from the template.
+'use strict';
+
+const { startServer, launchChromium } = require('./harness');
+const assert = require('assert/strict');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const { pathToFileURL } = require('url');
+
+const ROOT = path.join(__dirname, '../..');
+const REPORT_DIR = path.join(ROOT, 'tamsel_54/report');
+const FIXTURES = path.join(ROOT, 'tests/fixtures/report');
+const SESSIONS_FILE = 'tamsel_54_time_based_prospective_sessions.csv';
+const TRIALS_FILE = 'tamsel_54_time_based_prospective_trials.csv';
+
+const reportPath = process.argv[2] && path.resolve(process.argv[2]);
+const shotDir = path.resolve(process.argv[3] || path.join(ROOT, 'build/report-test-shots'));
+const tenPath = process.argv[4] && path.resolve(process.argv[4]);
+
+const AXE = path.join(path.dirname(require.resolve('axe-core')), 'axe.min.js');
+const TABLET = { width: 800, height: 1280 };
+// A4 less the page's side margins (12 mm each) at 96 px to the inch.
+const A4_CONTENT_WIDTH = Math.floor(((210 - 24) / 25.4) * 96);
+
+// ---- Making reports from the template ---------------------------------------
+
+const readReportFile = (f) => fs.readFileSync(path.join(REPORT_DIR, f), 'utf8');
+
+function readLogs(dir) {
+  const read = (f) => (fs.existsSync(path.join(dir, f)) ? fs.readFileSync(path.join(dir, f), 'utf8') : null);
+  return { sessions: read(SESSIONS_FILE) || '', trials: read(TRIALS_FILE) };
+}
+
+// What the desktop build writes: everything inline, the logs as JSON.
+function desktopReport(logs, file) {
+  const json = JSON.stringify({ sessions: logs.sessions, trials: logs.trials,
+    generated_at: '2026-12-16T10:00:00' })
+    .replace(/</g, '\\u003c').replace(/>/g, '\\u003e').replace(/&/g, '\\u0026');
+  const html = readReportFile('report.html.in')
+    .replace('<!--@STYLES@-->', () => '<style>' + readReportFile('vendor/uplot/uPlot.min.css') +
+      '</style><style>' + readReportFile('report.css') + '</style>')
+    .replace('<!--@DATA@-->', () => '<script type="application/json" id="report-data">' + json + '</script>')
+    .replace('<!--@SCRIPTS@-->', () => '<script>' + readReportFile('vendor/uplot/uPlot.iife.min.js') +
+      '</script><script>' + readReportFile('report.js') + '</script>');
+  fs.writeFileSync(file, html);
+  return file;
+}
+
+// What the browser build serves, with a stand-in for the page's stored logs.
+function browserReport(logs, dir) {
+  fs.mkdirSync(dir, { recursive: true });
+  for (const f of ['report.js', 'report.css', 'vendor/uplot/uPlot.iife.min.js', 'vendor/uplot/uPlot.min.css']) {
+    fs.copyFileSync(path.join(REPORT_DIR, f), path.join(dir, path.basename(f)));
+  }
+  fs.writeFileSync(path.join(dir, 'kelto_records.js'), 'window.keltoReadStoredLog = function (name) {\n' +
+    '  var stored = ' + JSON.stringify({ [SESSIONS_FILE]: logs.sessions, [TRIALS_FILE]: logs.trials }) + ';\n' +
+    '  return stored[name] === undefined ? null : stored[name];\n};\n');
+  const html = readReportFile('report.html.in')
+    .replace('<!--@STYLES@-->', '<link rel="stylesheet" href="uPlot.min.css"><link rel="stylesheet" href="report.css">')
+    .replace('<!--@DATA@-->', '')
+    .replace('<!--@SCRIPTS@-->', '<script src="uPlot.iife.min.js"></script><script src="kelto_records.js"></script>' +
+      '<script src="report.js"></script>');
+  const file = path.join(dir, 'report.html');
+  fs.writeFileSync(file, html);
+  return file;
+}
+
+// ---- Reading the page ---------------------------------------------------------
+
+async function open(page, file) {
+  await page.goto(/^https?:/.test(file) ? file : pathToFileURL(file).href);
+  await page.waitForFunction(() => window.__keltoReport !== undefined, null, { timeout: 15000 });
+}
+
+// The sessions table as the eye reads it: one object per session, keyed by
+// column heading.
+function sessionCells(page) {
+  return page.evaluate(() => {
+    const table = document.querySelector('.sessions-table');
+    const heads = [...table.querySelectorAll('thead th')].map((th) => th.textContent.trim());
+    return [...table.querySelectorAll('tbody tr')].map((tr) => {
+      const row = {};
+      [...tr.children].forEach((c, i) => {
+        const seen = c.querySelector('[aria-hidden="true"]');
+        row[heads[i]] = (seen ? seen.textContent : c.textContent).replace(/\s+/g, ' ').trim();
+      });
+      return row;
+    });
+  });
+}
+
+// For each chart: its accessible name, and how many of its pixels are in
+// its series' colour (axes and grid are other colours).
+function chartInk(page) {
+  return page.evaluate(() => [...document.querySelectorAll('.chart')].map((box) => {
+    const canvas = box.querySelector('canvas');
+    if (!canvas) return { name: box.getAttribute('aria-label'), canvas: false, series: 0 };
+    const { data } = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height);
+    const counts = {};
+    for (let i = 0; i < data.length; i += 4) {
+      if (data[i + 3] < 200) continue;
+      const key = data[i] + ',' + data[i + 1] + ',' + data[i + 2];
+      counts[key] = (counts[key] || 0) + 1;
+    }
+    const colours = { '31,78,154': 'promise', '23,97,58': 'quiz', '106,61,154': 'level' };
+    const series = Object.keys(counts).filter((k) => colours[k]).reduce((a, k) => a + counts[k], 0);
+    return { name: box.getAttribute('aria-label'), canvas: true, series,
+      width: canvas.width, height: canvas.height };
+  }));
+}
+
+async function expectNoViolations(page, where) {
+  if (!(await page.evaluate(() => typeof window.axe !== 'undefined'))) {
+    await page.addScriptTag({ path: AXE });
+  }
+  const result = await page.evaluate(() => window.axe.run(document, {
+    runOnly: { type: 'tag', values: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22aa', 'best-practice'] },
+  }));
+  const found = result.violations.map((v) => v.id + ': ' + v.nodes.map((n) => n.target).join(' '));
+  assert.deepEqual(found, [], 'accessibility violations on ' + where);
+}
+
+const bodyText = (page) => page.evaluate(() => document.body.innerText);
+
+async function expectChartsDrew(page, where) {
+  const charts = await chartInk(page);
+  assert.equal(charts.length, 3, where + ': three charts');
+  for (const c of charts) {
+    assert.ok(c.name && c.name.length > 10, where + ': a chart without a name');
+    assert.ok(c.canvas, where + ': no canvas in ' + c.name);
+    assert.ok(c.series > 200, where + ': nothing drawn in the series colour of ' + c.name + ' (' + c.series + ')');
+  }
+  // Each chart has a line saying what it shows and a table of its numbers.
+  const around = await page.evaluate(() => [...document.querySelectorAll('.chart')].map((box) => {
+    const section = box.closest('section');
+    return [!!section.querySelector('figcaption.explain'), section.querySelectorAll('table tbody tr').length];
+  }));
+  for (const [caption, rows] of around) {
+    assert.ok(caption, where + ': a chart without its explanation');
+    assert.ok(rows > 0, where + ': a chart without its table');
+  }
+}
+
+// ---- The reports --------------------------------------------------------------
+
+async function threeSessions(page, file) {
+  await page.setViewportSize({ width: 1440, height: 900 });
+  await open(page, file);
+  const rows = await sessionCells(page);
+  assert.equal(rows.length, 3);
+  assert.deepEqual(rows[0], {
+    '회차': '1회',
+    '날짜': '2026년 12월 1일 (화) 오전 10:03',
+    '걸린 시간': '2분 54초',
+    '가장 높은 단계': '4단계',
+    '마친 단계': '4개 (중간에 멈춤)',
+    '지킨 약속': '약속 4번 중 3번',
+    '잘못 누른 알림': '1번',
+    '맞힌 문제': '문제 20개 중 17개',
+    '응답 시간': '2.8초',
+  });
+  assert.equal(rows[1]['잘못 누른 알림'], '없음');
+  assert.equal(rows[2]['마친 단계'], '20개 (모두 마침)');
+  const text = await bodyText(page);
+  assert.match(text, /읽을 수 없는 줄 2개는 빼고 보여 드립니다/);
+  assert.match(text, /만든 때: \d{4}년 \d{1,2}월 \d{1,2}일/);
+  assert.doesNotMatch(text, /게임으로 돌아가기/, 'the desktop report has no game to go back to');
+  // The numbers under the promise chart are the session's.
+  const promiseTable = await page.locator('#promise-chart-title ~ table tbody tr').first().innerText();
+  assert.match(promiseTable, /약속 4번 중 3번\s+75%/);
+  await expectChartsDrew(page, 'the three-session report');
+  await expectNoViolations(page, 'the three-session report at 1440x900');
+  await page.screenshot({ path: path.join(shotDir, 'report.png'), fullPage: true });
+
+  // A tablet held upright: one card per session, nothing wider than the screen.
+  await page.setViewportSize(TABLET);
+  await page.waitForTimeout(100);
+  const narrow = await page.evaluate(() => ({
+    overflow: document.documentElement.scrollWidth - document.documentElement.clientWidth,
+    rowDisplay: getComputedStyle(document.querySelector('.sessions-table tbody tr')).display,
+    canvasRight: Math.max(...[...document.querySelectorAll('.chart canvas')]
+      .map((c) => c.getBoundingClientRect().right)),
+  }));
+  assert.equal(narrow.overflow, 0, 'wider than a tablet');
+  assert.equal(narrow.rowDisplay, 'grid', 'sessions as cards on a tablet');
+  assert.ok(narrow.canvasRight <= TABLET.width, 'a chart wider than the tablet: ' + narrow.canvasRight);
+  assert.deepEqual((await sessionCells(page))[0]['지킨 약속'], '약속 4번 중 3번');
+  await expectChartsDrew(page, 'the three-session report on a tablet');
+  await expectNoViolations(page, 'the three-session report at 800 wide');
+  await page.screenshot({ path: path.join(shotDir, 'report_narrow.png'), fullPage: true });
+
+  // Paper: at the width of an A4 page's text, no buttons, charts within the page.
+  await page.setViewportSize({ width: A4_CONTENT_WIDTH, height: 1100 });
+  await page.emulateMedia({ media: 'print' });
+  const printed = await page.evaluate(() => ({
+    overflow: document.documentElement.scrollWidth - document.documentElement.clientWidth,
+    buttons: [...document.querySelectorAll('button, a.button')].filter((b) => b.offsetParent !== null).length,
+    charts: [...document.querySelectorAll('.chart canvas')].map((c) => {
+      const r = c.getBoundingClientRect();
+      return [Math.round(r.left), Math.round(r.right), Math.round(r.height)];
+    }),
+    fontSize: parseFloat(getComputedStyle(document.body).fontSize),
+  }));
+  assert.equal(printed.overflow, 0, 'the printed page is wider than A4');
+  assert.equal(printed.buttons, 0, 'buttons on paper');
+  assert.equal(printed.charts.length, 3);
+  for (const [left, right, height] of printed.charts) {
+    assert.ok(left >= 0 && right <= A4_CONTENT_WIDTH && height > 100, 'a chart off the page: ' + [left, right, height]);
+  }
+  assert.ok(printed.fontSize >= 14, 'print text too small: ' + printed.fontSize);
+  await page.screenshot({ path: path.join(shotDir, 'report_print.png'), fullPage: true });
+  const pdf = await page.pdf({ path: path.join(shotDir, 'report.pdf'), preferCSSPageSize: true });
+  const pages = (pdf.toString('latin1').match(/\/Type\s*\/Page[^s]/g) || []).length;
+  const mediaBox = /\/MediaBox\s*\[\s*0 0 ([\d.]+) ([\d.]+)\s*\]/.exec(pdf.toString('latin1'));
+  assert.ok(mediaBox, 'no page size in the PDF');
+  // A4 is 595 x 842 points.
+  assert.deepEqual([Math.round(+mediaBox[1]), Math.round(+mediaBox[2])], [595, 842]);
+  await page.emulateMedia({ media: 'screen' });
+  console.log('three-session report: figures, charts, axe at 1440 and 800, print (' + pages + ' A4 pages) passed');
+}
+
+async function tenSessions(page, file) {
+  await page.setViewportSize({ width: 1440, height: 900 });
+  await open(page, file);
+  const rows = await sessionCells(page);
+  assert.equal(rows.length, 10);
+  // Played before the per-answer log: its session figures, dashes for the rest.
+  assert.deepEqual([rows[0]['날짜'], rows[0]['걸린 시간'], rows[0]['가장 높은 단계'], rows[0]['지킨 약속'],
+    rows[0]['잘못 누른 알림'], rows[0]['맞힌 문제'], rows[0]['응답 시간']],
+  ['2026년 11월 27일 (금) 오후 3:10', '13분 47초', '5단계', '—', '—', '—', '—']);
+  const dash = await page.locator('.sessions-table tbody tr').first().locator('td.none').first().innerText();
+  assert.match(dash, /—/);
+  // Screen readers hear words, not a dash.
+  assert.equal(await page.locator('.sessions-table tbody tr').first().locator('td.none .sr-only').first()
+    .textContent(), '기록 없음');
+  assert.match(await bodyText(page), /“—”는 그 회차에 문제마다의 기록이 없어/);
+  assert.doesNotMatch(await bodyText(page), /읽을 수 없는 줄/);
+  await expectChartsDrew(page, 'the ten-session report');
+  await expectNoViolations(page, 'the ten-session report');
+  await page.screenshot({ path: path.join(shotDir, 'report_ten_sessions.png'), fullPage: true });
+  console.log('ten-session report passed');
+}
+
+async function emptyHistory(page, file) {
+  await open(page, file);
+  const text = await bodyText(page);
+  assert.match(text, /아직 기록이 없습니다\. 게임을 한 번 해 보시면 여기에 결과가 나타납니다\./);
+  assert.equal(await page.locator('canvas').count(), 0);
+  assert.equal(await page.locator('table').count(), 0);
+  assert.deepEqual(await page.evaluate(() => window.__keltoReport.model.sessions), []);
+  await expectNoViolations(page, 'the empty report');
+  await page.setViewportSize(TABLET);
+  await expectNoViolations(page, 'the empty report at 800 wide');
+  await page.setViewportSize({ width: 1440, height: 900 });
+  await page.screenshot({ path: path.join(shotDir, 'report_empty.png'), fullPage: true });
+  console.log('empty report passed');
+}
+
+async function fromStoredLogs(page, file) {
+  await open(page, file);
+  const back = page.getByRole('link', { name: '게임으로 돌아가기' });
+  assert.equal(await back.count(), 1);
+  assert.equal(await back.getAttribute('href'), './');
+  assert.equal((await sessionCells(page))[0]['지킨 약속'], '약속 4번 중 3번');
+  await expectChartsDrew(page, 'the browser page');
+  await expectNoViolations(page, 'the browser page');
+  console.log('report from stored logs passed');
+}
+
+async function main() {
+  assert.ok(reportPath && fs.existsSync(reportPath), 'usage: node report_page.test.js <report.html> [shots] [ten-session report.html]');
+  fs.mkdirSync(shotDir, { recursive: true });
+  const work = fs.mkdtempSync(path.join(os.tmpdir(), 'tamsel-report-'));
+  const profile = path.join(work, 'profile');
+  const context = await launchChromium(profile);
+  const errors = [];
+  try {
+    const page = context.pages()[0] || await context.newPage();
+    page.on('pageerror', (e) => errors.push(e.message));
+    page.on('console', (m) => {
+      // The static server has no favicon.ico to give; that is no fault of the page.
+      if (m.type() === 'error' && !/favicon\.ico$/.test(m.location().url)) {
+        errors.push(m.text() + ' ' + m.location().url);
+      }
+    });
+
+    await threeSessions(page, reportPath);
+    await tenSessions(page, tenPath || desktopReport(readLogs(path.join(FIXTURES, 'ten_sessions')),
+      path.join(work, 'ten.html')));
+    await emptyHistory(page, desktopReport({ sessions: '', trials: null }, path.join(work, 'empty.html')));
+    // Served as the browser build is, over http (axe reads the style
+    // sheets, which a file:// page may not fetch).
+    browserReport(readLogs(path.join(FIXTURES, 'three_sessions')), path.join(work, 'web'));
+    const served = await startServer(path.join(work, 'web'));
+    try {
+      await fromStoredLogs(page, served.url + 'report.html');
+    } finally {
+      served.server.kill();
+    }
+    assert.deepEqual(errors, [], 'errors in the page');
+    console.log('report page tests passed');
+  } finally {
+    await context.close();
+    fs.rmSync(work, { recursive: true, force: true });
+  }
+}
+
+main().catch((e) => {
+  console.error(e);
+  process.exit(1);
+});

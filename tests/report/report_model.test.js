@@ -1,0 +1,333 @@
+// The report's reading of the two logs and its words, under node.
+// Run: node --test tests/report/
+'use strict';
+
+const { describe, test } = require('node:test');
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const path = require('node:path');
+
+const report = require('../../tamsel_54/report/report.js');
+
+const REPORT_DIR = path.join(__dirname, '../../tamsel_54/report');
+const FIXTURES = path.join(__dirname, '../fixtures/report');
+const SESSIONS_FILE = 'tamsel_54_time_based_prospective_sessions.csv';
+const TRIALS_FILE = 'tamsel_54_time_based_prospective_trials.csv';
+const SESSION_HEADER = report.SESSION_COLUMNS.join(',');
+const TRIAL_HEADER = report.TRIAL_COLUMNS.join(',');
+
+const csv = (lines) => lines.map((l) => l + '\r\n').join('');
+const fixture = (name) => [SESSIONS_FILE, TRIALS_FILE].map((f) => {
+  const p = path.join(FIXTURES, name, f);
+  return fs.existsSync(p) ? fs.readFileSync(p, 'utf8') : null;
+});
+
+// A session row as the game writes it.
+function sessionRow(startedAt, { status = 'stopped', duration = 300, cleared = 2 } = {}) {
+  return ['tamsel_54_time_based_prospective', status, startedAt, startedAt, duration, 'ko', cleared,
+    10, 2, 0, 0, 10].join(',');
+}
+
+// A trial row; `outcome` decides promise, expected, chosen and correct.
+function trialRow(session, outcome, { level = 1, question = 3, ms = '2000', errand = '약 먹기' } = {}) {
+  const promised = outcome.startsWith('promise');
+  const right = outcome === 'promise_kept' || outcome === 'answer_right';
+  const chosen = { promise_kept: '알림', promise_missed: '여름', false_alarm: '알림',
+    answer_right: '여름', answer_wrong: '가을' }[outcome];
+  return [session, session, level, question, 6, promised ? 1 : 0, promised ? errand : '',
+    promised ? '알림' : '여름', chosen, right ? 1 : 0, outcome, ms, 'touch'].join(',');
+}
+
+const S1 = '2026-12-01T10:03:12';
+const S2 = '2026-12-03T14:20:05';
+
+describe('parseCsv', () => {
+  const cases = [
+    ['CRLF line ends', 'a,b\r\nc,d\r\n', [['a', 'b'], ['c', 'd']]],
+    ['LF line ends, no final one', 'a,b\nc,d', [['a', 'b'], ['c', 'd']]],
+    ['a byte order mark at the start', '\uFEFFgame,status\r\nx,y\r\n', [['game', 'status'], ['x', 'y']]],
+    ['a quoted comma', '"물, 약 먹기",2\r\n', [['물, 약 먹기', '2']]],
+    ['doubled quotes', '"그는 ""알림""을 눌렀다",1\r\n', [['그는 "알림"을 눌렀다', '1']]],
+    ['a quoted line break stays in the field', '"첫 줄\r\n둘째 줄",2\r\n3,4\r\n',
+      [['첫 줄\r\n둘째 줄', '2'], ['3', '4']]],
+    ['empty fields, quoted and not', ',"",\r\n', [['', '', '']]],
+    ['blank lines are not records', 'a\r\n\r\n\nb\r\n', [['a'], ['b']]],
+    ['text after a closing quote', '"ab"c,d\r\ne,f\r\n', [null, ['e', 'f']]],
+    ['a bare quote inside a field', 'ab"c,d\r\ne,f\r\n', [null, ['e', 'f']]],
+    ['a quote that never closes loses only its own line', 'a,"oops\r\nb,c\r\nd,e\r\n',
+      [null, ['b', 'c'], ['d', 'e']]],
+    ['nothing', '', []],
+  ];
+  for (const [name, text, expected] of cases) {
+    test(name, () => assert.deepEqual(report.parseCsv(text), expected));
+  }
+});
+
+describe('the three-session history', () => {
+  const [sessions, trials] = fixture('three_sessions');
+  const model = report.buildModel(sessions, trials, '2026-12-16T10:00:00');
+
+  test('gives each session its figures, oldest first', () => {
+    const pick = (s) => [s.startedAt, s.durationSeconds, s.highestLevel, s.levelsCleared, s.status,
+      s.promised, s.kept, s.falseAlarms, s.quizAnswered, s.quizRight, s.medianResponseMs];
+    assert.deepEqual(model.sessions.map(pick), [
+      ['2026-12-01T10:03:12', 174, 4, 4, 'stopped', 4, 3, 1, 20, 17, 2776.5],
+      ['2026-12-03T14:20:05', 289, 7, 6, 'stopped', 6, 5, 0, 33, 29, 2371],
+      ['2026-12-05T09:41:30', 958, 20, 20, 'completed', 37, 29, 7, 133, 122, 2109],
+    ]);
+  });
+
+  test('reads as the caregiver sees it', () => {
+    const first = model.sessions[0];
+    assert.equal(report.formatPromises(first.kept, first.promised), '약속 4번 중 3번');
+    assert.equal(report.formatQuiz(first.quizRight, first.quizAnswered), '문제 20개 중 17개');
+    assert.equal(report.formatResponse(first.medianResponseMs), '2.8초');
+    assert.equal(report.formatDuration(first.durationSeconds), '2분 54초');
+  });
+
+  test('skips and counts the cut-short row and the row with a column more', () => {
+    assert.deepEqual(model.skipped, { sessions: 0, trials: 2, total: 2 });
+  });
+
+  test('adds up promises by level over all sessions', () => {
+    assert.equal(model.byLevel.length, 20);
+    assert.deepEqual(model.byLevel.slice(0, 3).map((l) => [l.level, l.promised, l.kept]),
+      [[1, 3, 3], [2, 3, 2], [3, 3, 1]]);
+    const sum = (k) => model.byLevel.reduce((a, l) => a + l[k], 0);
+    assert.deepEqual([sum('promised'), sum('kept')], [model.totals.promised, model.totals.kept]);
+  });
+});
+
+describe('the ten-session history', () => {
+  const [sessions, trials] = fixture('ten_sessions');
+  const model = report.buildModel(sessions, trials, null);
+
+  test('keeps the session from before the per-answer log, with dashes for what it lacks', () => {
+    const old = model.sessions[0];
+    assert.equal(model.sessions.length, 10);
+    assert.equal(old.hasTrials, false);
+    assert.equal(old.highestLevel, 5, 'levels cleared stand in for the highest level');
+    assert.equal(report.formatDuration(old.durationSeconds), '13분 47초');
+    for (const value of [report.formatPromises(old.kept, old.promised),
+      report.formatQuiz(old.quizRight, old.quizAnswered), report.formatCount(old.falseAlarms, '번'),
+      report.formatResponse(old.medianResponseMs)]) {
+      assert.equal(value, '—');
+    }
+    assert.equal(model.skipped.total, 0);
+  });
+
+  test('shows the improvement the screenshot is about', () => {
+    const played = model.sessions.filter((s) => s.hasTrials);
+    const first = played[0];
+    const last = played[played.length - 1];
+    assert.ok(last.promisePercent > first.promisePercent + 20);
+    assert.ok(last.medianResponseMs < first.medianResponseMs);
+    assert.ok(model.sessions.some((s) => s.status === 'stopped' && s.levelsCleared <= 2),
+      'one session stopped early');
+  });
+});
+
+describe('rows that are skipped and counted', () => {
+  const good = trialRow(S1, 'promise_kept');
+  const cases = [
+    ['a field short', good.split(',').slice(0, 12).join(',')],
+    ['a column more (a later version)', good + ',extra'],
+    ['a level that is not a number', trialRow(S1, 'answer_right', { level: 'x' })],
+    ['a level of zero', trialRow(S1, 'answer_right', { level: 0 })],
+    ['a response time with a fraction', trialRow(S1, 'answer_right', { ms: '1.5' })],
+    ['a negative response time', trialRow(S1, 'answer_right', { ms: '-20' })],
+    ['an outcome this version does not know', good.replace('promise_kept', 'promise_late')],
+    ['an outcome on an unpromised question that only a promise can have',
+      trialRow(S1, 'answer_right').replace('answer_right', 'promise_kept')],
+    ['correct 1 with a missed promise', trialRow(S1, 'promise_missed').replace(',0,promise_missed', ',1,promise_missed')],
+    ['a question past the end of its level', trialRow(S1, 'answer_right', { question: 7 })],
+    ['a session stamp that is not a time', good.replace(S1 + ',', '어제,')],
+    ['broken quoting', trialRow(S1, 'promise_kept', { errand: '"약 "먹기' })],
+  ];
+  for (const [name, bad] of cases) {
+    test('trial row: ' + name, () => {
+      const model = report.buildModel(csv([SESSION_HEADER, sessionRow(S1)]),
+        csv([TRIAL_HEADER, good, bad, trialRow(S1, 'answer_right')]), null);
+      assert.equal(model.skipped.trials, 1);
+      assert.equal(model.sessions.length, 1);
+      assert.deepEqual([model.sessions[0].promised, model.sessions[0].quizAnswered], [1, 1]);
+    });
+  }
+
+  const sessionCases = [
+    ['a duration that is not a number', sessionRow(S2, { duration: '5분' })],
+    ['a start that is not a time', sessionRow('2026-13-01T10:00:00')],
+    ['a column more', sessionRow(S2) + ',1'],
+    ['a field short', sessionRow(S2).split(',').slice(1).join(',')],
+  ];
+  for (const [name, bad] of sessionCases) {
+    test('session row: ' + name, () => {
+      const model = report.buildModel(csv([SESSION_HEADER, sessionRow(S1), bad]), null, null);
+      assert.deepEqual(model.skipped, { sessions: 1, trials: 0, total: 1 });
+      assert.deepEqual(model.sessions.map((s) => s.startedAt), [S1]);
+    });
+  }
+
+  test('an unknown response time, a quoted errand and another input still count', () => {
+    const rows = [trialRow(S1, 'promise_kept', { errand: '"물, 약 먹기"', ms: '' }),
+      trialRow(S1, 'answer_right', { ms: '1200' }).replace(/touch$/, 'mouse')];
+    const model = report.buildModel(null, csv([TRIAL_HEADER].concat(rows)), null);
+    assert.equal(model.skipped.total, 0);
+    assert.equal(model.sessions[0].promised, 1);
+    assert.equal(model.sessions[0].medianResponseMs, 1200, 'the unknown time is left out');
+  });
+});
+
+describe('headers', () => {
+  test('columns are found by name, so a later version adding one still reads', () => {
+    const header = TRIAL_HEADER.replace('outcome,', 'outcome,hesitation_ms,');
+    const row = trialRow(S1, 'promise_kept').replace('promise_kept,', 'promise_kept,350,');
+    const model = report.buildModel(null, csv([header, row]), null);
+    assert.equal(model.skipped.total, 0);
+    assert.equal(model.sessions[0].kept, 1);
+  });
+
+  test('a file whose header was lost reads by the columns this version writes', () => {
+    const model = report.buildModel(csv([sessionRow(S1), sessionRow(S2)]), null, null);
+    assert.equal(model.sessions.length, 2);
+    assert.equal(model.skipped.total, 0);
+  });
+
+  test('a header repeated inside the file is neither a row nor damage', () => {
+    const model = report.buildModel(
+      csv([SESSION_HEADER, sessionRow(S1), SESSION_HEADER, sessionRow(S2)]), null, null);
+    assert.equal(model.sessions.length, 2);
+    assert.equal(model.skipped.total, 0);
+  });
+});
+
+describe('joining sessions and answers', () => {
+  test('answers without a session row make a session of their own, of unknown length', () => {
+    const model = report.buildModel(csv([SESSION_HEADER, sessionRow(S2)]),
+      csv([TRIAL_HEADER, trialRow(S1, 'promise_missed', { level: 3 }), trialRow(S2, 'answer_right')]), null);
+    assert.deepEqual(model.sessions.map((s) => [s.startedAt, s.hasSessionRow, s.durationSeconds,
+      s.levelsCleared, s.highestLevel, s.promised, s.kept]), [
+      [S1, false, null, null, 3, 1, 0],
+      [S2, true, 300, 2, 1, 0, 0],
+    ]);
+    assert.equal(report.formatPromises(0, 0), '약속한 문제 없음');
+  });
+
+  test('sessions are ordered by their start, whatever the file order', () => {
+    const later = '2026-12-10T08:00:00';
+    const model = report.buildModel(csv([SESSION_HEADER, sessionRow(later), sessionRow(S2), sessionRow(S1)]),
+      null, null);
+    assert.deepEqual(model.sessions.map((s) => [s.number, s.startedAt]), [[1, S1], [2, S2], [3, later]]);
+  });
+
+  test('two session rows with one start are one session', () => {
+    const model = report.buildModel(csv([SESSION_HEADER,
+      sessionRow(S1, { duration: 100, cleared: 1 }),
+      sessionRow(S1, { status: 'completed', duration: 200, cleared: 3 })]), null, null);
+    assert.deepEqual(model.sessions.map((s) => [s.durationSeconds, s.levelsCleared, s.status]),
+      [[300, 4, 'completed']]);
+  });
+
+  test('a session row without answers: highest level from levels finished, or none', () => {
+    const model = report.buildModel(csv([SESSION_HEADER, sessionRow(S1, { cleared: 0 }),
+      sessionRow(S2, { cleared: 6 })]), null, null);
+    assert.deepEqual(model.sessions.map((s) => s.highestLevel), [null, 6]);
+    assert.deepEqual(model.sessions.map((s) => s.promised), [null, null]);
+  });
+
+  test('a false alarm is a quiz question answered wrongly, and not a promise', () => {
+    const model = report.buildModel(null, csv([TRIAL_HEADER, trialRow(S1, 'promise_kept'),
+      trialRow(S1, 'answer_right'), trialRow(S1, 'answer_wrong'), trialRow(S1, 'false_alarm')]), null);
+    const s = model.sessions[0];
+    assert.deepEqual([s.promised, s.kept, s.falseAlarms, s.quizAnswered, s.quizRight],
+      [1, 1, 1, 3, 1]);
+    assert.equal(report.formatQuiz(s.quizRight, s.quizAnswered), '문제 3개 중 1개');
+  });
+
+  test('levels beyond twenty widen the by-level list; levels without promises have no percent', () => {
+    const model = report.buildModel(null, csv([TRIAL_HEADER, trialRow(S1, 'promise_kept', { level: 2 }),
+      trialRow(S1, 'promise_missed', { level: 22 })]), null);
+    assert.equal(model.byLevel.length, 22);
+    assert.deepEqual(model.byLevel.map((l) => l.percent).filter((p) => p !== null), [100, 0]);
+    assert.equal(model.byLevel[0].percent, null);
+  });
+});
+
+describe('an empty history', () => {
+  const cases = [
+    ['no files', null, null],
+    ['empty files', '', ''],
+    ['headers only', csv([SESSION_HEADER]), csv([TRIAL_HEADER])],
+    ['a byte order mark and a header, no trials file', '\uFEFF' + csv([SESSION_HEADER]), null],
+  ];
+  for (const [name, sessions, trials] of cases) {
+    test(name, () => {
+      const model = report.buildModel(sessions, trials, null);
+      assert.deepEqual(model.sessions, []);
+      assert.equal(model.skipped.total, 0);
+      assert.ok(model.byLevel.every((l) => l.percent === null));
+    });
+  }
+});
+
+describe('words', () => {
+  test('median', () => {
+    for (const [values, expected] of [[[], null], [[5], 5], [[3, 1, 2], 2], [[4, 1, 3, 2], 2.5]]) {
+      assert.equal(report.median(values), expected, JSON.stringify(values));
+    }
+  });
+
+  test('dates', () => {
+    for (const [stamp, expected] of [
+      ['2026-12-01T10:03:12', '2026년 12월 1일 (화) 오전 10:03'],
+      ['2026-12-16T00:05:00', '2026년 12월 16일 (수) 오전 12:05'],
+      ['2026-12-16T12:00:00', '2026년 12월 16일 (수) 오후 12:00'],
+      ['2027-01-03T23:59:59', '2027년 1월 3일 (일) 오후 11:59'],
+      ['2028-02-29T09:30:00', '2028년 2월 29일 (화) 오전 9:30'],
+      ['2026-02-29T09:30:00', '—'],
+      ['2026-12-01 10:03:12', '—'],
+    ]) {
+      assert.equal(report.formatStamp(stamp), expected, stamp);
+    }
+  });
+
+  test('durations', () => {
+    for (const [seconds, expected] of [[750, '12분 30초'], [45, '45초'], [0, '0초'], [600, '10분'],
+      [3900, '1시간 5분'], [3600, '1시간'], [null, '—']]) {
+      assert.equal(report.formatDuration(seconds), expected, String(seconds));
+    }
+  });
+
+  test('response times', () => {
+    for (const [ms, expected] of [[1800, '1.8초'], [1849, '1.8초'], [1850, '1.9초'], [420, '0.4초'],
+      [59949, '59.9초'], [59950, '1분'], [65000, '1분 5초'], [null, '—']]) {
+      assert.equal(report.formatResponse(ms), expected, String(ms));
+    }
+  });
+
+  test('a browser report is stamped with the local time', () => {
+    assert.equal(report.stampOf(new Date(2026, 11, 1, 9, 5, 7)), '2026-12-01T09:05:07');
+  });
+});
+
+describe('the files the desktop report inlines', () => {
+  const read = (f) => fs.readFileSync(path.join(REPORT_DIR, f), 'utf8');
+
+  test('the template has the three places, each on a line of its own, in order', () => {
+    const lines = read('report.html.in').split('\n').map((l) => l.trim());
+    const at = (p) => lines.indexOf(p);
+    const marks = ['<!--@STYLES@-->', '<!--@DATA@-->', '<!--@SCRIPTS@-->'];
+    for (const m of marks) assert.equal(lines.filter((l) => l.includes(m)).length, 1, m);
+    assert.ok(at('<!--@STYLES@-->') < at('</head>'));
+    assert.ok(at('<body>') < at('<!--@DATA@-->'));
+    assert.ok(at('<!--@DATA@-->') < at('<!--@SCRIPTS@-->'));
+    assert.ok(at('<!--@SCRIPTS@-->') < at('</body>'));
+  });
+
+  test('nothing inlined closes its own script or style element early', () => {
+    for (const f of ['report.js', 'report.css', 'vendor/uplot/uPlot.iife.min.js', 'vendor/uplot/uPlot.min.css']) {
+      assert.doesNotMatch(read(f), /<\/(script|style)/i, f);
+      assert.doesNotMatch(read(f), /<!--/, f);
+    }
+  });
+});

@@ -1,0 +1,279 @@
+// The per-answer log: one row per answered question, joined to the session
+// row by its start stamp, telling a promise kept from a quiz answer.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "app.h"
+#include "test_support.h"
+#include "trial_log.h"
+
+namespace fs = std::filesystem;
+using std::chrono::milliseconds;
+using std::chrono::steady_clock;
+using std::chrono::system_clock;
+
+namespace {
+
+std::string read_file(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Splits CRLF-ended CSV rows into fields, honouring quotes.
+std::vector<std::vector<std::string>> parse_csv(const std::string& text) {
+    std::vector<std::vector<std::string>> rows;
+    std::vector<std::string> row;
+    std::string field;
+    bool quoted = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (quoted) {
+            if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
+                field += '"';
+                ++i;
+            } else if (c == '"') {
+                quoted = false;
+            } else {
+                field += c;
+            }
+        } else if (c == '"') {
+            quoted = true;
+        } else if (c == ',') {
+            row.push_back(field);
+            field.clear();
+        } else if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+            row.push_back(field);
+            rows.push_back(row);
+            row.clear();
+            field.clear();
+            ++i;
+        } else {
+            field += c;
+        }
+    }
+    return rows;
+}
+
+struct FakeClock {
+    system_clock::time_point wall = system_clock::from_time_t(1'780'000'000);
+    steady_clock::time_point steady{};
+    void advance(milliseconds step) {
+        wall += step;
+        steady += step;
+    }
+    SessionClock clock() {
+        return {[this] { return wall; }, [this] { return steady; }};
+    }
+};
+
+int reminder_index(const Game& game) {
+    const Trial* trial = game.level_manager.get_current_trial();
+    for (size_t i = 0; i < trial->options.size(); ++i) {
+        if (trial->options[i] == REMINDER_OPTION) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+Point centre(const Rect& r) {
+    return {r.x + r.width / 2, r.y + r.height / 2};
+}
+
+class TrialLogTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        root = make_temp_dir("trials");
+        TestGameOptions options;
+        options.clock = clock.clock();
+        game = make_test_game(root, options);
+    }
+    void TearDown() override {
+        game.reset();
+        fs::remove_all(root);
+    }
+    fs::path trials_csv() const { return root / "tamsel_54_time_based_prospective_trials.csv"; }
+    fs::path sessions_csv() const { return root / "tamsel_54_time_based_prospective_sessions.csv"; }
+    // A level with two promises, its study screen passed, on question 1.
+    void reach_level_with_two_promises() {
+        game->start_level(6);
+        wait_out_study_guard(*game);
+        push_key(SDLK_SPACE);
+        game->step_frame();
+        ASSERT_FALSE(game->level_study_active());
+        ASSERT_EQ(game->level_manager.promises.size(), 2u);
+    }
+
+    FakeClock clock;
+    fs::path root;
+    std::unique_ptr<Game> game;
+};
+
+}  // namespace
+
+TEST(TrialOutcome, EachKindOfAnswerHasItsOwnName) {
+    struct Case {
+        bool promise;
+        std::string chosen;
+        bool correct;
+        std::string_view outcome;
+    };
+    const Case cases[] = {
+        {true, "알림", true, "promise_kept"},     {true, "빨간색", false, "promise_missed"},
+        {false, "알림", false, "false_alarm"},    {false, "빨간색", true, "answer_right"},
+        {false, "파란색", false, "answer_wrong"},
+    };
+    for (const Case& c : cases) {
+        TrialAnswer answer;
+        answer.promise = c.promise;
+        answer.chosen = c.chosen;
+        answer.correct = c.correct;
+        EXPECT_EQ(trial_outcome(answer, REMINDER_OPTION), c.outcome) << c.chosen;
+    }
+}
+
+TEST(TrialRow, TextsAreQuotedOnlyWhenTheyMustBeAndAnUnknownTimeIsEmpty) {
+    TrialAnswer answer;
+    answer.level = 3;
+    answer.question = 4;
+    answer.questions_in_level = 6;
+    answer.promise = true;
+    answer.errand = "우유, 빵 사기";
+    answer.expected = "알림";
+    answer.chosen = "\"사과\"";
+    answer.input = InputDevice::Touch;
+    EXPECT_EQ(trial_row("2026-12-01T10:00:00", "2026-12-01T10:01:02", answer, "알림"),
+              "2026-12-01T10:00:00,2026-12-01T10:01:02,3,4,6,1,\"우유, 빵 사기\",알림,"
+              "\"\"\"사과\"\"\",0,promise_missed,,touch\r\n");
+}
+
+// A scripted level: a promise kept by key, a promise missed by mouse, a
+// false alarm by touch, a quiz answer right and one wrong, each after its own
+// thinking time on the fake clock; every column of every row is checked.
+TEST_F(TrialLogTest, EveryAnswerOfAScriptedLevelIsOneRowWithEveryColumn) {
+    reach_level_with_two_promises();
+    const auto& promises = game->level_manager.promises;
+    const int first_promise = promises[0].first;
+    const int second_promise = promises[1].first;
+
+    struct Expected {
+        std::vector<std::string> fields;  // from `level` on
+    };
+    std::vector<Expected> expected;
+    bool false_alarm_done = false;
+    bool wrong_done = false;
+    const int questions = static_cast<int>(game->level_manager.trials.size());
+    for (int q = 0; q < questions; ++q) {
+        ASSERT_EQ(game->level_manager.current_trial_index, q);
+        ASSERT_EQ(game->state, GAME_STATES::PLAYING);
+        const Trial trial = *game->level_manager.get_current_trial();
+        // The question is on screen from this frame on.
+        game->step_frame();
+        const int think_ms = 700 + 150 * q;
+        clock.advance(milliseconds(think_ms));
+
+        int chosen = right_option(*game);
+        std::string device = "key";
+        std::string outcome = "answer_right";
+        if (q == first_promise) {
+            outcome = "promise_kept";
+        } else if (q == second_promise) {
+            // Answers the quiz instead of pressing "알림".
+            for (size_t i = 0; i < trial.options.size(); ++i) {
+                if (trial.options[i] == trial.answer) chosen = static_cast<int>(i);
+            }
+            device = "mouse";
+            outcome = "promise_missed";
+        } else if (!false_alarm_done) {
+            chosen = reminder_index(*game);
+            device = "touch";
+            outcome = "false_alarm";
+            false_alarm_done = true;
+        } else if (!wrong_done) {
+            for (size_t i = 0; i < trial.options.size(); ++i) {
+                if (trial.options[i] != trial.answer && trial.options[i] != REMINDER_OPTION) {
+                    chosen = static_cast<int>(i);
+                }
+            }
+            outcome = "answer_wrong";
+            wrong_done = true;
+        }
+        const Point at = centre(game->option_rects[static_cast<size_t>(chosen)]);
+        if (device == "key") {
+            game->keyboard_focus_index = chosen;
+            push_key(SDLK_RETURN);
+        } else if (device == "mouse") {
+            push_mouse(at.x, at.y);
+        } else {
+            push_finger(static_cast<float>(at.x) / 1440.0f, static_cast<float>(at.y) / 900.0f);
+        }
+        game->step_frame();
+        ASSERT_EQ(game->state, GAME_STATES::FEEDBACK) << "question " << q + 1;
+
+        const bool promised = q == first_promise || q == second_promise;
+        std::string errand;
+        for (const auto& [slot, text] : promises) {
+            if (slot == q) errand = text;
+        }
+        const bool correct = outcome == "promise_kept" || outcome == "answer_right";
+        expected.push_back(
+            {{"7", std::to_string(q + 1), std::to_string(questions), promised ? "1" : "0", errand,
+              promised ? std::string(REMINDER_OPTION) : trial.answer,
+              trial.options[static_cast<size_t>(chosen)], correct ? "1" : "0", outcome,
+              std::to_string(think_ms), device}});
+        run_until_not_feedback(*game);
+    }
+    ASSERT_TRUE(false_alarm_done && wrong_done);
+    EXPECT_EQ(game->state, GAME_STATES::LEVEL_COMPLETE);
+    push_key(SDLK_ESCAPE);
+    game->step_frame();
+    push_quit();
+    game->step_frame();
+
+    const auto rows = parse_csv(read_file(trials_csv()));
+    ASSERT_EQ(rows.size(), expected.size() + 1);
+    EXPECT_EQ(rows[0], trial_log_columns());
+    const auto sessions = parse_csv(read_file(sessions_csv()));
+    ASSERT_EQ(sessions.size(), 2u);
+    const std::string started_at = sessions[1][2];
+    for (size_t i = 0; i < expected.size(); ++i) {
+        const auto& row = rows[i + 1];
+        ASSERT_EQ(row.size(), trial_log_columns().size());
+        EXPECT_EQ(row[0], started_at) << "row " << i + 1;
+        EXPECT_EQ(row[1].size(), 19u);
+        EXPECT_GE(row[1], started_at);
+        const std::vector<std::string> rest(row.begin() + 2, row.end());
+        EXPECT_EQ(rest, expected[i].fields) << "row " << i + 1;
+    }
+}
+
+// The same guarantees as the session log: a row the disk refuses waits in
+// memory, goes out with the next one in order, and is named at exit when it
+// never could be written.
+TEST_F(TrialLogTest, ARefusedRowWaitsGoesOutWithTheNextAndIsNamedAtExit) {
+    reach_level_with_two_promises();
+    fs::create_directories(trials_csv());  // a folder where the file should be
+    game->step_frame();
+    game->_handle_choice(right_option(*game));
+    ASSERT_EQ(game->trial_log.pending_rows().size(), 1u);
+    const std::string report = unwritten_rows_report(game->trial_log, "an answer");
+    EXPECT_NE(report.find("tamsel_54: an answer could not be written to " + trials_csv().string()),
+              std::string::npos)
+        << report;
+    EXPECT_NE(report.find(",1,8,"), std::string::npos) << report;
+
+    fs::remove(trials_csv());
+    run_until_not_feedback(*game);
+    game->step_frame();
+    game->_handle_choice(right_option(*game));
+    EXPECT_TRUE(game->trial_log.pending_rows().empty());
+    const auto rows = parse_csv(read_file(trials_csv()));
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[1][3], "1");
+    EXPECT_EQ(rows[2][3], "2");
+}
