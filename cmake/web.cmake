@@ -1,5 +1,5 @@
 # The browser build (Emscripten). SDL2, FreeType and SDL2_ttf come from our
-# own prefix (tools/web_deps.sh), never from Emscripten's ports, which would
+# own prefix (tools/deps.sh web), never from Emscripten's ports, which would
 # download from the internet. Configure with
 #   -DCMAKE_FIND_ROOT_PATH=<prefix> -DSDL2_DIR=<prefix>/lib/cmake/SDL2
 # (tools/web_build.sh does).

@@ -14,6 +14,7 @@
 
 #include "../shared_session_logger.h"
 #include "constants.h"
+#include "frame_commands.h"
 #include "language.h"
 #include "levels.h"
 #include "platform_utils.h"
@@ -152,8 +153,14 @@ class ChoiceGame {
     void _finish_session(const std::string& status);
 
     // ---- Play screen ----
-    void _draw_gameplay();
-    void _draw_study_screen();
+    // The frame the current state shows, as a list of draw commands.
+    void _describe_frame(FrameCommands& out) const;
+    void _draw_gameplay(FrameCommands& out) const;
+    void _draw_study_screen(FrameCommands& out) const;
+    // Paints a frame's commands (in the browser, texts become content blocks).
+    void _paint(const FrameCommands& commands);
+    // The commands of the frame on display.
+    const FrameCommands& shown_commands() const { return shown_commands_; }
     void _draw_center_text(const Rect& rect, const std::string& text, TTF_Font* font, int font_size,
                            int weight = 800);
     void _reset_web_content_blocks();
@@ -180,9 +187,6 @@ class ChoiceGame {
     // the surface the frame is scaled onto.
     SDL_Surface* window_surface() const { return window_surface_; }
     const Rect& present_target() const { return present_target_; }
-    // Writes everything the draw step paints from; equal records, equal
-    // pixels.
-    void _write_frame_inputs(std::string& out) const;
     // Whether the frame about to be drawn equals the one on display (nothing
     // to paint or present); when not, it becomes the one on display.
     bool _frame_kept();
@@ -250,10 +254,12 @@ class ChoiceGame {
     Rect present_target_{0, 0, 0, 0};
     bool shut_down_ = false;
     bool force_repaint_ = true;
-    // What the frame on display was painted from, and the record of the
-    // frame being drawn (kept to reuse its storage).
-    std::string shown_frame_inputs_;
-    std::string frame_inputs_;
+    // The face a text command is set in.
+    TTF_Font* _font_for(const DrawCommand& command);
+    // The commands of the frame on display, and of the frame being drawn
+    // (kept to reuse its storage).
+    FrameCommands shown_commands_;
+    FrameCommands frame_commands_;
     int study_font_size_ = 0;
     FontPtr study_font_;
 };

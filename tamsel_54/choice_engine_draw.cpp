@@ -1,6 +1,6 @@
-// The draw step: which screen each state shows, the question screen and the
-// study screen. In the browser the page draws the texts, so they are recorded
-// as content blocks instead of rendered.
+// The draw step: a frame's commands painted onto the surface and shown. In
+// the browser the page draws the texts, so they become content blocks
+// instead of pixels.
 #include <SDL_ttf.h>
 
 #include <algorithm>
@@ -34,115 +34,93 @@ void ChoiceGame::default_draw() {
         return;
     }
     _note_question_shown();
-    // In the browser the overlay asks this before it captures the frame.
-    if (!web_ && _frame_kept()) return;
-    _reset_web_content_blocks();
-    SDL_FillRect(screen, nullptr, map_color(screen, COLORS::BACKGROUND));
-    ui_renderer->plain_background = COLORS::BACKGROUND;
-
-    if (state == GAME_STATES::MENU) {
-        ui_renderer->draw_menu();
-    } else if (state == GAME_STATES::PLAYING || state == GAME_STATES::FEEDBACK) {
-        _draw_gameplay();
-        if (feedback_timer > 0) ui_renderer->draw_feedback(feedback_text, feedback_color);
-    } else if (state == GAME_STATES::LEVEL_COMPLETE) {
-        ui_renderer->draw_level_complete(summary_lines, false);
-    } else if (state == GAME_STATES::GAME_COMPLETE) {
-        ui_renderer->draw_game_complete(
-            {"전체 점수 " + std::to_string(total_score) + " / " + std::to_string(total_trials)});
-    } else if (state == GAME_STATES::LICENSE) {
-        ui_renderer->draw_license(license_scroll_offset);
+    if (web_) {
+        // The overlay has asked whether the frame is kept before it
+        // captures; this frame is to be painted.
+        _describe_frame(shown_commands_);
+    } else if (_frame_kept()) {
+        return;
     }
-    ui_renderer->plain_background.reset();
+    _reset_web_content_blocks();
+    _paint(shown_commands_);
     _present();
     end_render_cache_frame();
 }
 
-void ChoiceGame::_draw_gameplay() {
-    if (level_study_active()) {
-        _draw_study_screen();
-        return;
+TTF_Font* ChoiceGame::_font_for(const DrawCommand& command) {
+    switch (command.font) {
+        case TextFont::Small:
+            return ui_renderer->font_small.get();
+        case TextFont::StudyLine:
+            // The page sets the study lines itself.
+            return web_ ? nullptr : study_line_font(command.font_size);
+        case TextFont::Medium:
+            break;
     }
-    const Trial* trial = level_manager.get_current_trial();
-    if (trial == nullptr || !board_rect || !prompt_rect) return;
-    const LevelInfo info = level_manager.get_level_info();
-    const std::string space = " ";
-    ui_renderer->draw_top_bar(
-        {language_manager.get_text("level") + space + std::to_string(info.level),
-         language_manager.get_text("question") + space + std::to_string(info.question) + " / " +
-             std::to_string(info.total_questions)},
-        language_manager.get_text("pick_answer"),
-        Lines{language_manager.get_text("score") + space + std::to_string(info.score)});
-
-    draw_panel(screen, *board_rect, COLORS::WHITE, COLORS::PANEL_BORDER, 24, 2);
-    _draw_center_text(*prompt_rect, trial->prompt, ui_renderer->font_medium.get(), FONT_SIZE_MEDIUM,
-                      800);
-
-    for (size_t i = 0; i < option_rects.size() && i < trial->options.size(); ++i) {
-        const std::string& label = trial->options[i];
-        draw_button(screen, option_rects[i], web_ ? std::string() : label,
-                    ui_renderer->font_medium.get(), COLORS::WHITE, COLORS::PANEL_BORDER,
-                    COLORS::BLACK);
-        _add_web_content_block(option_rects[i], label, FONT_SIZE_MEDIUM, 800, COLORS::BLACK, 14, 8,
-                               1.15);
-    }
-    if (!option_rects.empty()) {
-        const int focus =
-            std::clamp(keyboard_focus_index, 0, static_cast<int>(option_rects.size()) - 1);
-        draw_rect_focus(screen, option_rects[static_cast<size_t>(focus)], COLORS::ACCENT);
-    }
+    return ui_renderer->font_medium.get();
 }
 
-void ChoiceGame::_draw_study_screen() {
-    const StudyScreen& study = study_screens[static_cast<size_t>(study_index)];
-    const LevelInfo info = level_manager.get_level_info();
-    ui_renderer->draw_top_bar(
-        {language_manager.get_text("level") + " " + std::to_string(info.level)},
-        language_manager.get_text("study_now"),
-        Lines{std::to_string(study_index + 1) + " / " + std::to_string(study_screens.size())});
-
-    const Rect board = board_rect.value_or(question_board());
-    const Rect study_board{board.x, board.y, board.width, SCREEN_HEIGHT - board.y - 110};
-    draw_panel(screen, study_board, COLORS::WHITE, COLORS::PANEL_BORDER, 24, 2);
-
-    const int text_line = static_cast<int>(FONT_SIZE_MEDIUM * 1.6);
-    const int small_line = static_cast<int>(FONT_SIZE_SMALL * 1.8);
-    const int used = 52 + (study.title.empty() ? 0 : text_line);
-    const int room = study_board.height - used;
-
-    int line_size = FONT_SIZE_MEDIUM;
-    int line_step = text_line + 4;
-    const int line_count = static_cast<int>(study.lines.size());
-    if (line_count > 0 && line_step * line_count > room) {
-        line_step = std::max(static_cast<int>(FONT_SIZE_SMALL * 1.25), room / line_count);
-        line_size = std::max(FONT_SIZE_SMALL, static_cast<int>(line_step / 1.5));
+// The one consumer of a frame's commands. The desktop paints everything; in
+// the browser the shapes are painted and the texts become content blocks
+// that the page draws over the canvas.
+void ChoiceGame::_paint(const FrameCommands& commands) {
+    for (const DrawCommand& c : commands) {
+        switch (c.kind) {
+            case DrawCommand::Clear:
+                SDL_FillRect(screen, nullptr, map_color(screen, c.color));
+                ui_renderer->plain_background = c.color;
+                break;
+            case DrawCommand::Panel:
+                draw_panel(screen, c.rect, c.color, c.border, c.radius, c.border_width);
+                break;
+            case DrawCommand::Button:
+                draw_button(screen, c.rect, web_ ? std::string() : c.text, _font_for(c), c.color,
+                            c.border, c.text_color);
+                _add_web_content_block(c.rect, c.text, c.font_size, c.font_weight, c.text_color,
+                                       c.padding_x, c.padding_y, c.line_height);
+                break;
+            case DrawCommand::Text:
+                if (web_) {
+                    _add_web_content_block(c.rect, c.text, c.font_size, c.font_weight, c.text_color,
+                                           c.padding_x, c.padding_y, c.line_height);
+                } else {
+                    _draw_center_text(c.rect, c.text, _font_for(c), c.font_size, c.font_weight);
+                }
+                break;
+            case DrawCommand::FocusRing:
+                draw_rect_focus(screen, c.rect, c.color);
+                break;
+            case DrawCommand::Menu:
+                ui_renderer->draw_menu();
+                break;
+            case DrawCommand::TopBar:
+                ui_renderer->draw_top_bar(c.lines, c.text, c.right_lines);
+                break;
+            case DrawCommand::Toast:
+                ui_renderer->draw_feedback(c.text, c.color);
+                break;
+            case DrawCommand::LevelComplete:
+                ui_renderer->draw_level_complete(c.lines, false);
+                break;
+            case DrawCommand::GameComplete:
+                ui_renderer->draw_game_complete(c.lines);
+                break;
+            case DrawCommand::Guide:
+                ui_renderer->draw_license(c.amount);
+                break;
+        }
     }
-    TTF_Font* line_font = web_ ? nullptr : study_line_font(line_size);
-
-    int y = study_board.y + 26;
-    if (!study.title.empty()) {
-        const Rect title_rect{study_board.x + 24, y, study_board.width - 48, text_line};
-        _draw_center_text(title_rect, study.title, ui_renderer->font_medium.get(), FONT_SIZE_MEDIUM,
-                          800);
-        y = title_rect.bottom() + 10;
-    }
-    for (const std::string& line : study.lines) {
-        const Rect line_rect{study_board.x + 30, y, study_board.width - 60, line_step};
-        _draw_center_text(line_rect, line, line_font, line_size, 800);
-        y += line_step;
-    }
-    const Rect hint_rect{study_board.x, study_board.bottom() + 16, study_board.width, small_line};
-    _draw_center_text(hint_rect, language_manager.get_text("study_continue"),
-                      ui_renderer->font_small.get(), FONT_SIZE_SMALL, 700);
+    ui_renderer->plain_background.reset();
 }
 
 bool ChoiceGame::_frame_kept() {
-    // A frame painted from the same inputs as the one on display would be the
-    // same pixels (and, in the browser, the same payload): the surface still
-    // holds them and the window shows them, so the frame costs nothing.
-    _write_frame_inputs(frame_inputs_);
-    if (!force_repaint_ && frame_inputs_ == shown_frame_inputs_) return true;
-    shown_frame_inputs_.swap(frame_inputs_);
+    // A frame described as the one on display would be the same pixels (and,
+    // in the browser, the same payload): the surface still holds them and the
+    // window shows them, so the frame costs nothing. A new surface (an expose,
+    // a resize) is always painted.
+    _describe_frame(frame_commands_);
+    if (!force_repaint_ && frame_commands_ == shown_commands_) return true;
+    shown_commands_.swap(frame_commands_);
     return false;
 }
 
@@ -154,12 +132,10 @@ TTF_Font* ChoiceGame::study_line_font(int size) {
     return study_font_.get();
 }
 
+// A text wrapped and centred in its box, painted in black (the desktop's
+// way; the browser's page sets texts itself).
 void ChoiceGame::_draw_center_text(const Rect& rect, const std::string& text, TTF_Font* font,
-                                   int font_size, int weight) {
-    if (web_) {
-        _add_web_content_block(rect, text, font_size, weight, COLORS::BLACK, 16, 10, 1.25);
-        return;
-    }
+                                   int /*font_size*/, int /*weight*/) {
     draw_wrapped_text(screen, text, font, COLORS::BLACK, rect);
 }
 

@@ -6,10 +6,6 @@
 
 namespace fs = std::filesystem;
 
-std::string session_log_storage_key(const std::string& log_path) {
-    return "tamsel_54:session_log:" + fs::path(log_path).filename().string();
-}
-
 SessionLogMirror::SessionLogMirror(std::string log_path, RecordStore& store)
     : log_path_(std::move(log_path)),
       name_(fs::path(log_path_).filename().string()),

@@ -54,7 +54,3 @@ class SessionLogMirror {
     std::deque<std::string> unsaved_;
     bool reported_unsaved_ = false;
 };
-
-// The storage key under which earlier versions kept the whole log of a file,
-// still read first (rows are carried over, never rewritten).
-std::string session_log_storage_key(const std::string& log_path);

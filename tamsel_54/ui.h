@@ -11,10 +11,9 @@
 #include <vector>
 
 #include "constants.h"
+#include "frame_commands.h"
 #include "language.h"
 #include "platform_utils.h"
-
-using Lines = std::vector<std::string>;
 
 class UIRenderer {
   public:

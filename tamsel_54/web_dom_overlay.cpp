@@ -139,14 +139,7 @@ StatePayload _build_payload(const ChoiceGame& game) {
         p.toastText = capture.toast;
     }
     if (modal) {
-        p.modalKicker = modal->modalKicker;
-        p.modalTitle = modal->modalTitle;
-        p.modalBody = modal->modalBody;
-        p.modalLines = modal->modalLines;
-        p.primaryAction = modal->primaryAction;
-        p.primaryLabel = modal->primaryLabel;
-        p.secondaryAction = modal->secondaryAction;
-        p.secondaryLabel = modal->secondaryLabel;
+        static_cast<ModalCapture&>(p) = *modal;
     }
     return p;
 }

@@ -70,7 +70,9 @@ std::optional<std::string> action_from_js(const JsValue& value);
 
 // ---- The state payload -------------------------------------------------------
 
-struct StatePayload {
+// The page's modal (its kicker, title, body, lines and two buttons) is part
+// of the payload as captured.
+struct StatePayload : ModalCapture {
     bool menuVisible = false;
     bool hudVisible = false;
     bool modalVisible = false;
@@ -80,17 +82,10 @@ struct StatePayload {
     std::string centerLine;
     std::vector<ContentBlock> contentBlocks;
     std::string toastText;
-    std::string modalKicker;
-    std::string modalTitle;
-    std::string modalBody;
-    std::vector<std::string> modalLines;
-    std::string primaryAction;
-    std::string primaryLabel;
-    std::string secondaryAction;
-    std::string secondaryLabel;
 };
 
-// One line of pure-ASCII JSON, members in the order above.
+// One line of pure-ASCII JSON: the members above in their order, the toast,
+// then the modal's members in theirs.
 std::string serialise_payload(const StatePayload& payload);
 // A JSON string literal in pure ASCII; invalid UTF-8 becomes U+FFFD.
 std::string json_string(std::string_view utf8);

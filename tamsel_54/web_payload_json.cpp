@@ -71,10 +71,17 @@ class JsonWriter {
     void value(int v) { raw(std::to_string(v)); }
     void value(double v) { raw(shortest_decimal(v)); }
     void value(std::string_view v) { raw(json_string(v)); }
+    void value(const std::string& v) { value(std::string_view(v)); }
     void value(const std::vector<std::string>& lines) {
         begin_array();
         for (const std::string& line : lines) value(std::string_view(line));
         end_array();
+    }
+    // A key and its value.
+    template <class T>
+    void field(std::string_view name, const T& v) {
+        key(name);
+        value(v);
     }
 
     std::string take() { return std::move(out_); }
@@ -132,67 +139,40 @@ std::string shortest_decimal(double value) {
 std::string serialise_payload(const StatePayload& p) {
     JsonWriter w;
     w.begin_object();
-    w.key("menuVisible");
-    w.value(p.menuVisible);
-    w.key("hudVisible");
-    w.value(p.hudVisible);
-    w.key("modalVisible");
-    w.value(p.modalVisible);
-    w.key("blockPointer");
-    w.value(p.blockPointer);
-    w.key("leftLines");
-    w.value(p.leftLines);
-    w.key("rightLines");
-    w.value(p.rightLines);
-    w.key("centerLine");
-    w.value(std::string_view(p.centerLine));
+    w.field("menuVisible", p.menuVisible);
+    w.field("hudVisible", p.hudVisible);
+    w.field("modalVisible", p.modalVisible);
+    w.field("blockPointer", p.blockPointer);
+    w.field("leftLines", p.leftLines);
+    w.field("rightLines", p.rightLines);
+    w.field("centerLine", p.centerLine);
     w.key("contentBlocks");
     w.begin_array();
     for (const ContentBlock& b : p.contentBlocks) {
         w.begin_object();
-        w.key("x");
-        w.value(b.x);
-        w.key("y");
-        w.value(b.y);
-        w.key("w");
-        w.value(b.w);
-        w.key("h");
-        w.value(b.h);
-        w.key("text");
-        w.value(std::string_view(b.text));
-        w.key("fontSize");
-        w.value(b.fontSize);
-        w.key("fontWeight");
-        w.value(b.fontWeight);
-        w.key("color");
-        w.value(std::string_view(b.color));
-        w.key("paddingX");
-        w.value(b.paddingX);
-        w.key("paddingY");
-        w.value(b.paddingY);
-        w.key("lineHeight");
-        w.value(b.lineHeight);
+        w.field("x", b.x);
+        w.field("y", b.y);
+        w.field("w", b.w);
+        w.field("h", b.h);
+        w.field("text", b.text);
+        w.field("fontSize", b.fontSize);
+        w.field("fontWeight", b.fontWeight);
+        w.field("color", b.color);
+        w.field("paddingX", b.paddingX);
+        w.field("paddingY", b.paddingY);
+        w.field("lineHeight", b.lineHeight);
         w.end_object();
     }
     w.end_array();
-    w.key("toastText");
-    w.value(std::string_view(p.toastText));
-    w.key("modalKicker");
-    w.value(std::string_view(p.modalKicker));
-    w.key("modalTitle");
-    w.value(std::string_view(p.modalTitle));
-    w.key("modalBody");
-    w.value(std::string_view(p.modalBody));
-    w.key("modalLines");
-    w.value(p.modalLines);
-    w.key("primaryAction");
-    w.value(std::string_view(p.primaryAction));
-    w.key("primaryLabel");
-    w.value(std::string_view(p.primaryLabel));
-    w.key("secondaryAction");
-    w.value(std::string_view(p.secondaryAction));
-    w.key("secondaryLabel");
-    w.value(std::string_view(p.secondaryLabel));
+    w.field("toastText", p.toastText);
+    w.field("modalKicker", p.modalKicker);
+    w.field("modalTitle", p.modalTitle);
+    w.field("modalBody", p.modalBody);
+    w.field("modalLines", p.modalLines);
+    w.field("primaryAction", p.primaryAction);
+    w.field("primaryLabel", p.primaryLabel);
+    w.field("secondaryAction", p.secondaryAction);
+    w.field("secondaryLabel", p.secondaryLabel);
     w.end_object();
     return w.take();
 }

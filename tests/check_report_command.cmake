@@ -1,19 +1,24 @@
 # The report's command line: a report from a folder of logs, its path printed
 # alone on standard output; report options without --report refused.
-#   cmake -DGAME=... -DLOGS=... -DOUT=... -P check_report_command.cmake
+#   cmake -DGAME=... -DLOGS=... -DOUT=... [-DEMULATOR=...] -P check_report_command.cmake
+# EMULATOR runs a cross-built program (Wine for the Windows build).
 file(REMOVE "${OUT}")
-execute_process(COMMAND "${GAME}" --report --logs "${LOGS}" --report-out "${OUT}" --no-open
+execute_process(COMMAND ${EMULATOR} "${GAME}" --report --logs "${LOGS}" --report-out "${OUT}" --no-open
                 RESULT_VARIABLE result OUTPUT_VARIABLE printed ERROR_VARIABLE errors)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "--report failed (${result}): ${errors}")
 endif()
 string(STRIP "${printed}" printed)
-if(NOT printed STREQUAL "${OUT}" OR NOT EXISTS "${OUT}")
+# Under Wine the path printed is in Windows' form (Z:\...); its name is the same.
+if(NOT printed MATCHES "[/\\]report\\.html$" OR NOT EXISTS "${OUT}")
   message(FATAL_ERROR "--report printed '${printed}', expected '${OUT}' and the file there")
+endif()
+if(NOT EMULATOR AND NOT printed STREQUAL "${OUT}")
+  message(FATAL_ERROR "--report printed '${printed}', expected '${OUT}'")
 endif()
 file(REMOVE "${OUT}")
 foreach(args "--no-open" "--report;--report-out" "--logs;${LOGS}")
-  execute_process(COMMAND "${GAME}" ${args} RESULT_VARIABLE result OUTPUT_QUIET ERROR_QUIET)
+  execute_process(COMMAND ${EMULATOR} "${GAME}" ${args} RESULT_VARIABLE result OUTPUT_QUIET ERROR_QUIET)
   if(NOT result EQUAL 2)
     message(FATAL_ERROR "'${args}' gave ${result}, expected 2 (a usage error)")
   endif()

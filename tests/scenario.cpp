@@ -26,21 +26,31 @@ void push_key(SDL_Keycode key) {
     SDL_PushEvent(&event);
 }
 
-void push_mouse(int x, int y, Uint8 button) {
+SDL_Event mouse_event(int x, int y, Uint8 button) {
     SDL_Event event{};
     event.type = SDL_MOUSEBUTTONDOWN;
     event.button.button = button;
     event.button.x = x;
     event.button.y = y;
     event.button.state = SDL_PRESSED;
-    SDL_PushEvent(&event);
+    return event;
 }
 
-void push_finger(float x, float y) {
+SDL_Event finger_event(float x, float y) {
     SDL_Event event{};
     event.type = SDL_FINGERDOWN;
     event.tfinger.x = x;
     event.tfinger.y = y;
+    return event;
+}
+
+void push_mouse(int x, int y, Uint8 button) {
+    SDL_Event event = mouse_event(x, y, button);
+    SDL_PushEvent(&event);
+}
+
+void push_finger(float x, float y) {
+    SDL_Event event = finger_event(x, y);
     SDL_PushEvent(&event);
 }
 

@@ -29,6 +29,11 @@ struct ScenarioGameOptions {
 std::unique_ptr<Game> make_scenario_game(const std::filesystem::path& log_dir,
                                          ScenarioGameOptions options = {});
 
+// Input events as SDL delivers them: a press at a window position, a finger
+// at a place given as fractions of the window.
+SDL_Event mouse_event(int x, int y, Uint8 button = SDL_BUTTON_LEFT);
+SDL_Event finger_event(float x, float y);
+
 void push_key(SDL_Keycode key);
 void push_mouse(int x, int y, Uint8 button = SDL_BUTTON_LEFT);
 void push_finger(float x, float y);

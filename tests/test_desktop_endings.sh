@@ -7,30 +7,15 @@
 #     user's data folder, and standard error says so;
 #   - started with standard output closed: the game still opens and ends.
 # Usage: test_desktop_endings.sh BUILD_DIR
-set -euo pipefail
-build=$(cd "$1" && pwd)
-tmp=$(mktemp -d)
-cleanup() {
-  stop_xvfb
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
-fail() { echo "FAILED: $*" >&2; exit 1; }
-# shellcheck source-path=SCRIPTDIR source=../tools/xvfb.sh
-. "$(dirname "$0")/../tools/xvfb.sh"
+# shellcheck source-path=SCRIPTDIR source=desktop_test_lib.sh
+. "$(dirname "$0")/desktop_test_lib.sh" "$1"
 passed=0
-
-cmake --install "$build" --prefix "$tmp/game" >/dev/null
-game=$tmp/game/tamsel_54
 log_name=tamsel_54_time_based_prospective_sessions.csv
 
 # Starts the game (extra redirections in "$@"), waits for its window and
 # starts a session with Space; sets game_pid and window.
 start_game() {
-  "$@" &
-  game_pid=$!
-  window=$(timeout 30 xdotool search --sync --onlyvisible --pid "$game_pid" 2>/dev/null | head -n1) ||
-    fail "no window appeared"
+  open_game "$@"
   sleep 0.3
   xdotool key --window "$window" space
   sleep 0.5
@@ -49,10 +34,6 @@ wait_status() {
   wait "$game_pid" || status=$?
 }
 stopped_rows() { grep -c ',stopped,' "$1" 2>/dev/null || true; }
-
-# A program ended from inside Xlib or by a signal has no clean end to check
-# for leaks.
-export SDL_AUDIODRIVER=dummy ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 # --- The display goes away -------------------------------------------------------
 start_xvfb 1920x1080

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "test_support.h"
 
 namespace fs = std::filesystem;
@@ -318,6 +320,43 @@ TEST_F(GameFlow, UnchangedFramesAreNotPresentedAgainButExposedOnesAre) {
     push_key(SDLK_SPACE);
     game->step_frame();
     EXPECT_EQ(game->presented_frames, first + 2) << "the study screen differs";
+}
+
+// What a screen shows can be read off its frame's commands: the question
+// screen's board, prompt, four labelled options and the focus ring; an
+// arrow moves only the ring; a wrong answer adds the toast last.
+TEST_F(GameFlow, AFramesCommandsSayWhatTheScreenShows) {
+    reach_first_question(*game);
+    const FrameCommands question = game->shown_commands();
+    const Trial& trial = *game->level_manager.get_current_trial();
+    std::vector<DrawCommand::Kind> kinds;
+    for (const DrawCommand& c : question) kinds.push_back(c.kind);
+    using K = DrawCommand;
+    EXPECT_EQ(kinds, (std::vector<DrawCommand::Kind>{K::Clear, K::TopBar, K::Panel, K::Text,
+                                                     K::Button, K::Button, K::Button, K::Button,
+                                                     K::FocusRing}));
+    EXPECT_EQ(question[1].lines, (Lines{"단계 1", "문항 1 / 6"}));
+    EXPECT_EQ(question[2].rect, question_board());
+    EXPECT_EQ(question[3].text, trial.prompt);
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(question[4 + i].text, trial.options[i]);
+        EXPECT_EQ(question[4 + i].rect, game->option_rects[i]);
+    }
+    EXPECT_EQ(question[8].rect, game->option_rects[0]);
+
+    push_key(SDLK_RIGHT);
+    game->step_frame();
+    const FrameCommands moved = game->shown_commands();
+    ASSERT_EQ(moved.size(), question.size());
+    EXPECT_TRUE(std::equal(question.begin(), question.end() - 1, moved.begin()));
+    EXPECT_EQ(moved.back().rect, game->option_rects[1]);
+
+    game->_handle_choice(wrong_option(*game));
+    game->step_frame();
+    const DrawCommand& toast = game->shown_commands().back();
+    EXPECT_EQ(toast.kind, DrawCommand::Toast);
+    EXPECT_EQ(toast.text, game->feedback_text);
+    EXPECT_EQ(toast.color, COLORS::ERROR);
 }
 
 // A double click, a double tap or two quick Spaces must not pass the promises

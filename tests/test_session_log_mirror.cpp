@@ -162,9 +162,3 @@ TEST_F(LogMirror, AStoredLogCutInsideALineGetsNoEmptyRow) {
     EXPECT_EQ(store.rows[0].substr(0, 10), "g,stopped,");
     EXPECT_EQ(*store.read_log(""), read(log()));
 }
-
-TEST(LogMirrorKey, NamesTheLogFile) {
-    EXPECT_EQ(
-        session_log_storage_key("/x/session_logs/tamsel_54_time_based_prospective_sessions.csv"),
-        "tamsel_54:session_log:tamsel_54_time_based_prospective_sessions.csv");
-}

@@ -21,23 +21,6 @@ class FakeCanvasMetrics : public CanvasMetricsSource {
     }
 };
 
-SDL_Event mouse_down(int x, int y) {
-    SDL_Event event{};
-    event.type = SDL_MOUSEBUTTONDOWN;
-    event.button.button = SDL_BUTTON_LEFT;
-    event.button.x = x;
-    event.button.y = y;
-    return event;
-}
-
-SDL_Event finger_down(float x, float y) {
-    SDL_Event event{};
-    event.type = SDL_FINGERDOWN;
-    event.tfinger.x = x;
-    event.tfinger.y = y;
-    return event;
-}
-
 // The 1440 x 900 canvas shown at half size, 100 from the left, 50 from the top.
 CanvasMetrics half_size_canvas() {
     CanvasMetrics m;
@@ -91,36 +74,36 @@ TEST(TouchPos, ResolvesByTheFirstRuleThatGivesAPosition) {
     };
     const Case cases[] = {
         // Rule 1: a mouse press keeps its own position in both builds.
-        {"desktop mouse", mouse_down(300, 500), std::nullopt, false, Point{300, 500}},
-        {"browser mouse", mouse_down(300, 500), with_pointer(half_size_canvas(), 460, 275), true,
+        {"desktop mouse", mouse_event(300, 500), std::nullopt, false, Point{300, 500}},
+        {"browser mouse", mouse_event(300, 500), with_pointer(half_size_canvas(), 460, 275), true,
          Point{300, 500}},
-        {"mouse off the surface", mouse_down(2000, -5), std::nullopt, false, Point{2000, -5}},
+        {"mouse off the surface", mouse_event(2000, -5), std::nullopt, false, Point{2000, -5}},
         // Rule 3 on the desktop: normalised, clamped, truncated.
-        {"desktop finger", finger_down(0.5f, 0.25f), std::nullopt, false, Point{720, 225}},
-        {"desktop finger past the edges", finger_down(1.3f, -0.2f), std::nullopt, false,
+        {"desktop finger", finger_event(0.5f, 0.25f), std::nullopt, false, Point{720, 225}},
+        {"desktop finger past the edges", finger_event(1.3f, -0.2f), std::nullopt, false,
          Point{1440, 0}},
         // Rule 2.1: the page's last pointer position, not the event's.
-        {"browser finger at the pointer", finger_down(0.0f, 0.0f),
+        {"browser finger at the pointer", finger_event(0.0f, 0.0f),
          with_pointer(half_size_canvas(), 460, 275), true, Point{720, 450}},
-        {"pointer left of and above the canvas", finger_down(0.9f, 0.9f),
+        {"pointer left of and above the canvas", finger_event(0.9f, 0.9f),
          with_pointer(half_size_canvas(), 40, 10), true, Point{0, 0}},
-        {"pointer still at the page origin", finger_down(0.7f, 0.7f),
+        {"pointer still at the page origin", finger_event(0.7f, 0.7f),
          with_pointer(half_size_canvas(), 0, 0), true, Point{0, 0}},
-        {"pointer past the canvas", finger_down(0.1f, 0.1f),
+        {"pointer past the canvas", finger_event(0.1f, 0.1f),
          with_pointer(half_size_canvas(), 5000, 5000), true, Point{1440, 900}},
-        {"fractional pointer truncates", finger_down(0.0f, 0.0f),
+        {"fractional pointer truncates", finger_event(0.0f, 0.0f),
          with_pointer(half_size_canvas(), 100.9, 50.9), true, Point{1, 1}},
         // Rule 2.2: no pointer position; the event's fractions of the viewport.
-        {"no clientX, viewport", finger_down(0.5f, 0.5f),
+        {"no clientX, viewport", finger_event(0.5f, 0.5f),
          with_viewport(half_size_canvas(), 800, 500), true, Point{600, 400}},
-        {"only clientX, viewport", finger_down(0.5f, 0.5f), only_client_x, true, Point{600, 400}},
+        {"only clientX, viewport", finger_event(0.5f, 0.5f), only_client_x, true, Point{600, 400}},
         // Rule 3 when the page's record cannot map anything.
-        {"zero width", finger_down(0.5f, 0.5f), zero_width, true, Point{720, 450}},
-        {"no left", finger_down(0.5f, 0.5f), no_left, true, Point{720, 450}},
-        {"NaN top", finger_down(0.25f, 0.5f), nan_top, true, Point{360, 450}},
-        {"NaN pointer", finger_down(0.25f, 0.5f), with_pointer(half_size_canvas(), NaN, 275), true,
+        {"zero width", finger_event(0.5f, 0.5f), zero_width, true, Point{720, 450}},
+        {"no left", finger_event(0.5f, 0.5f), no_left, true, Point{720, 450}},
+        {"NaN top", finger_event(0.25f, 0.5f), nan_top, true, Point{360, 450}},
+        {"NaN pointer", finger_event(0.25f, 0.5f), with_pointer(half_size_canvas(), NaN, 275), true,
          Point{360, 450}},
-        {"no metrics object", finger_down(0.5f, 0.5f), std::nullopt, true, Point{720, 450}},
+        {"no metrics object", finger_event(0.5f, 0.5f), std::nullopt, true, Point{720, 450}},
         // Rule 4: nothing to resolve.
         {"a key is no press", SDL_Event{SDL_KEYDOWN}, std::nullopt, false, std::nullopt},
     };

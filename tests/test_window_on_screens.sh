@@ -6,28 +6,12 @@
 #     fills it by height and is centred (the top bar's edges at the scaled
 #     places, not at the unscaled ones).
 # Usage: test_window_on_screens.sh BUILD_DIR
-set -euo pipefail
-build=$(cd "$1" && pwd)
-tmp=$(mktemp -d)
-game_pid=''
-cleanup() {
-  if [[ -n $game_pid ]]; then kill "$game_pid" 2>/dev/null || true; fi
-  stop_xvfb
-  rm -rf "$tmp"
-}
-trap cleanup EXIT
-fail() { echo "FAILED: $*" >&2; exit 1; }
-# shellcheck source-path=SCRIPTDIR source=../tools/xvfb.sh
-. "$(dirname "$0")/../tools/xvfb.sh"
-export SDL_AUDIODRIVER=dummy ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-cmake --install "$build" --prefix "$tmp/game" >/dev/null
+# shellcheck source-path=SCRIPTDIR source=desktop_test_lib.sh
+. "$(dirname "$0")/desktop_test_lib.sh" "$1"
 passed=0
 
 start_game() {
-  "$tmp/game/tamsel_54" >/dev/null 2>"$tmp/err" &
-  game_pid=$!
-  window=$(timeout 30 xdotool search --sync --onlyvisible --pid "$game_pid" 2>/dev/null | head -n1) ||
-    fail "no window appeared ($(cat "$tmp/err"))"
+  open_game "$game" >/dev/null 2>"$tmp/err"
   sleep 0.5
 }
 stop_all() {

@@ -7,19 +7,22 @@ exe=${1:-build/bin/tamsel_54}
 seconds=${CPU_SECONDS:-10}
 tools/ensure_packages.sh xvfb xdotool >/dev/null
 
-display=:$((90 + RANDOM % 9))
-Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-log_dir=$(mktemp -d)
-cleanup() { kill "$game" "$xvfb" 2>/dev/null || true; rm -rf "$log_dir"; }
+fail() { echo "cpu_usage.sh: $*" >&2; exit 1; }
+# shellcheck source=tools/xvfb.sh
+. tools/xvfb.sh
+game=''
+cleanup() {
+  [[ -n $game ]] && kill "$game" 2>/dev/null || true
+  stop_xvfb
+}
 trap cleanup EXIT
-sleep 1
+start_xvfb 1920x1080
 
-DISPLAY=$display SDL_AUDIODRIVER=dummy "$exe" >/dev/null 2>&1 &
+SDL_AUDIODRIVER=dummy "$exe" >/dev/null 2>&1 &
 game=$!
 # Wait for the window so the measurement starts in the frame loop.
 for _ in $(seq 50); do
-  DISPLAY=$display xdotool search --pid "$game" >/dev/null 2>&1 && break
+  xdotool search --pid "$game" >/dev/null 2>&1 && break
   sleep 0.1
 done
 sleep 1
@@ -35,9 +38,9 @@ measure() {
 }
 
 menu=$(measure)
-window=$(DISPLAY=$display xdotool search --pid "$game" | head -n1)
-DISPLAY=$display xdotool windowfocus --sync "$window" key space key space
+window=$(xdotool search --pid "$game" | head -n1)
+xdotool windowfocus --sync "$window" key space key space
 sleep 0.5
 question=$(measure)
 printf 'CPU at 60 frames per second, %% of one core: menu %s, question %s\n' "$menu" "$question"
-DISPLAY=$display xdotool key --window "$window" Escape || true
+xdotool key --window "$window" Escape || true

@@ -8,13 +8,10 @@ bench=${1:-build-bench/bin/frame_bench}
 shift || true
 tools/ensure_packages.sh xvfb >/dev/null
 
-display=:$((80 + RANDOM % 9))
-Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill "$xvfb" 2>/dev/null || true' EXIT
-for _ in $(seq 50); do
-  [ -e "/tmp/.X11-unix/X${display#:}" ] && break
-  sleep 0.1
-done
+fail() { echo "frame_bench_x11.sh: $*" >&2; exit 1; }
+# shellcheck source=tools/xvfb.sh
+. tools/xvfb.sh
+trap stop_xvfb EXIT
+start_xvfb 1920x1080
 
-DISPLAY=$display SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$bench" "$@"
+SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$bench" "$@"

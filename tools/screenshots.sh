@@ -20,22 +20,18 @@ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 locked cmake --build "$build" -j2 --target tamsel_54 save_screens
 
 work=$(mktemp -d)
-xvfb_pid=""
 game_pid=""
+fail() { echo "screenshots.sh: $*" >&2; exit 1; }
+# shellcheck source=tools/xvfb.sh
+. tools/xvfb.sh
 cleanup() {
   [[ -n $game_pid ]] && kill "$game_pid" 2>/dev/null || true
-  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null || true
+  stop_xvfb
   rm -rf "$work"
 }
 trap cleanup EXIT
 
-# A display number that nobody uses.
-display=57
-while [[ -e /tmp/.X${display}-lock ]]; do display=$((display + 1)); done
-Xvfb ":$display" -screen 0 1920x1080x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-export DISPLAY=":$display"
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+start_xvfb 1920x1080
 
 # Sets window to the game's window once it shows.
 find_window() {
@@ -85,11 +81,8 @@ wait "$game_pid" || true
 game_pid=""
 
 # A 1024 x 768 screen: the window fits it, the layout's 1100 x 740 scaled down.
-kill "$xvfb_pid" 2>/dev/null || true
-wait "$xvfb_pid" 2>/dev/null || true
-Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+stop_xvfb
+start_xvfb 1024x768
 "$work/game/tamsel_54" >"$work/game.log" 2>&1 &
 game_pid=$!
 find_window

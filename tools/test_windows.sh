@@ -8,7 +8,7 @@
 #      stopped with Escape (one "stopped" row, CRLF, in session_logs beside
 #      the .exe), and Alt+F4 ending the program with status 0.
 #
-# The first run builds the libraries for Windows (tools/windows_deps.sh, about
+# The first run builds the libraries for Windows (tools/deps.sh windows, about
 # 8 minutes on 2 cores) and creates our Wine prefix; later runs reuse both.
 # TAMSEL_WINDOWS_SCREENSHOT=FILE.png also saves a picture of the menu.
 set -euo pipefail
@@ -48,16 +48,10 @@ for where in build/windows build/tamsel_54-windows.zip; do
 done
 
 echo "== Smoke test of build/windows/tamsel_54.exe under Wine and Xvfb" >&2
-tmp=$(mktemp -d)
 # shellcheck source=tools/xvfb.sh
 . tools/xvfb.sh
-game_pid=''
-cleanup() {
-    if [[ -n $game_pid ]]; then kill "$game_pid" 2>/dev/null || true; fi
-    stop_xvfb
-    rm -rf "$tmp"
-}
-trap cleanup EXIT
+tmp=$(mktemp -d)
+trap xvfb_cleanup EXIT
 
 start_xvfb 1920x1080
 

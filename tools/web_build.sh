@@ -23,8 +23,8 @@ tools/ensure_packages.sh emscripten cmake make python3 python3-markdown librsvg2
 # in Debian's module folder by itself.
 export NODE_PATH=/usr/share/nodejs
 
-# web_deps.sh takes the build lock itself.
-prefix=$(tools/web_deps.sh | tail -n1)
+# deps.sh takes the build lock itself, step by step.
+prefix=$(tools/deps.sh web | tail -n1)
 [[ -d $prefix ]] || { echo "web_build.sh: no dependency prefix" >&2; exit 1; }
 
 tree=$root/build-web

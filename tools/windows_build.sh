@@ -9,7 +9,7 @@
 #   tools/windows_build.sh --run    build, pack, and start the packed game under
 #                                   Wine on the current display
 #
-# The libraries come from tools/windows_deps.sh (built once, then cached); the
+# The libraries come from tools/deps.sh windows (built once, then cached); the
 # CMake build tree is build-windows/, configured with the tests too, so that
 # tools/test_windows.sh shares it.
 set -euo pipefail
@@ -27,8 +27,8 @@ esac
 . tools/build_lock.sh
 
 tools/ensure_packages.sh zip
-# Long, but at the lowest priority and without the build lock (see the script).
-prefix=$(tools/windows_deps.sh | tail -n1)
+# Long the first time; deps.sh takes the build lock itself, step by step.
+prefix=$(tools/deps.sh windows | tail -n1)
 
 build_dir=build-windows
 locked cmake -S . -B "$build_dir" \

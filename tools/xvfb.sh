@@ -4,11 +4,14 @@
 #
 #   start_xvfb 1920x1080     sets DISPLAY and xvfb_pid
 #   stop_xvfb
+#   trap xvfb_cleanup EXIT   at the end: kills the program in game_pid (if
+#                            any), stops the server, removes the folder tmp
 #
 # The server picks a free display number itself (-displayfd), so two runs
 # never collide.
 
 xvfb_pid=''
+game_pid=''
 
 start_xvfb() {
   local size=$1 number_file
@@ -31,4 +34,10 @@ stop_xvfb() {
     wait "$xvfb_pid" 2>/dev/null || true
   fi
   xvfb_pid=''
+}
+
+xvfb_cleanup() {
+  if [[ -n $game_pid ]]; then kill "$game_pid" 2>/dev/null || true; fi
+  stop_xvfb
+  if [[ -n ${tmp:-} ]]; then rm -rf "$tmp"; fi
 }

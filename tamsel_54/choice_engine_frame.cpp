@@ -1,0 +1,174 @@
+// What each screen shows, described as a list of draw commands: no pixels
+// here, only what is where. The draw step paints the list (see
+// choice_engine_draw.cpp); an equal list means an unchanged picture.
+#include <algorithm>
+
+#include "choice_engine.h"
+
+namespace {
+
+DrawCommand screen_op(DrawCommand::Kind kind) {
+    DrawCommand command;
+    command.kind = kind;
+    return command;
+}
+
+DrawCommand panel(const Rect& rect) {
+    DrawCommand command = screen_op(DrawCommand::Panel);
+    command.rect = rect;
+    command.color = COLORS::WHITE;
+    command.border = COLORS::PANEL_BORDER;
+    command.radius = 24;
+    command.border_width = 2;
+    return command;
+}
+
+// A text centred in its box, black; in the browser a content block with
+// room around the text.
+DrawCommand centred_text(const Rect& rect, const std::string& text, TextFont font, int font_size,
+                         int font_weight) {
+    DrawCommand command = screen_op(DrawCommand::Text);
+    command.rect = rect;
+    command.text = text;
+    command.text_color = COLORS::BLACK;
+    command.font = font;
+    command.font_size = font_size;
+    command.font_weight = font_weight;
+    command.padding_x = 16;
+    command.padding_y = 10;
+    command.line_height = 1.25;
+    return command;
+}
+
+DrawCommand option_button(const Rect& rect, const std::string& label) {
+    DrawCommand command = screen_op(DrawCommand::Button);
+    command.rect = rect;
+    command.text = label;
+    command.color = COLORS::WHITE;
+    command.border = COLORS::PANEL_BORDER;
+    command.text_color = COLORS::BLACK;
+    command.font = TextFont::Medium;
+    command.font_size = FONT_SIZE_MEDIUM;
+    command.font_weight = 800;
+    command.padding_x = 14;
+    command.padding_y = 8;
+    command.line_height = 1.15;
+    return command;
+}
+
+DrawCommand top_bar(Lines left, std::string centre, Lines right) {
+    DrawCommand command = screen_op(DrawCommand::TopBar);
+    command.lines = std::move(left);
+    command.text = std::move(centre);
+    command.right_lines = std::move(right);
+    return command;
+}
+
+}  // namespace
+
+void ChoiceGame::_describe_frame(FrameCommands& out) const {
+    out.clear();
+    DrawCommand clear = screen_op(DrawCommand::Clear);
+    clear.color = COLORS::BACKGROUND;
+    out.push_back(clear);
+
+    if (state == GAME_STATES::MENU) {
+        out.push_back(screen_op(DrawCommand::Menu));
+    } else if (state == GAME_STATES::PLAYING || state == GAME_STATES::FEEDBACK) {
+        _draw_gameplay(out);
+        if (feedback_timer > 0) {
+            DrawCommand toast = screen_op(DrawCommand::Toast);
+            toast.text = feedback_text;
+            toast.color = feedback_color;
+            out.push_back(toast);
+        }
+    } else if (state == GAME_STATES::LEVEL_COMPLETE) {
+        DrawCommand done = screen_op(DrawCommand::LevelComplete);
+        done.lines = summary_lines;
+        out.push_back(done);
+    } else if (state == GAME_STATES::GAME_COMPLETE) {
+        DrawCommand done = screen_op(DrawCommand::GameComplete);
+        done.lines = {"전체 점수 " + std::to_string(total_score) + " / " +
+                      std::to_string(total_trials)};
+        out.push_back(done);
+    } else if (state == GAME_STATES::LICENSE) {
+        DrawCommand guide = screen_op(DrawCommand::Guide);
+        guide.amount = license_scroll_offset;
+        out.push_back(guide);
+    }
+}
+
+void ChoiceGame::_draw_gameplay(FrameCommands& out) const {
+    if (level_study_active()) {
+        _draw_study_screen(out);
+        return;
+    }
+    const Trial* trial = level_manager.get_current_trial();
+    if (trial == nullptr || !board_rect || !prompt_rect) return;
+    const LevelInfo info = level_manager.get_level_info();
+    const std::string space = " ";
+    out.push_back(
+        top_bar({language_manager.get_text("level") + space + std::to_string(info.level),
+                 language_manager.get_text("question") + space + std::to_string(info.question) +
+                     " / " + std::to_string(info.total_questions)},
+                language_manager.get_text("pick_answer"),
+                {language_manager.get_text("score") + space + std::to_string(info.score)}));
+
+    out.push_back(panel(*board_rect));
+    out.push_back(
+        centred_text(*prompt_rect, trial->prompt, TextFont::Medium, FONT_SIZE_MEDIUM, 800));
+    for (size_t i = 0; i < option_rects.size() && i < trial->options.size(); ++i) {
+        out.push_back(option_button(option_rects[i], trial->options[i]));
+    }
+    if (!option_rects.empty()) {
+        const int focus =
+            std::clamp(keyboard_focus_index, 0, static_cast<int>(option_rects.size()) - 1);
+        DrawCommand ring = screen_op(DrawCommand::FocusRing);
+        ring.rect = option_rects[static_cast<size_t>(focus)];
+        ring.color = COLORS::ACCENT;
+        out.push_back(ring);
+    }
+}
+
+void ChoiceGame::_draw_study_screen(FrameCommands& out) const {
+    const StudyScreen& study = study_screens[static_cast<size_t>(study_index)];
+    const LevelInfo info = level_manager.get_level_info();
+    out.push_back(
+        top_bar({language_manager.get_text("level") + " " + std::to_string(info.level)},
+                language_manager.get_text("study_now"),
+                {std::to_string(study_index + 1) + " / " + std::to_string(study_screens.size())}));
+
+    const Rect board = board_rect.value_or(question_board());
+    const Rect study_board{board.x, board.y, board.width, SCREEN_HEIGHT - board.y - 110};
+    out.push_back(panel(study_board));
+
+    const int text_line = static_cast<int>(FONT_SIZE_MEDIUM * 1.6);
+    const int small_line = static_cast<int>(FONT_SIZE_SMALL * 1.8);
+    const int used = 52 + (study.title.empty() ? 0 : text_line);
+    const int room = study_board.height - used;
+
+    // Many promises shrink the lines to fit the board.
+    int line_size = FONT_SIZE_MEDIUM;
+    int line_step = text_line + 4;
+    const int line_count = static_cast<int>(study.lines.size());
+    if (line_count > 0 && line_step * line_count > room) {
+        line_step = std::max(static_cast<int>(FONT_SIZE_SMALL * 1.25), room / line_count);
+        line_size = std::max(FONT_SIZE_SMALL, static_cast<int>(line_step / 1.5));
+    }
+
+    int y = study_board.y + 26;
+    if (!study.title.empty()) {
+        const Rect title_rect{study_board.x + 24, y, study_board.width - 48, text_line};
+        out.push_back(
+            centred_text(title_rect, study.title, TextFont::Medium, FONT_SIZE_MEDIUM, 800));
+        y = title_rect.bottom() + 10;
+    }
+    for (const std::string& line : study.lines) {
+        const Rect line_rect{study_board.x + 30, y, study_board.width - 60, line_step};
+        out.push_back(centred_text(line_rect, line, TextFont::StudyLine, line_size, 800));
+        y += line_step;
+    }
+    const Rect hint_rect{study_board.x, study_board.bottom() + 16, study_board.width, small_line};
+    out.push_back(centred_text(hint_rect, language_manager.get_text("study_continue"),
+                               TextFont::Small, FONT_SIZE_SMALL, 700));
+}
