@@ -332,9 +332,9 @@ TEST_F(GameFlow, AFramesCommandsSayWhatTheScreenShows) {
     std::vector<DrawCommand::Kind> kinds;
     for (const DrawCommand& c : question) kinds.push_back(c.kind);
     using K = DrawCommand;
-    EXPECT_EQ(kinds, (std::vector<DrawCommand::Kind>{K::Clear, K::TopBar, K::Panel, K::Text,
-                                                     K::Button, K::Button, K::Button, K::Button,
-                                                     K::FocusRing}));
+    EXPECT_EQ(kinds,
+              (std::vector<DrawCommand::Kind>{K::Clear, K::TopBar, K::Panel, K::Text, K::Button,
+                                              K::Button, K::Button, K::Button, K::FocusRing}));
     EXPECT_EQ(question[1].lines, (Lines{"단계 1", "문항 1 / 6"}));
     EXPECT_EQ(question[2].rect, question_board());
     EXPECT_EQ(question[3].text, trial.prompt);
