@@ -99,8 +99,7 @@ TEST_F(ReportCommand, WritesOnePageFromBothLogsBesideThemOrWhereTold) {
 
     options.out = (root / "elsewhere" / "보고서.html").string();
     ASSERT_EQ(run_report(options), 0);
-    EXPECT_EQ(embedded_data(read_file(path_from_utf8(*options.out)))["sessions"],
-              data["sessions"]);
+    EXPECT_EQ(embedded_data(read_file(path_from_utf8(*options.out)))["sessions"], data["sessions"]);
     EXPECT_FALSE(fs::exists(path_from_utf8(*options.out + ".part")));
 }
 
