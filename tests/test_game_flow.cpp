@@ -6,19 +6,7 @@
 
 namespace fs = std::filesystem;
 
-class GameFlow : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        log_dir = make_temp_dir("flow");
-        game = make_test_game(log_dir);
-    }
-    void TearDown() override {
-        game.reset();
-        fs::remove_all(log_dir);
-    }
-    fs::path log_dir;
-    std::unique_ptr<Game> game;
-};
+class GameFlow : public GameTest<> {};
 
 TEST_F(GameFlow, StartsOnTheMenuAndSpaceOpensTheStudyScreen) {
     EXPECT_TRUE(game->step_frame());

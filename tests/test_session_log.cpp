@@ -373,16 +373,8 @@ TEST_F(SessionLog, UnwrittenRowsAreReportedOneLineEach) {
 
 // ---- The game flow's session points -----------------------------------------
 
-class SessionPoints : public ::testing::Test {
+class SessionPoints : public GameTest<> {
   protected:
-    void SetUp() override {
-        log_dir = make_temp_dir("points");
-        game = make_test_game(log_dir);
-    }
-    void TearDown() override {
-        game.reset();
-        fs::remove_all(log_dir);
-    }
     fs::path csv() const { return log_dir / "tamsel_54_time_based_prospective_sessions.csv"; }
     // The data rows, without the header.
     std::vector<std::vector<std::string>> rows() const {
@@ -403,8 +395,6 @@ class SessionPoints : public ::testing::Test {
         game->_handle_choice(right ? right_option(*game) : wrong_option(*game));
         run_until_not_feedback(*game);
     }
-    fs::path log_dir;
-    std::unique_ptr<Game> game;
 };
 
 TEST_F(SessionPoints, QuittingWhereNoSessionIsOpenWritesNothing) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <memory>
@@ -22,6 +23,23 @@ using TestGameOptions = ScenarioGameOptions;
 // Builds a game on SDL's dummy video driver. The log goes to `log_dir`.
 std::unique_ptr<Game> make_test_game(const std::filesystem::path& log_dir,
                                      TestGameOptions options = {});
+
+// A fixture with a headless game whose log goes to a fresh folder; both are
+// gone after the test. `Base` is GoogleTest's Test or TestWithParam<T>.
+template <class Base = ::testing::Test>
+class GameTest : public Base {
+  protected:
+    void SetUp() override {
+        log_dir = make_temp_dir("game");
+        game = make_test_game(log_dir);
+    }
+    void TearDown() override {
+        game.reset();
+        std::filesystem::remove_all(log_dir);
+    }
+    std::filesystem::path log_dir;
+    std::unique_ptr<Game> game;
+};
 
 // From the menu to level 1's first question: Space on the menu, and Space
 // again once the study screen takes presses.

@@ -59,16 +59,8 @@ TEST(WindowFit, TheFirstWindowFitsTheUsableArea) {
 
 namespace {
 
-class ScaledWindow : public ::testing::TestWithParam<ScreenSize> {
+class ScaledWindow : public GameTest<::testing::TestWithParam<ScreenSize>> {
   protected:
-    void SetUp() override {
-        log_dir = make_temp_dir("scaled");
-        game = make_test_game(log_dir);
-    }
-    void TearDown() override {
-        game.reset();
-        fs::remove_all(log_dir);
-    }
     void resize() {
         SDL_SetWindowSize(game->window(), GetParam().width, GetParam().height);
         game->step_frame();
@@ -77,8 +69,6 @@ class ScaledWindow : public ::testing::TestWithParam<ScreenSize> {
         const Rect& t = game->present_target();
         return {t.x + logical.x * t.width / 1440, t.y + logical.y * t.height / 900};
     }
-    fs::path log_dir;
-    std::unique_ptr<Game> game;
 };
 
 }  // namespace
