@@ -1,7 +1,8 @@
 ; The Windows setup program for 솔가람, built by tools/make_installer.sh:
 ;
 ;   makensis -INPUTCHARSET UTF8 -DVERSION=1.0.0 -DSOURCE=build/windows
-;            -DICON=.../tamsel_54.ico -DOUTFILE=... tools/windows/installer.nsi
+;            -DICON=.../tamsel_54.ico -DSIDE_BITMAP=.../installer-side.bmp
+;            -DOUTFILE=... tools/windows/installer.nsi
 ;
 ; SOURCE is the packed Windows folder (tools/windows_build.sh). The setup
 ; program installs it for everyone (Program Files, with administrator rights)
@@ -22,8 +23,8 @@ SetCompressor /SOLID lzma
 RequestExecutionLevel user
 ManifestDPIAware true
 
-!ifndef VERSION | SOURCE | ICON | OUTFILE
-  !error "VERSION, SOURCE, ICON and OUTFILE must be defined (see tools/make_installer.sh)"
+!ifndef VERSION | SOURCE | ICON | SIDE_BITMAP | OUTFILE
+  !error "VERSION, SOURCE, ICON, SIDE_BITMAP and OUTFILE must be defined (see tools/make_installer.sh)"
 !endif
 
 !define APP_KEY "tamsel_54"
@@ -60,6 +61,7 @@ VIAddVersionKey /LANG=0 "LegalCopyright" "${APP_NAME} developers; font: NanumGot
 
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
+!define MUI_WELCOMEFINISHPAGE_BITMAP "${SIDE_BITMAP}"
 !define MUI_ABORTWARNING
 
 !define MUI_WELCOMEPAGE_TEXT "$(WelcomeText)"
