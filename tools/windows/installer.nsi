@@ -20,7 +20,6 @@
 Unicode true
 Target amd64-unicode
 SetCompressor /SOLID lzma
-RequestExecutionLevel user
 ManifestDPIAware true
 
 !ifndef VERSION | SOURCE | ICON | SIDE_BITMAP | OUTFILE
@@ -44,6 +43,8 @@ VIAddVersionKey /LANG=0 "LegalCopyright" "${APP_NAME} developers; font: NanumGot
 
 ; ---- Per machine or per user --------------------------------------------------
 
+; Asks for administrator rights when the account has them (and then offers
+; both modes); otherwise installs for the current user.
 !define MULTIUSER_EXECUTIONLEVEL Highest
 !define MULTIUSER_MUI
 !define MULTIUSER_INSTALLMODE_COMMANDLINE
