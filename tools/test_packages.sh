@@ -7,9 +7,9 @@
 #      banner, a window, and a session's row in the player's data folder
 #      (XDG_DATA_HOME), none beside the program;
 #   2. the Windows setup program, under Wine in a fresh prefix: installed
-#      silently (/S) for everyone, its files, shortcuts and "Apps" entry; the
-#      installed game started (banner says Windows, the window opens) and a
-#      session's row written to %APPDATA%\tamsel_54\session_logs, none in
+#      silently (/S) for everyone, its files, shortcuts and "Apps" entry, the
+#      program's icon and version resources; the installed game started
+#      (banner says Windows, the window opens) and a session's row written to %APPDATA%\tamsel_54\session_logs, none in
 #      Program Files; uninstalled silently, which removes the program, its
 #      shortcuts and its entry and keeps the log; then installed and removed
 #      again for the current user only (/CurrentUser);
@@ -23,7 +23,8 @@ cd "$(dirname "$0")/.."
 fail() { echo "test_packages: FAILED: $*" >&2; exit 1; }
 step() { echo "== $*" >&2; }
 
-tools/ensure_packages.sh lintian desktop-file-utils wine wine64 xvfb xdotool unzip fonts-nanum
+tools/ensure_packages.sh lintian desktop-file-utils wine wine64 xvfb xdotool unzip fonts-nanum \
+  binutils-mingw-w64-x86-64
 [[ ${1:-} == --no-build ]] || ./package.sh
 
 version=$(head -n1 VERSION)
@@ -139,6 +140,13 @@ wineserver -w
 for file in tamsel_54.exe uninstall.exe tamsel_54.installed README.txt RESEARCH_BASIS.md \
   LICENSE-NanumGothic.txt assets/builtin/TamselGothic-Bold.ttf; do
   [[ -f $program/$file ]] || fail "the install lacks $file"
+done
+# The program's resources: an icon group (type 14) and a version (type 16),
+# the types at the top level of the resource directory.
+resource_types=$(x86_64-w64-mingw32-objdump -p "$program/tamsel_54.exe" |
+  sed -n '/The .rsrc Resource Directory/,$p' | sed -nE 's/^[0-9a-f]{3}   Entry: ID: (0x[0-9a-f]+),.*/\1/p')
+for type in 0x00000e 0x000010; do
+  grep -qx "$type" <<<"$resource_types" || fail "the installed program lacks resource type $type"
 done
 [[ -f $start_menu ]] || fail "no start-menu entry"
 [[ -f $desktop ]] || fail "no desktop shortcut"
