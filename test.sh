@@ -21,7 +21,7 @@ locked cmake --build build-sanitize -j2
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-sanitize --output-on-failure -j2
 
-for extra in tools/fuzz.sh tools/test_web.sh tools/test_windows.sh; do
+for extra in tools/fuzz.sh tools/test_web.sh tools/test_windows.sh tools/test_packages.sh; do
   if [[ -x $extra ]]; then
     echo "== $extra"
     "$extra"

@@ -21,3 +21,19 @@ target_compile_definitions(tamsel_core PUBLIC SDL_MAIN_HANDLED)
 
 # A double-click opens no console window.
 target_link_options(tamsel_54 PRIVATE -mwindows)
+
+# The icon (exported from tamsel_54/web/icon.svg) and the version in the
+# program's resources.
+enable_language(RC)
+set(TAMSEL_ICON_FILE ${CMAKE_BINARY_DIR}/icons/tamsel_54.ico)
+add_custom_command(
+  OUTPUT ${TAMSEL_ICON_FILE}
+  COMMAND ${CMAKE_SOURCE_DIR}/tools/make_icons.sh ${CMAKE_BINARY_DIR}/icons
+  DEPENDS ${CMAKE_SOURCE_DIR}/tamsel_54/web/icon.svg ${CMAKE_SOURCE_DIR}/tools/make_icons.sh
+  COMMENT "Exporting the icon"
+  VERBATIM)
+configure_file(${CMAKE_SOURCE_DIR}/tamsel_54/windows/tamsel_54.rc.in
+               ${CMAKE_BINARY_DIR}/tamsel_54.rc @ONLY)
+target_sources(tamsel_54 PRIVATE ${CMAKE_BINARY_DIR}/tamsel_54.rc ${TAMSEL_ICON_FILE})
+set_source_files_properties(${CMAKE_BINARY_DIR}/tamsel_54.rc PROPERTIES
+  OBJECT_DEPENDS ${TAMSEL_ICON_FILE})

@@ -152,6 +152,14 @@ std::string session_log_directory() {
     // shared modules; an installed copy keeps it beside its own data.
     const std::string base = resource_base_directory();
     if (base == TAMSEL_SOURCE_DIR) return TAMSEL_DEFAULT_LOG_DIR;
+    // The setup program and the Debian package put a marker beside the
+    // program: their folder belongs to the system (and may well be writable,
+    // for an administrator, or under Wine), so the log goes to the player's
+    // own data folder from the first session on.
+    std::error_code ec;
+    if (fs::exists(path_from_utf8(base) / installed_marker_name, ec)) {
+        if (std::string own = session_log_fallback_directory(); !own.empty()) return own;
+    }
     return base + path_separator() + "session_logs";
 }
 

@@ -50,8 +50,13 @@ void show_error_box(const std::string& text);
 
 // The directory the game's data lives under, without a trailing separator.
 std::string resource_base_directory();
-// Where the session log goes when the game is not told otherwise.
+// Where the session log goes when the game is not told otherwise: beside
+// the shared modules from the build tree; in an installed copy, in
+// session_logs/ beside the program, or in the player's own data folder when
+// the installed-copy marker (below) is there.
 std::string session_log_directory();
+// The file the setup program and the Debian package put beside the program.
+inline constexpr std::string_view installed_marker_name = "tamsel_54.installed";
 // The user's own data folder for the log, for when the first place cannot be
 // written (~/.local/share/tamsel_54/session_logs, %APPDATA%\tamsel_54\session_logs);
 // empty when the system names none.

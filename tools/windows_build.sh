@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Cross-compiles the game for 64-bit Windows and packs the distribution:
 #
-#   build/windows/                 tamsel_54.exe, assets/, LICENSE-NanumGothic.txt,
+#   build/windows/                 tamsel_54.exe, assets/, LICENSE-*.txt,
 #                                  RESEARCH_BASIS.md, README.txt (in Korean, UTF-8)
 #   build/tamsel_54-windows.zip    the same folder, zipped
 #
@@ -45,6 +45,8 @@ mkdir -p "$dist"
 x86_64-w64-mingw32-strip -o "$dist/tamsel_54.exe" "$build_dir/bin/tamsel_54.exe"
 cp -r tamsel_54/assets "$dist/assets"
 cp tamsel_54/assets/builtin/LICENSE-NanumGothic.txt tamsel_54/RESEARCH_BASIS.md "$dist/"
+# The progress report's charting library is compiled in; its licence travels.
+cp tamsel_54/report/vendor/uplot/LICENSE "$dist/LICENSE-uPlot.txt"
 # Notepad reads UTF-8 most surely with a byte order mark and CRLF line ends.
 {
     printf '\xef\xbb\xbf'

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Builds the Windows setup program from the packed Windows folder:
+#
+#   tools/make_installer.sh OUTFILE.exe
+#
+# Run tools/windows_build.sh first (it packs build/windows/). The script is
+# tools/windows/installer.nsi (NSIS, from Debian's nsis package); the version
+# comes from the VERSION file, the icon from tools/make_icons.sh.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+out=${1:?usage: make_installer.sh OUTFILE.exe}
+[[ -f build/windows/tamsel_54.exe ]] || {
+  echo "make_installer.sh: no build/windows/tamsel_54.exe (run tools/windows_build.sh)" >&2
+  exit 1
+}
+tools/ensure_packages.sh nsis librsvg2-bin imagemagick fonts-nanum
+version=$(head -n1 VERSION)
+tools/make_icons.sh build/icons >/dev/null
+# The picture beside the first and last pages (164 x 314, the size MUI
+# expects): the bell on the icon's blue, with the game's name.
+convert -size 164x314 xc:'#3f5a9a' build/icons/icon-128.png -geometry +18+56 -composite \
+  -font /usr/share/fonts/truetype/nanum/NanumGothicBold.ttf -pointsize 30 -fill white \
+  -gravity north -annotate +0+200 '솔가람' BMP3:build/icons/installer-side.bmp
+mkdir -p "$(dirname "$out")"
+out_abs=$(cd "$(dirname "$out")" && pwd)/$(basename "$out")
+# -WX: a warning (a text missing in one language, say) fails the build.
+makensis -INPUTCHARSET UTF8 -V2 -WX \
+  -DVERSION="$version" \
+  -DSOURCE="$PWD/build/windows" \
+  -DICON="$PWD/build/icons/tamsel_54.ico" \
+  -DSIDE_BITMAP="$PWD/build/icons/installer-side.bmp" \
+  -DOUTFILE="$out_abs" \
+  tools/windows/installer.nsi >&2
