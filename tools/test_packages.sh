@@ -91,8 +91,10 @@ desktop_file=$root/usr/share/applications/tamsel_54.desktop
 desktop-file-validate "$desktop_file" || fail "desktop-file-validate refused the menu entry"
 grep -qx 'Name=솔가람' "$desktop_file" || fail "the menu entry is not named 솔가람"
 grep -q '^Categories=Game;' "$desktop_file" || fail "the menu entry is not in the Games menu"
-exec_path=$(sed -n 's/^Exec=//p' "$desktop_file")
+# The entry's own command (its first Exec line; the report action follows).
+exec_path=$(sed -n 's/^Exec=//p' "$desktop_file" | head -n1)
 [[ -x $root$exec_path ]] || fail "the menu entry starts $exec_path, which the package lacks"
+grep -qx "Exec=$exec_path --report" "$desktop_file" || fail "the menu entry has no report action"
 grep -q "SIL Open Font License" "$root/usr/share/doc/tamsel-54/copyright" ||
   fail "the copyright file lacks the font's licence"
 grep -q "uPlot" "$root/usr/share/doc/tamsel-54/copyright" ||
@@ -115,6 +117,11 @@ status=0
 wait "$game_pid" || status=$?
 game_pid=''
 ((status == 0)) || fail "the packaged game ended with status $status ($(cat "$tmp/deb.err"))"
+# The menu's "기록 보기": the report is made from the player's own logs.
+report=$(XDG_DATA_HOME=$data "$root/usr/games/tamsel_54" --report --no-open) ||
+  fail "the packaged game made no report"
+[[ $report == "$data/tamsel_54/session_logs/report.html" && -s $report ]] ||
+  fail "the report is at '$report', not beside the player's logs"
 
 # --- 2. The Windows setup program ---------------------------------------------------
 
@@ -151,6 +158,7 @@ for type in 0x00000e 0x000010; do
   grep -qx "$type" <<<"$resource_types" || fail "the installed program lacks resource type $type"
 done
 [[ -f $start_menu ]] || fail "no start-menu entry"
+[[ -f ${start_menu%.lnk}\ 기록\ 보기.lnk ]] || fail "no start-menu entry for the progress report"
 [[ -f $desktop ]] || fail "no desktop shortcut"
 [[ $(reg_value "$uninstall_key" DisplayVersion) == "$version" ]] ||
   fail "no 'Apps' entry with version $version"
@@ -178,7 +186,8 @@ game_pid=''
 # The uninstaller copies itself elsewhere and runs from there: wait for it.
 wineserver -w
 [[ ! -e $program ]] || fail "the uninstaller left $(find "$program")"
-[[ ! -e $start_menu && ! -e $desktop ]] || fail "the uninstaller left a shortcut"
+[[ ! -e $start_menu && ! -e $desktop && ! -e ${start_menu%.lnk}\ 기록\ 보기.lnk ]] ||
+  fail "the uninstaller left a shortcut"
 [[ -z $(reg_value "$uninstall_key" DisplayName) ]] || fail "the uninstaller left the 'Apps' entry"
 (($(grep -c ',stopped,' "$appdata_log") == 1)) || fail "the uninstaller did not keep the log"
 

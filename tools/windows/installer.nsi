@@ -130,6 +130,8 @@ Section "!$(SecGameName)" SecGame
   WriteUninstaller "$INSTDIR\uninstall.exe"
   ; The start menu entry sits at the top of the programs list, by its name.
   CreateShortCut "$SMPROGRAMS\${APP_NAME}.lnk" "$INSTDIR\tamsel_54.exe" "" "$INSTDIR\tamsel_54.exe" 0
+  ; Beside it, for the caregiver: the progress report, opened in the browser.
+  CreateShortCut "$SMPROGRAMS\${APP_NAME} 기록 보기.lnk" "$INSTDIR\tamsel_54.exe" "--report" "$INSTDIR\tamsel_54.exe" 0
 
   ; The system's "Apps" list.
   WriteRegStr SHCTX "${UNINSTALL_KEY}" "DisplayName" "${APP_NAME}"
@@ -167,6 +169,7 @@ FunctionEnd
 ; and so does the folder then.
 Section "Uninstall"
   Delete "$SMPROGRAMS\${APP_NAME}.lnk"
+  Delete "$SMPROGRAMS\${APP_NAME} 기록 보기.lnk"
   Delete "$DESKTOP\${APP_NAME}.lnk"
   Delete "$INSTDIR\tamsel_54.exe"
   Delete "$INSTDIR\README.txt"
