@@ -54,6 +54,10 @@ const std::vector<std::string>& session_log_columns() {
     return columns;
 }
 
+std::string session_log_file_name(const std::string& game_key) {
+    return game_key + "_sessions.csv";
+}
+
 std::string format_local_timestamp(system_clock::time_point when) {
     // Fractions are dropped, not rounded: 10:00:00.9 is still 10:00:00.
     const std::time_t seconds =
@@ -73,7 +77,7 @@ std::string format_local_timestamp(system_clock::time_point when) {
 SessionLogger::SessionLogger(std::string game_key, std::optional<std::string> log_dir,
                              SessionClock clock)
     : game_key_(std::move(game_key)),
-      file_(log_dir.value_or(TAMSEL_DEFAULT_LOG_DIR), game_key_ + "_sessions.csv",
+      file_(log_dir.value_or(TAMSEL_DEFAULT_LOG_DIR), session_log_file_name(game_key_),
             session_log_columns()),
       clock_(std::move(clock)) {}
 

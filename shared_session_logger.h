@@ -33,6 +33,8 @@ std::chrono::steady_clock::time_point suspend_aware_now();
 
 // The column names, in the order of every row.
 const std::vector<std::string>& session_log_columns();
+// The file name of a game's session log: the game key and "_sessions.csv".
+std::string session_log_file_name(const std::string& game_key);
 
 // A local date-time without zone and without fractions: 2024-01-15T10:00:02.
 std::string format_local_timestamp(std::chrono::system_clock::time_point when);

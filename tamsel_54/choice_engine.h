@@ -260,6 +260,8 @@ class ChoiceGame {
     // (kept to reuse its storage).
     FrameCommands shown_commands_;
     FrameCommands frame_commands_;
+    // Set by _frame_kept: the frame on display has just been described.
+    bool frame_described_ = false;
     int study_font_size_ = 0;
     FontPtr study_font_;
 };

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "../keyboard_nav.h"
 #include "../render_cache.h"
@@ -35,9 +36,9 @@ void ChoiceGame::default_draw() {
     }
     _note_question_shown();
     if (web_) {
-        // The overlay has asked whether the frame is kept before it
-        // captures; this frame is to be painted.
-        _describe_frame(shown_commands_);
+        // The overlay has asked whether the frame is kept before it captures,
+        // which described it; without an overlay it is described here.
+        if (!std::exchange(frame_described_, false)) _describe_frame(shown_commands_);
     } else if (_frame_kept()) {
         return;
     }
@@ -119,6 +120,7 @@ bool ChoiceGame::_frame_kept() {
     // window shows them, so the frame costs nothing. A new surface (an expose,
     // a resize) is always painted.
     _describe_frame(frame_commands_);
+    frame_described_ = true;
     if (!force_repaint_ && frame_commands_ == shown_commands_) return true;
     shown_commands_.swap(frame_commands_);
     return false;

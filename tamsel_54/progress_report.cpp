@@ -38,10 +38,6 @@ void replace_once(std::string& text, std::string_view mark, const std::string& w
     if (at != std::string::npos) text.replace(at, mark.size(), with);
 }
 
-std::string sessions_file_name() {
-    return std::string(Game::SESSION_NAME) + "_sessions.csv";
-}
-
 // The file's bytes; nothing when it does not exist. Throws with a reason a
 // person can read when it exists but cannot be read.
 std::optional<std::string> read_log(const fs::path& path) {
@@ -134,20 +130,22 @@ std::string progress_report_html(const ReportSources& sources, const std::string
 int run_report(const ReportOptions& options) {
     // The game's own folder, unless its log went to the player's data
     // folder (an installed copy in a folder the player may not write).
+    const std::string game_key(Game::SESSION_NAME);
+    const std::string sessions_file = session_log_file_name(game_key);
     std::string dir = options.logs_dir.value_or(session_log_directory());
     const std::string fallback = session_log_fallback_directory();
     std::error_code ec;
     if (!options.logs_dir && !fallback.empty() &&
-        !fs::exists(path_from_utf8(dir) / sessions_file_name(), ec) &&
-        fs::exists(path_from_utf8(fallback) / sessions_file_name(), ec)) {
+        !fs::exists(path_from_utf8(dir) / sessions_file, ec) &&
+        fs::exists(path_from_utf8(fallback) / sessions_file, ec)) {
         dir = fallback;
     }
     const fs::path folder = path_from_utf8(dir);
 
     ReportSources sources;
     try {
-        sources.sessions = read_log(folder / sessions_file_name());
-        sources.trials = read_log(folder / trial_log_file_name(std::string(Game::SESSION_NAME)));
+        sources.sessions = read_log(folder / sessions_file);
+        sources.trials = read_log(folder / trial_log_file_name(game_key));
     } catch (const std::exception& error) {
         std::fprintf(stderr, "tamsel_54: the report was not made: %s\n", error.what());
         return 1;

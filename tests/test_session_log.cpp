@@ -24,62 +24,13 @@ const char* const HEADER =
     "game,status,started_at,ended_at,duration_seconds,language,levels_cleared,"
     "correct_actions,wrong_actions,hints_used,restarts,score\r\n";
 
-std::string read_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // The file's rows, header first, split into fields. Fails the test when a row
 // does not end with CR LF or does not have 12 fields.
 std::vector<std::vector<std::string>> read_rows(const fs::path& path) {
-    const std::string text = read_file(path);
-    std::vector<std::vector<std::string>> rows;
-    size_t begin = 0;
-    while (begin < text.size()) {
-        const size_t lf = text.find('\n', begin);
-        EXPECT_NE(lf, std::string::npos) << "the file ends inside a row";
-        if (lf == std::string::npos) break;
-        EXPECT_TRUE(lf > begin && text[lf - 1] == '\r') << "a row without CR LF";
-        const std::string line = text.substr(begin, lf - 1 - begin);
-        std::vector<std::string> fields;
-        std::stringstream parts(line);
-        for (std::string field; std::getline(parts, field, ',');) fields.push_back(field);
-        if (!line.empty() && line.back() == ',') fields.emplace_back();
-        EXPECT_EQ(fields.size(), 12u) << line;
-        rows.push_back(fields);
-        begin = lf + 1;
-    }
+    const auto rows = csv_rows(read_file(path));
+    for (const auto& fields : rows) EXPECT_EQ(fields.size(), 12u) << fields.front();
     return rows;
 }
-
-// A local wall-clock moment, built through the local time zone so that the
-// expected stamps hold wherever the tests run.
-system_clock::time_point local_time(int hour, int minute, int second) {
-    std::tm tm{};
-    tm.tm_year = 2024 - 1900;
-    tm.tm_mon = 2;
-    tm.tm_mday = 5;
-    tm.tm_hour = hour;
-    tm.tm_min = minute;
-    tm.tm_sec = second;
-    tm.tm_isdst = -1;
-    return system_clock::from_time_t(std::mktime(&tm));
-}
-
-// Clocks that move only when a test moves them.
-struct FakeClock {
-    system_clock::time_point wall = local_time(10, 0, 0);
-    steady_clock::time_point steady{};
-    void advance(std::chrono::milliseconds step) {
-        wall += step;
-        steady += step;
-    }
-    SessionClock clock() {
-        return {[this] { return wall; }, [this] { return steady; }};
-    }
-};
 
 class SessionLog : public ::testing::Test {
   protected:

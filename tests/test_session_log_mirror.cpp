@@ -47,11 +47,6 @@ void append(const fs::path& path, const std::string& text) {
     std::ofstream(path, std::ios::binary | std::ios::app) << text;
 }
 
-std::string read(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 const std::string HEADER = "game,status\r\n";
 
 }  // namespace
@@ -87,7 +82,7 @@ TEST_F(LogMirror, RowsSurviveARestartAndAreStoredOnceEach) {
     fs::remove_all(dir / "logs");  // the page is reloaded: memory is gone
     SessionLogMirror mirror(log().string(), store);
     mirror.restore();
-    EXPECT_EQ(read(log()), HEADER + "g,stopped\r\ng,half-written\r\n");
+    EXPECT_EQ(read_file(log()), HEADER + "g,stopped\r\ng,half-written\r\n");
     append(log(), "g,completed\r\n");
     mirror.persist_new_rows();
     EXPECT_EQ(store.rows.size(), 3u);
@@ -102,7 +97,7 @@ TEST_F(LogMirror, AnEarlierWholeLogIsCarriedOverWithEveryByte) {
     store.legacy = old;
     SessionLogMirror mirror(log().string(), store);
     mirror.restore();
-    EXPECT_EQ(read(log()), old);
+    EXPECT_EQ(read_file(log()), old);
     append(log(), "g,new\r\n");
     mirror.persist_new_rows();
     EXPECT_EQ(store.legacy, old);
@@ -160,5 +155,5 @@ TEST_F(LogMirror, AStoredLogCutInsideALineGetsNoEmptyRow) {
     mirror.persist_new_rows();
     ASSERT_EQ(store.rows.size(), 1u);
     EXPECT_EQ(store.rows[0].substr(0, 10), "g,stopped,");
-    EXPECT_EQ(*store.read_log(""), read(log()));
+    EXPECT_EQ(*store.read_log(""), read_file(log()));
 }

@@ -6,9 +6,11 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "game.h"
 #include "scenario.h"
@@ -19,6 +21,29 @@ std::filesystem::path make_temp_dir(const std::string& tag);
 
 // The scenario's options; a test game always runs on the dummy video driver.
 using TestGameOptions = ScenarioGameOptions;
+
+// The whole file's bytes; empty when it cannot be read.
+std::string read_file(const std::filesystem::path& path);
+// CSV text split into rows of fields, quotes honoured. Fails the test when a
+// row does not end with CR LF or the text ends inside a row.
+std::vector<std::vector<std::string>> csv_rows(const std::string& text);
+
+// A local wall-clock moment on 5 March 2024, built through the local time
+// zone so that the expected stamps hold wherever the tests run.
+std::chrono::system_clock::time_point local_time(int hour, int minute, int second);
+
+// Clocks that move only when a test moves them.
+struct FakeClock {
+    std::chrono::system_clock::time_point wall = local_time(10, 0, 0);
+    std::chrono::steady_clock::time_point steady{};
+    void advance(std::chrono::milliseconds step) {
+        wall += step;
+        steady += step;
+    }
+    SessionClock clock() {
+        return {[this] { return wall; }, [this] { return steady; }};
+    }
+};
 
 // Builds a game on SDL's dummy video driver. The log goes to `log_dir`.
 std::unique_ptr<Game> make_test_game(const std::filesystem::path& log_dir,

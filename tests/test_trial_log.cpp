@@ -3,10 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <ctime>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -16,62 +13,8 @@
 
 namespace fs = std::filesystem;
 using std::chrono::milliseconds;
-using std::chrono::steady_clock;
-using std::chrono::system_clock;
 
 namespace {
-
-std::string read_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// Splits CRLF-ended CSV rows into fields, honouring quotes.
-std::vector<std::vector<std::string>> parse_csv(const std::string& text) {
-    std::vector<std::vector<std::string>> rows;
-    std::vector<std::string> row;
-    std::string field;
-    bool quoted = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (quoted) {
-            if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
-                field += '"';
-                ++i;
-            } else if (c == '"') {
-                quoted = false;
-            } else {
-                field += c;
-            }
-        } else if (c == '"') {
-            quoted = true;
-        } else if (c == ',') {
-            row.push_back(field);
-            field.clear();
-        } else if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
-            row.push_back(field);
-            rows.push_back(row);
-            row.clear();
-            field.clear();
-            ++i;
-        } else {
-            field += c;
-        }
-    }
-    return rows;
-}
-
-struct FakeClock {
-    system_clock::time_point wall = system_clock::from_time_t(1'780'000'000);
-    steady_clock::time_point steady{};
-    void advance(milliseconds step) {
-        wall += step;
-        steady += step;
-    }
-    SessionClock clock() {
-        return {[this] { return wall; }, [this] { return steady; }};
-    }
-};
 
 int reminder_index(const Game& game) {
     const Trial* trial = game.level_manager.get_current_trial();
@@ -235,10 +178,10 @@ TEST_F(TrialLogTest, EveryAnswerOfAScriptedLevelIsOneRowWithEveryColumn) {
     push_quit();
     game->step_frame();
 
-    const auto rows = parse_csv(read_file(trials_csv()));
+    const auto rows = csv_rows(read_file(trials_csv()));
     ASSERT_EQ(rows.size(), expected.size() + 1);
     EXPECT_EQ(rows[0], trial_log_columns());
-    const auto sessions = parse_csv(read_file(sessions_csv()));
+    const auto sessions = csv_rows(read_file(sessions_csv()));
     ASSERT_EQ(sessions.size(), 2u);
     const std::string started_at = sessions[1][2];
     for (size_t i = 0; i < expected.size(); ++i) {
@@ -272,7 +215,7 @@ TEST_F(TrialLogTest, ARefusedRowWaitsGoesOutWithTheNextAndIsNamedAtExit) {
     game->step_frame();
     game->_handle_choice(right_option(*game));
     EXPECT_TRUE(game->trial_log.pending_rows().empty());
-    const auto rows = parse_csv(read_file(trials_csv()));
+    const auto rows = csv_rows(read_file(trials_csv()));
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[1][3], "1");
     EXPECT_EQ(rows[2][3], "2");
