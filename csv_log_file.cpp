@@ -28,45 +28,35 @@ std::string csv_row(const std::vector<std::string>& fields) {
     return row;
 }
 
-std::string absolute_log_dir(const std::string& dir) {
-    std::error_code ec;
-    fs::path path = fs::absolute(path_from_utf8(dir), ec);
-    if (ec) return dir;
-    // Links are resolved as far as the path exists already.
-    const fs::path resolved = fs::weakly_canonical(path, ec);
-    return utf8_from_path(ec ? path : resolved);
+CsvLogFile::CsvLogFile(std::string dir, std::string file_name, std::vector<std::string> columns)
+    : CsvLogFile(std::make_shared<LogFolder>(std::move(dir)), std::move(file_name),
+                 std::move(columns)) {}
+
+CsvLogFile::CsvLogFile(std::shared_ptr<LogFolder> folder, std::string file_name,
+                       std::vector<std::string> columns)
+    : folder_(std::move(folder)), file_name_(std::move(file_name)), columns_(std::move(columns)) {
+    folder_->add_file(file_name_);
 }
 
-CsvLogFile::CsvLogFile(std::string dir, std::string file_name, std::vector<std::string> columns)
-    : dir_(absolute_log_dir(dir)), file_name_(std::move(file_name)), columns_(std::move(columns)) {}
+CsvLogFile::CsvLogFile(const CsvLogFile& other)
+    : folder_(std::make_shared<LogFolder>(*other.folder_)),
+      file_name_(other.file_name_),
+      columns_(other.columns_),
+      pending_rows_(other.pending_rows_),
+      last_error_(other.last_error_),
+      revision_(other.revision_) {}
+
+CsvLogFile& CsvLogFile::operator=(const CsvLogFile& other) {
+    if (this != &other) *this = CsvLogFile(other);
+    return *this;
+}
 
 std::string CsvLogFile::path() const {
-    return utf8_from_path(path_from_utf8(dir_) / path_from_utf8(file_name_));
-}
-
-void CsvLogFile::set_fallback_dir(std::string dir,
-                                  std::function<void(const std::string&)> on_switch) {
-    fallback_dir_ = absolute_log_dir(dir);
-    on_switch_ = std::move(on_switch);
-}
-
-bool CsvLogFile::switch_to_fallback() {
-    if (!fallback_dir_ || *fallback_dir_ == dir_) return false;
-    dir_ = *fallback_dir_;
-    fallback_dir_.reset();
-    ++revision_;
-    if (on_switch_) on_switch_(dir_);
-    return true;
+    return utf8_from_path(path_from_utf8(dir()) / path_from_utf8(file_name_));
 }
 
 bool CsvLogFile::make_folder() {
-    std::error_code ec;
-    fs::create_directories(path_from_utf8(dir_), ec);
-    if (ec && switch_to_fallback()) {
-        ec.clear();
-        fs::create_directories(path_from_utf8(dir_), ec);
-    }
-    return !ec;
+    return folder_->prepare();
 }
 
 bool CsvLogFile::append(std::string row) {
@@ -76,26 +66,30 @@ bool CsvLogFile::append(std::string row) {
 }
 
 bool CsvLogFile::flush_pending() {
-    bool folder_refused = false;
-    if (write_pending_here(folder_refused)) return true;
-    // Only a folder that cannot be had moves the log; a full disk or a link
+    std::string refusal;
+    if (write_pending_here(refusal)) return true;
+    // Only a folder that cannot be had moves the logs; a full disk or a link
     // at the file's name keeps the row waiting where it belongs.
-    return folder_refused && switch_to_fallback() && write_pending_here(folder_refused);
+    return !refusal.empty() && folder_->refuse(refusal) && write_pending_here(refusal);
 }
 
-bool CsvLogFile::write_pending_here(bool& folder_refused) {
-    folder_refused = false;
+bool CsvLogFile::write_pending_here(std::string& folder_refusal) {
+    folder_refusal.clear();
     if (pending_rows_.empty()) return true;
     auto fail = [this](const std::string& why) {
         last_error_ = why;
         return false;
     };
 
+    if (dir().empty()) {
+        folder_refusal = "there is no folder for the logs";
+        return fail(folder_refusal);
+    }
     std::error_code ec;
-    fs::create_directories(path_from_utf8(dir_), ec);
+    fs::create_directories(path_from_utf8(dir()), ec);
     if (ec) {
-        folder_refused = true;
-        return fail("the directory " + dir_ + " cannot be made: " + ec.message());
+        folder_refusal = dir() + ": " + ec.message();
+        return fail("the directory " + dir() + " cannot be made: " + ec.message());
     }
 
     std::string rows;
@@ -104,7 +98,7 @@ bool CsvLogFile::write_pending_here(bool& folder_refused) {
     // whole and no half row is ever left in the file.
     const AppendResult result = append_log_rows(path_from_utf8(path()), csv_row(columns_), rows);
     if (!result.written) {
-        folder_refused = result.denied;
+        if (result.denied) folder_refusal = path() + ": " + result.error;
         return fail(result.error);
     }
     ++revision_;

@@ -5,13 +5,14 @@
 // be written is kept in memory, exactly as it was formed, and written with the
 // next row or by flush_pending(). When the folder cannot be had (an installed
 // copy in a folder the player may not write), the log moves once to a
-// fallback folder.
+// fallback folder, together with the logs that share its folder.
 #pragma once
 
-#include <functional>
-#include <optional>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "log_folder.h"
 
 // One CSV field: quoted only when it holds a comma, a double quote, a CR or
 // a LF, with inner double quotes doubled.
@@ -19,15 +20,23 @@ std::string csv_field(const std::string& value);
 // Fields joined by commas, ending with CR LF.
 std::string csv_row(const std::vector<std::string>& fields);
 
-// `dir` made absolute, links resolved as far as the path exists.
-std::string absolute_log_dir(const std::string& dir);
-
 class CsvLogFile {
   public:
+    // A log in a folder of its own.
     CsvLogFile(std::string dir, std::string file_name, std::vector<std::string> columns);
+    // A log beside others: where one goes, all go.
+    CsvLogFile(std::shared_ptr<LogFolder> folder, std::string file_name,
+               std::vector<std::string> columns);
+    // A copy is a snapshot that moves on its own: it shares no folder with
+    // the log it was taken from.
+    CsvLogFile(const CsvLogFile& other);
+    CsvLogFile& operator=(const CsvLogFile& other);
+    CsvLogFile(CsvLogFile&&) = default;
+    CsvLogFile& operator=(CsvLogFile&&) = default;
 
-    // Makes the folder (and moves to the fallback when it cannot be made);
-    // false when no folder could be had.
+    // Makes the folder and checks that the logs in it can be written (and
+    // moves them all to the fallback when not); false when no folder could
+    // be had.
     bool make_folder();
     // Queues one finished row (ending with CR LF) and writes every queued row.
     // False when rows are left pending.
@@ -35,28 +44,25 @@ class CsvLogFile {
     // Writes the rows still pending; true when none is left.
     bool flush_pending();
 
-    void set_fallback_dir(std::string dir, std::function<void(const std::string&)> on_switch);
-
-    const std::string& dir() const { return dir_; }
+    LogFolder& folder() { return *folder_; }
+    const std::shared_ptr<LogFolder>& shared_folder() const { return folder_; }
+    const std::string& dir() const { return folder_->dir(); }
     std::string path() const;
     const std::vector<std::string>& columns() const { return columns_; }
     const std::vector<std::string>& pending_rows() const { return pending_rows_; }
     const std::string& last_error() const { return last_error_; }
     // Grows with every change of the rows kept or of the folder.
-    unsigned long long revision() const { return revision_; }
+    unsigned long long revision() const { return revision_ + folder_->revision(); }
 
   private:
-    bool write_pending_here(bool& folder_refused);
-    bool switch_to_fallback();
+    bool write_pending_here(std::string& folder_refusal);
 
-    std::string dir_;
+    std::shared_ptr<LogFolder> folder_;
     std::string file_name_;
     std::vector<std::string> columns_;
     std::vector<std::string> pending_rows_;
     std::string last_error_;
     unsigned long long revision_ = 0;
-    std::optional<std::string> fallback_dir_;
-    std::function<void(const std::string&)> on_switch_;
 };
 
 // What to print for the rows of `log` that are still unwritten, one line per

@@ -34,9 +34,7 @@ std::string log_rows_prefix(unsigned long long existing, char last_byte,
 
 #if defined(_WIN32)
 
-namespace {
-
-std::string windows_error_text(DWORD code) {
+std::string windows_error_text(unsigned long code) {
     wchar_t* text = nullptr;
     const DWORD length = FormatMessageW(
         FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
@@ -55,6 +53,8 @@ std::string windows_error_text(DWORD code) {
     LocalFree(text);
     return result;
 }
+
+namespace {
 
 struct Handle {
     HANDLE value = INVALID_HANDLE_VALUE;

@@ -29,3 +29,8 @@ AppendResult append_log_rows(const std::filesystem::path& path, const std::strin
 // What append_log_rows() puts in front of `rows` for a file that holds
 // `existing` bytes ending in `last_byte`.
 std::string log_rows_prefix(unsigned long long existing, char last_byte, const std::string& header);
+
+#if defined(_WIN32)
+// The system's words for a Windows error code, in UTF-8.
+std::string windows_error_text(unsigned long code);
+#endif

@@ -60,13 +60,15 @@ class SessionLogger {
     // Writes the rows still pending; gives true when none is left.
     bool flush_pending() { return file_.flush_pending(); }
 
-    // A second folder for the log, for when the first cannot be made or the
-    // file in it cannot be opened for want of permission (an installed copy
-    // in a folder the player may not write). From then on the log goes
-    // there; `on_switch` is told once, with the new folder.
-    void set_fallback_dir(std::string dir, std::function<void(const std::string&)> on_switch) {
-        file_.set_fallback_dir(std::move(dir), std::move(on_switch));
+    // A second folder for the log and the logs that share its folder, for
+    // when the first cannot be made or a file in it cannot be opened for want
+    // of permission (an installed copy in a folder the player may not
+    // write). From then on they all go there; `on_move` is told once.
+    void set_fallback_dir(std::string dir, std::function<void(const LogFolderMove&)> on_move) {
+        file_.folder().set_fallback(std::move(dir), std::move(on_move));
     }
+    // The folder, for another log of the game to share.
+    const std::shared_ptr<LogFolder>& shared_folder() const { return file_.shared_folder(); }
 
     bool active() const { return active_; }
     const std::string& game_key() const { return game_key_; }

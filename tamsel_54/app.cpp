@@ -30,6 +30,23 @@ std::string unwritten_sessions_report(const SessionLogger& logger) {
     return unwritten_rows_report(logger.file(), "a finished session");
 }
 
+std::string log_folder_move_text(const LogFolderMove& move) {
+    if (move.from.empty()) {
+        return "tamsel_54: an installed copy keeps its logs in the player's own data folder, "
+               "and there is none: " +
+               no_data_folder_reason() + "; nothing will be logged\n";
+    }
+    std::string text =
+        "tamsel_54: the log folder " + move.from + " cannot be written (" + move.why + ")";
+    if (move.to.empty()) {
+        const std::string own = session_log_fallback_directory();
+        return text + ", and no other folder can take the logs" +
+               (own.empty() ? " (" + no_data_folder_reason() + ")" : std::string()) +
+               "; rows that cannot be written are shown when the game ends\n";
+    }
+    return text + "; sessions are logged in " + move.to + ", and the answers beside them\n";
+}
+
 namespace {
 
 // Reached from the exit handler, which runs when Xlib ends the program on a
@@ -54,7 +71,8 @@ std::string desktop_usage() {
            "  --fullscreen       start in full screen\n"
            "  --report           make the progress report from the logs, print where it is\n"
            "                     and open it in the web browser\n"
-           "  --logs DIR         read the logs from DIR (default: the game's log folder)\n"
+           "  --logs DIR         read the logs from DIR, an existing folder (default: the\n"
+           "                     folder the game logs in)\n"
            "  --report-out FILE  write the report to FILE (default: report.html beside\n"
            "                     the logs)\n"
            "  --no-open          do not open the report\n"
@@ -109,18 +127,11 @@ int run_desktop(const DesktopOptions& desktop) {
         options.fullscreen = desktop.fullscreen;
         options.window_size = fitted_window_size();
         game = std::make_unique<Game>(std::move(options));
-        // A folder the player cannot write (a system-wide install): the log
-        // goes to the player's own data folder instead, said once.
-        if (const std::string fallback = session_log_fallback_directory(); !fallback.empty()) {
-            game->session_logger.set_fallback_dir(fallback, [](const std::string& dir) {
-                std::fprintf(stderr,
-                             "tamsel_54: the log folder cannot be written; sessions are logged "
-                             "in %s\n",
-                             dir.c_str());
-            });
-            // The answers follow the sessions; the message above says where.
-            game->trial_log.set_fallback_dir(fallback, nullptr);
-        }
+        // A folder the player cannot write (a system-wide install): both logs
+        // go to the player's own data folder instead, said once.
+        game->session_logger.set_fallback_dir(
+            session_log_fallback_directory(),
+            [](const auto& move) { std::fputs(log_folder_move_text(move).c_str(), stderr); });
         game->run();
     } catch (const std::exception& error) {
         failure = error.what();

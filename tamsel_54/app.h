@@ -23,6 +23,9 @@ int run_desktop(const DesktopOptions& options = {});
 // One line per session row the logger still holds unwritten, naming the log
 // file, the cause and the row; empty when every row is on disk.
 std::string unwritten_sessions_report(const SessionLogger& logger);
+// What the desktop program says, once, when its logs leave their first
+// folder or have none: the folder, the cause and where they go instead.
+std::string log_folder_move_text(const LogFolderMove& move);
 
 // The browser entry: runs until the loop ends; a failure propagates after the
 // clean-up.

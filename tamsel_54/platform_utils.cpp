@@ -8,6 +8,7 @@
 
 #if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
 #include <fcntl.h>
+#include <pwd.h>
 #include <spawn.h>
 #include <unistd.h>
 
@@ -152,24 +153,62 @@ std::string session_log_directory() {
     // shared modules; an installed copy keeps it beside its own data.
     const std::string base = resource_base_directory();
     if (base == TAMSEL_SOURCE_DIR) return TAMSEL_DEFAULT_LOG_DIR;
+    return copy_log_directory(base, session_log_fallback_directory());
+}
+
+std::string copy_log_directory(const std::string& base, const std::string& own) {
     // The setup program and the Debian package put a marker beside the
     // program: their folder belongs to the system (and may well be writable,
-    // for an administrator, or under Wine), so the log goes to the player's
-    // own data folder from the first session on.
+    // for an administrator, or under Wine), so the logs go to the player's
+    // own data folder from the first session on, and nowhere else.
     std::error_code ec;
-    if (fs::exists(path_from_utf8(base) / installed_marker_name, ec)) {
-        if (std::string own = session_log_fallback_directory(); !own.empty()) return own;
-    }
+    if (fs::exists(path_from_utf8(base) / installed_marker_name, ec)) return own;
     return base + path_separator() + "session_logs";
+}
+
+std::string xdg_data_home(const char* xdg_data_home, const char* home,
+                          const std::function<std::string()>& passwd_home) {
+    // A relative path would name a different folder from every working
+    // directory.
+    auto absolute = [](const char* path) {
+        return path != nullptr && fs::path(path).is_absolute() ? std::string(path) : std::string();
+    };
+    if (std::string data = absolute(xdg_data_home); !data.empty()) return data;
+    std::string home_dir = absolute(home);
+    if (home_dir.empty() && passwd_home) {
+        const std::string listed = passwd_home();
+        home_dir = absolute(listed.c_str());
+    }
+    if (home_dir.empty()) return {};
+    return utf8_from_path(path_from_utf8(home_dir) / ".local" / "share");
 }
 
 std::string session_log_fallback_directory() {
     if (IS_WEB_PLATFORM) return {};
+#if defined(_WIN32) || defined(__APPLE__) || defined(__EMSCRIPTEN__)
     char* folder = SDL_GetPrefPath("", "tamsel_54");
     if (folder == nullptr) return {};
     std::string path = folder;
     SDL_free(folder);
     return path + "session_logs";
+#else
+    const std::string data = xdg_data_home(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"), [] {
+        const passwd* entry = getpwuid(getuid());
+        return entry != nullptr && entry->pw_dir != nullptr ? std::string(entry->pw_dir)
+                                                            : std::string();
+    });
+    if (data.empty()) return {};
+    return utf8_from_path(path_from_utf8(data) / "tamsel_54" / "session_logs");
+#endif
+}
+
+std::string no_data_folder_reason() {
+#if defined(_WIN32) || defined(__APPLE__)
+    return "the system names no application data folder for this user";
+#else
+    return "neither XDG_DATA_HOME nor HOME names a folder, and the password database gives no "
+           "home folder";
+#endif
 }
 
 #if !defined(_WIN32)

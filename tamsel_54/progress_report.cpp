@@ -1,7 +1,9 @@
 #include "progress_report.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -10,6 +12,7 @@
 #include "../csv_log_file.h"
 #include "game.h"
 #include "platform_utils.h"
+#include "report_file.h"
 #include "trial_log.h"
 #include "web_dom_overlay.h"
 
@@ -46,38 +49,18 @@ std::optional<std::string> read_log(const fs::path& path) {
     if (!fs::is_regular_file(path, ec)) {
         throw std::runtime_error(utf8_from_path(path) + " is not a file");
     }
+    // The stream keeps no cause of its own; the system's is in errno.
+    auto unreadable = [&path] {
+        const int code = errno;
+        return std::runtime_error(utf8_from_path(path) + " cannot be read (" +
+                                  (code != 0 ? std::strerror(code) : "a read failed") + ")");
+    };
+    errno = 0;
     std::ifstream in(path, std::ios::binary);
+    if (!in.is_open()) throw unreadable();
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad() || !in.is_open()) {
-        throw std::runtime_error(utf8_from_path(path) + " cannot be read");
-    }
+    if (in.bad()) throw unreadable();
     return text;
-}
-
-// Written beside, then renamed over: a page half written is never left under
-// the report's name.
-bool write_whole(const fs::path& path, const std::string& text, std::string& error) {
-    std::error_code ec;
-    if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
-    fs::path part = path;
-    part += ".part";
-    {
-        std::ofstream out(part, std::ios::binary | std::ios::trunc);
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        out.close();
-        if (!out) {
-            fs::remove(part, ec);
-            error = utf8_from_path(path) + " cannot be written";
-            return false;
-        }
-    }
-    fs::rename(part, path, ec);
-    if (ec) {
-        fs::remove(part, ec);
-        error = utf8_from_path(path) + " cannot be written: " + ec.message();
-        return false;
-    }
-    return true;
 }
 
 }  // namespace
@@ -127,25 +110,57 @@ std::string progress_report_html(const ReportSources& sources, const std::string
     return page;
 }
 
+namespace {
+
+// The folder `--logs` names, which must exist: a mistyped name is said at
+// once, and nothing is made for it. Gives why not, or nothing.
+std::optional<std::string> given_folder_problem(const std::string& dir) {
+    std::error_code ec;
+    const fs::file_status status = fs::status(path_from_utf8(dir), ec);
+    if (fs::is_directory(status)) return std::nullopt;
+    if (fs::exists(status)) return "is not a folder";
+    if (ec && ec != std::errc::no_such_file_or_directory)
+        return "cannot be read (" + ec.message() + ")";
+    return "does not exist";
+}
+
+}  // namespace
+
 int run_report(const ReportOptions& options) {
-    // The game's own folder, unless its log went to the player's data
-    // folder (an installed copy in a folder the player may not write).
+    // A file-size limit fails the write like any other cause instead of
+    // ending the program.
+    prepare_process();
     const std::string game_key(Game::SESSION_NAME);
     const std::string sessions_file = session_log_file_name(game_key);
-    std::string dir = options.logs_dir.value_or(session_log_directory());
-    const std::string fallback = session_log_fallback_directory();
-    std::error_code ec;
-    if (!options.logs_dir && !fallback.empty() &&
-        !fs::exists(path_from_utf8(dir) / sessions_file, ec) &&
-        fs::exists(path_from_utf8(fallback) / sessions_file, ec)) {
-        dir = fallback;
+    const std::string trials_file = trial_log_file_name(game_key);
+    std::string dir;
+    std::string fallback;
+    if (options.logs_dir) {
+        if (const auto problem = given_folder_problem(*options.logs_dir)) {
+            std::fprintf(stderr, "tamsel_54: the log folder %s %s (--logs)\n",
+                         options.logs_dir->c_str(), problem->c_str());
+            return 2;
+        }
+        dir = absolute_log_dir(*options.logs_dir);
+    } else {
+        // The folder the game writes to, its fallback included.
+        const std::string first = absolute_log_dir(session_log_directory());
+        fallback = absolute_log_dir(session_log_fallback_directory());
+        if (first.empty()) {
+            std::fprintf(stderr,
+                         "tamsel_54: the report was not made: an installed copy keeps its logs in "
+                         "the player's own data folder, and there is none: %s\n",
+                         no_data_folder_reason().c_str());
+            return 1;
+        }
+        dir = log_folder_in_use(first, fallback, {sessions_file, trials_file});
     }
     const fs::path folder = path_from_utf8(dir);
 
     ReportSources sources;
     try {
         sources.sessions = read_log(folder / sessions_file);
-        sources.trials = read_log(folder / trial_log_file_name(game_key));
+        sources.trials = read_log(folder / trials_file);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "tamsel_54: the report was not made: %s\n", error.what());
         return 1;
@@ -154,18 +169,21 @@ int run_report(const ReportOptions& options) {
         progress_report_html(sources, format_local_timestamp(std::chrono::system_clock::now()));
 
     fs::path out = options.out ? path_from_utf8(*options.out) : folder / "report.html";
-    std::string error;
-    bool written = write_whole(out, page, error);
-    if (!written && !options.out && !fallback.empty() && dir != fallback) {
+    std::optional<std::string> error = write_file_whole(out, page);
+    if (error && !options.out && !fallback.empty() && dir != fallback) {
         // The logs' folder is read-only: the player's own folder takes it.
         out = path_from_utf8(fallback) / "report.html";
-        written = write_whole(out, page, error);
+        if (!write_file_whole(out, page)) error.reset();
     }
-    if (!written) {
-        std::fprintf(stderr, "tamsel_54: the report was not made: %s\n", error.c_str());
+    if (error) {
+        std::fprintf(stderr, "tamsel_54: the report was not made: %s\n", error->c_str());
         return 1;
     }
+    std::error_code ec;
     const std::string shown = utf8_from_path(fs::absolute(out, ec));
+    // Standard output carries the page's path alone, for whoever started
+    // the command to open; the person reading is told where the logs were.
+    std::fprintf(stderr, "tamsel_54: the report is made from the logs in %s\n", dir.c_str());
     std::printf("%s\n", shown.c_str());
     std::fflush(stdout);
     if (options.open && !open_in_browser(shown)) {

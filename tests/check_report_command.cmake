@@ -1,5 +1,6 @@
 # The report's command line: a report from a folder of logs, its path printed
-# alone on standard output; report options without --report refused.
+# alone on standard output; report options without --report refused, and a
+# --logs folder that does not exist refused without anything made for it.
 #   cmake -DGAME=... -DLOGS=... -DOUT=... [-DEMULATOR=...] -P check_report_command.cmake
 # EMULATOR runs a cross-built program (Wine for the Windows build).
 file(REMOVE "${OUT}")
@@ -23,3 +24,14 @@ foreach(args "--no-open" "--report;--report-out" "--logs;${LOGS}")
     message(FATAL_ERROR "'${args}' gave ${result}, expected 2 (a usage error)")
   endif()
 endforeach()
+get_filename_component(out_dir "${OUT}" DIRECTORY)
+set(missing "${out_dir}/no_such_logs")
+file(REMOVE_RECURSE "${missing}")
+execute_process(COMMAND ${EMULATOR} "${GAME}" --report --logs "${missing}" --no-open
+                RESULT_VARIABLE result OUTPUT_VARIABLE printed ERROR_VARIABLE errors)
+if(NOT result EQUAL 2 OR EXISTS "${missing}" OR NOT printed STREQUAL "")
+  message(FATAL_ERROR "--logs ${missing} gave ${result} ('${printed}'), expected 2 and nothing made")
+endif()
+if(NOT errors MATCHES "no_such_logs does not exist")
+  message(FATAL_ERROR "--logs ${missing} said '${errors}', not that the folder does not exist")
+endif()

@@ -2,15 +2,23 @@
 // out of, the page written whole or not at all, and its command line.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "platform_utils.h"
 #include "progress_report.h"
 #include "test_support.h"
+
+#ifdef __linux__
+#include <sys/resource.h>
+#endif
 
 namespace fs = std::filesystem;
 
@@ -98,25 +106,178 @@ TEST_F(ReportCommand, WritesOnePageFromBothLogsBesideThemOrWhereTold) {
     EXPECT_FALSE(fs::exists(path_from_utf8(*options.out + ".part")));
 }
 
-TEST_F(ReportCommand, NoLogsYetGiveAnEmptyReportAndAnUnwritablePlaceGivesNone) {
+TEST_F(ReportCommand, NoLogsYetGiveAnEmptyReportAndAMissingLogsFolderIsAUsageError) {
     ReportOptions options;
     options.logs_dir = (root / "never_played").string();
     options.open = false;
+    fs::create_directories(root / "never_played");
     ASSERT_EQ(run_report(options), 0);
     const nlohmann::json data = embedded_data(read_file(root / "never_played" / "report.html"));
     EXPECT_TRUE(data["sessions"].is_null());
     EXPECT_TRUE(data["trials"].is_null());
 
-    // A file where a folder should be: the report cannot be written there,
-    // and nothing half made is left behind.
+    // A mistyped --logs is said at once; nothing is made for it.
     std::ofstream(root / "a_file") << "x";
-    options.out = (root / "a_file" / "report.html").string();
-    EXPECT_EQ(run_report(options), 1);
-    EXPECT_FALSE(fs::exists(root / "a_file.part"));
-    // A folder where a log should be cannot be read.
-    fs::create_directories(root / "odd" / "tamsel_54_time_based_prospective_sessions.csv");
-    options.logs_dir = (root / "odd").string();
-    options.out.reset();
-    EXPECT_EQ(run_report(options), 1);
-    EXPECT_FALSE(fs::exists(root / "odd" / "report.html"));
+    const struct {
+        fs::path logs;
+        const char* said;
+    } cases[] = {{root / "no_such_folder", "does not exist"}, {root / "a_file", "is not a folder"}};
+    for (const auto& c : cases) {
+        options.logs_dir = c.logs.string();
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(run_report(options), 2) << c.logs;
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find(c.logs.string() + " " + c.said), std::string::npos) << said;
+    }
+    EXPECT_FALSE(fs::exists(root / "no_such_folder"));
+    EXPECT_FALSE(fs::exists(root / "no_such_folder" / "report.html"));
 }
+
+// Each failure names the real cause; the page's temporary file never
+// outlives one.
+TEST_F(ReportCommand, EveryFailureNamesItsCauseAndLeavesNothingHalfMade) {
+    const fs::path logs = root / "logs";
+    fs::copy(fixture, logs);
+    std::ofstream(root / "a_file") << "x";
+    fs::create_directories(root / "a_folder");
+    fs::create_directories(root / "odd" / "tamsel_54_time_based_prospective_sessions.csv");
+    struct Case {
+        const char* what;
+        fs::path logs;
+        fs::path out;
+        std::string said;
+    };
+    const Case cases[] = {
+        {"a file where the page's folder should be", logs, root / "a_file" / "report.html",
+         "is not a folder"},
+        {"a folder at the page's name", logs, root / "a_folder",
+#ifdef _WIN32
+         "a_folder cannot be written ("},
+#else
+         std::string("a_folder cannot be written (") + std::strerror(EISDIR) + ")"},
+#endif
+        {"a folder where a log should be", root / "odd", root / "odd" / "report.html",
+         "tamsel_54_time_based_prospective_sessions.csv is not a file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ReportOptions options;
+        options.logs_dir = c.logs.string();
+        options.out = c.out.string();
+        options.open = false;
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(run_report(options), 1);
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find("tamsel_54: the report was not made: "), std::string::npos) << said;
+        EXPECT_NE(said.find(c.said), std::string::npos) << said;
+        EXPECT_EQ(said.find("Success"), std::string::npos) << said;
+    }
+    EXPECT_TRUE(fs::is_empty(root / "a_folder"));
+    EXPECT_FALSE(fs::exists(root / "odd" / "report.html"));
+
+#ifdef __linux__
+    // A file-size limit: the write fails with its cause instead of the
+    // signal ending the program, and the temporary file goes.
+    ReportOptions options;
+    options.logs_dir = logs.string();
+    options.out = (root / "limited" / "report.html").string();
+    options.open = false;
+    rlimit previous{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
+    const auto previous_handler = std::signal(SIGXFSZ, SIG_DFL);
+    rlimit small = previous;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    ::testing::internal::CaptureStderr();
+    const int status = run_report(options);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, previous_handler);
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(said.find(std::strerror(EFBIG)), std::string::npos) << said;
+    EXPECT_TRUE(fs::is_empty(root / "limited"));
+#endif
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        EXPECT_NE(entry.path().extension(), ".part") << entry.path();
+    }
+}
+
+#ifndef _WIN32
+// The page replaces whatever is at its name: a link there is replaced, and
+// what it pointed at is left alone.
+TEST_F(ReportCommand, ALinkAtThePagesNameIsReplacedNotFollowed) {
+    const fs::path logs = root / "logs";
+    fs::copy(fixture, logs);
+    std::ofstream(root / "victim") << "keep";
+    fs::create_symlink(root / "victim", logs / "report.html");
+    ReportOptions options;
+    options.logs_dir = logs.string();
+    options.open = false;
+    ASSERT_EQ(run_report(options), 0);
+    EXPECT_EQ(read_file(root / "victim"), "keep");
+    EXPECT_FALSE(fs::is_symlink(logs / "report.html"));
+    EXPECT_FALSE(embedded_data(read_file(logs / "report.html")).is_null());
+}
+
+// Without --logs the report reads where the game writes, the player's own
+// folder included when the program's folder is not the player's to write,
+// and says which folder it read.
+TEST_F(ReportCommand, ReadsTheFolderTheGameWritesAndNamesIt) {
+    const fs::path program = root / "program";
+    fs::create_directories(program / "assets");
+    const fs::path beside = program / "session_logs";
+    fs::copy(fixture, beside);
+    const fs::path data = root / "data";
+    const fs::path own = data / "tamsel_54" / "session_logs";
+    fs::create_directories(own);
+    const std::string sessions_file = "tamsel_54_time_based_prospective_sessions.csv";
+    std::ofstream(own / sessions_file)
+        << read_file(fixture / sessions_file).substr(0, 200) << "\r\n";
+    for (const fs::path& dir : {data, data / "tamsel_54", own})
+        fs::permissions(dir, fs::perms::all);
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    const std::optional<std::string> previous_xdg =
+        xdg != nullptr ? std::optional<std::string>(xdg) : std::nullopt;
+    setenv("XDG_DATA_HOME", data.c_str(), 1);
+    set_resource_base_directory_for_tests(program.string());
+
+    struct Run {
+        int status = -1;
+        std::string printed, said;
+    };
+    auto report = [] {
+        ReportOptions options;
+        options.open = false;
+        Run run;
+        ::testing::internal::CaptureStdout();
+        ::testing::internal::CaptureStderr();
+        run.status = run_report(options);
+        run.said = ::testing::internal::GetCapturedStderr();
+        run.printed = ::testing::internal::GetCapturedStdout();
+        return run;
+    };
+    const Run writable = report();
+    EXPECT_EQ(writable.status, 0) << writable.said;
+    EXPECT_EQ(writable.printed, (beside / "report.html").string() + "\n");
+    EXPECT_NE(writable.said.find("logs in " + beside.string()), std::string::npos) << writable.said;
+
+    // The program's folder holds logs of old, but the game can no longer
+    // write there: it writes in the player's folder, and so the report reads.
+    fs::permissions(beside / sessions_file,
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    Run moved;
+    ASSERT_TRUE(run_unprivileged([&] { moved = report(); }));
+    EXPECT_EQ(moved.status, 0) << moved.said;
+    EXPECT_EQ(moved.printed, (own / "report.html").string() + "\n");
+    EXPECT_NE(moved.said.find("logs in " + own.string()), std::string::npos) << moved.said;
+    EXPECT_EQ(embedded_data(read_file(own / "report.html"))["sessions"],
+              read_file(own / sessions_file));
+
+    set_resource_base_directory_for_tests(std::nullopt);
+    if (previous_xdg) {
+        setenv("XDG_DATA_HOME", previous_xdg->c_str(), 1);
+    } else {
+        unsetenv("XDG_DATA_HOME");
+    }
+}
+#endif

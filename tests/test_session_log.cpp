@@ -5,6 +5,7 @@
 #include <sys/resource.h>
 #endif
 
+#include <algorithm>
 #include <csignal>
 #include <ctime>
 #include <fstream>
@@ -486,7 +487,7 @@ TEST_F(SessionLog, AFolderThatCannotBeMadeSendsTheLogToTheFallback) {
     SessionLogger logger = make_logger(blocked);
     std::vector<std::string> told;
     logger.set_fallback_dir(fallback.string(),
-                            [&](const std::string& dir) { told.push_back(dir); });
+                            [&](const LogFolderMove& move) { told.push_back(move.to); });
     ASSERT_TRUE(logger.start());
     ASSERT_TRUE(logger.finish("stopped"));
     logger.start();
@@ -505,12 +506,96 @@ TEST_F(SessionLog, AFolderThatCannotBeMadeSendsTheLogToTheFallback) {
     fs::create_symlink("/dev/full", csv(full));
     SessionLogger stays = make_logger(full);
     stays.set_fallback_dir((root / "other").string(),
-                           [&](const std::string& dir) { told.push_back(dir); });
+                           [&](const LogFolderMove& move) { told.push_back(move.to); });
     stays.start();
     EXPECT_FALSE(stays.finish("stopped"));
     EXPECT_EQ(told.size(), 1u);
     EXPECT_FALSE(fs::exists(root / "other"));
 #endif
+}
+
+// One decision for both logs: whichever of them is refused first, the
+// answers and the sessions go on side by side in the player's own folder,
+// and it is said once.
+TEST_F(SessionPoints, BothLogsMoveTogetherWhicheverIsRefusedAndItIsSaidOnce) {
+    const fs::path trials = log_dir / "tamsel_54_time_based_prospective_trials.csv";
+    auto in_home = [](const fs::path& home, const fs::path& file) {
+        return csv_rows(read_file(home / file.filename())).size();
+    };
+    {
+        SCOPED_TRACE("the folder refuses an answer in the middle of a session");
+        const fs::path home = make_temp_dir("home") / "session_logs";
+        std::vector<LogFolderMove> told;
+        game->session_logger.set_fallback_dir(
+            home.string(), [&](const LogFolderMove& move) { told.push_back(move); });
+        frame_with(SDLK_SPACE);
+        answer(true);
+        ASSERT_EQ(csv_rows(read_file(trials)).size(), 2u);
+        fs::remove_all(log_dir);
+        std::ofstream(log_dir).put('x');  // as unwritable as a system folder
+        answer(false);
+        frame_with(SDLK_ESCAPE);
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(fs::path(told[0].from), log_dir);
+        EXPECT_EQ(fs::path(told[0].to), home);
+        EXPECT_NE(told[0].why.find(log_dir.string()), std::string::npos) << told[0].why;
+        EXPECT_EQ(in_home(home, trials), 2u);  // the refused answer
+        EXPECT_EQ(in_home(home, csv()), 2u);   // its session, which never was beside the program
+        fs::remove(log_dir);
+    }
+#ifndef _WIN32
+    {
+        SCOPED_TRACE("the session log is not the player's to write: both move before any row");
+        game.reset();  // one game at a time owns SDL
+        game = make_test_game(log_dir);
+        fs::create_directories(log_dir);
+        std::ofstream(csv()) << HEADER;
+        fs::permissions(csv(),
+                        fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        fs::permissions(log_dir, fs::perms::all);  // the answers could be written here
+        const fs::path data = make_temp_dir("home");
+        fs::permissions(data, fs::perms::all);
+        const fs::path home = data / "session_logs";
+        std::vector<LogFolderMove> told;
+        game->session_logger.set_fallback_dir(
+            home.string(), [&](const LogFolderMove& move) { told.push_back(move); });
+        ASSERT_TRUE(run_unprivileged([&] {
+            frame_with(SDLK_SPACE);
+            answer(true);
+            frame_with(SDLK_ESCAPE);
+        }));
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_NE(told[0].why.find(csv().string()), std::string::npos) << told[0].why;
+        EXPECT_EQ(read_file(csv()), HEADER);
+        EXPECT_FALSE(fs::exists(trials)) << "an answer stayed behind";
+        EXPECT_EQ(in_home(home, trials), 2u);
+        EXPECT_EQ(in_home(home, csv()), 2u);
+    }
+#endif
+}
+
+TEST(LogFolderMessage, NamesTheFolderTheCauseAndWhereTheLogsGo) {
+    struct Case {
+        LogFolderMove move;
+        std::vector<std::string> said;
+    };
+    const Case cases[] = {
+        {{"/opt/game/session_logs", "/home/a/.local/share/tamsel_54/session_logs",
+          "/opt/game/session_logs: Permission denied"},
+         {"/opt/game/session_logs cannot be written (/opt/game/session_logs: Permission denied)",
+          "sessions are logged in /home/a/.local/share/tamsel_54/session_logs",
+          "the answers beside them"}},
+        {{"/home/a/.local/share/tamsel_54/session_logs", "", "Read-only file system"},
+         {"(Read-only file system)", "no other folder can take the logs"}},
+        {{"", "", ""}, {"installed copy", "there is none", "nothing will be logged"}},
+    };
+    for (const Case& c : cases) {
+        const std::string text = log_folder_move_text(c.move);
+        EXPECT_EQ(text.rfind("tamsel_54: ", 0), 0u) << text;
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << "one line: " << text;
+        for (const std::string& part : c.said)
+            EXPECT_NE(text.find(part), std::string::npos) << text;
+    }
 }
 
 TEST_F(SessionPoints, AnUnwritableLogNeverStopsTheGame) {

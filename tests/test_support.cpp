@@ -11,6 +11,11 @@
 #include <random>
 #include <vector>
 
+#ifndef _WIN32
+#include <pwd.h>
+#include <unistd.h>
+#endif
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -48,6 +53,27 @@ fs::path make_temp_dir(const std::string& tag) {
     TempDirCleanup::made().push_back(dir);
     return dir;
 }
+
+#ifndef _WIN32
+bool run_unprivileged(const std::function<void()>& body) {
+    if (geteuid() != 0) {
+        body();
+        return true;
+    }
+    const passwd* nobody = getpwnam("nobody");
+    const uid_t uid = nobody != nullptr ? nobody->pw_uid : 65534;
+    const gid_t gid = nobody != nullptr ? nobody->pw_gid : 65534;
+    if (setegid(gid) != 0) return false;
+    if (seteuid(uid) != 0) {
+        (void)setegid(0);
+        return false;
+    }
+    body();
+    const bool restored = seteuid(0) == 0 && setegid(0) == 0;
+    EXPECT_TRUE(restored) << "root's IDs could not be taken back";
+    return true;
+}
+#endif
 
 std::string read_file(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,14 @@
 // A fresh, empty directory under the system's temporary directory; removed
 // when the test program ends if the test has not removed it itself.
 std::filesystem::path make_temp_dir(const std::string& tag);
+
+#ifndef _WIN32
+// Runs `body` as a user whom permission bits stop, so that a file made
+// read-only refuses a write as it would for a player: root, who passes them,
+// runs it as the user nobody (effective IDs only, given back afterwards).
+// False, with `body` not run, when that cannot be done.
+bool run_unprivileged(const std::function<void()>& body);
+#endif
 
 // The scenario's options; a test game always runs on the dummy video driver.
 using TestGameOptions = ScenarioGameOptions;
