@@ -161,8 +161,8 @@ std::string errno_text(int code) {
     return code != 0 ? std::strerror(code) : "the file cannot be written";
 }
 
-// Writes all of `text` at the end, through interruptions and short writes;
-// gives the error of the write that failed, or 0.
+}  // namespace
+
 int write_all(int fd, const std::string& text) {
     size_t done = 0;
     while (done < text.size()) {
@@ -173,8 +173,6 @@ int write_all(int fd, const std::string& text) {
     }
     return 0;
 }
-
-}  // namespace
 
 AppendResult append_log_rows(const std::filesystem::path& path, const std::string& header,
                              const std::string& rows) {

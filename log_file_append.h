@@ -33,4 +33,8 @@ std::string log_rows_prefix(unsigned long long existing, char last_byte, const s
 #if defined(_WIN32)
 // The system's words for a Windows error code, in UTF-8.
 std::string windows_error_text(unsigned long code);
+#else
+// Writes all of `text` at the descriptor's position, through interruptions
+// and short writes; gives the error of the write that failed, or 0.
+int write_all(int fd, const std::string& text);
 #endif

@@ -124,6 +124,14 @@ std::optional<std::string> given_folder_problem(const std::string& dir) {
     return "does not exist";
 }
 
+// The path as given, made absolute; links are kept, so that the paths
+// printed are the ones the player knows.
+std::string absolute_dir(const std::string& dir) {
+    std::error_code ec;
+    const fs::path path = fs::absolute(path_from_utf8(dir), ec);
+    return dir.empty() || ec ? dir : utf8_from_path(path);
+}
+
 }  // namespace
 
 int run_report(const ReportOptions& options) {
@@ -141,11 +149,11 @@ int run_report(const ReportOptions& options) {
                          options.logs_dir->c_str(), problem->c_str());
             return 2;
         }
-        dir = absolute_log_dir(*options.logs_dir);
+        dir = absolute_dir(*options.logs_dir);
     } else {
         // The folder the game writes to, its fallback included.
-        const std::string first = absolute_log_dir(session_log_directory());
-        fallback = absolute_log_dir(session_log_fallback_directory());
+        const std::string first = absolute_dir(session_log_directory());
+        fallback = absolute_dir(session_log_fallback_directory());
         if (first.empty()) {
             std::fprintf(stderr,
                          "tamsel_54: the report was not made: an installed copy keeps its logs in "

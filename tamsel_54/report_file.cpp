@@ -62,18 +62,6 @@ std::string error_text(int code) {
     return std::strerror(code);
 }
 
-// Gives 0, or the error of the write that failed.
-int write_all(int fd, const std::string& text) {
-    size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t wrote = write(fd, text.data() + done, text.size() - done);
-        if (wrote < 0 && errno == EINTR) continue;
-        if (wrote <= 0) return wrote < 0 ? errno : ENOSPC;
-        done += static_cast<size_t>(wrote);
-    }
-    return 0;
-}
-
 #endif
 
 }  // namespace
