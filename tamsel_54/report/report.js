@@ -9,8 +9,9 @@
 (function (root) {
   'use strict';
 
-  var SESSIONS_FILE = 'tamsel_54_time_based_prospective_sessions.csv';
-  var TRIALS_FILE = 'tamsel_54_time_based_prospective_trials.csv';
+  var GAME_KEY = 'tamsel_54_time_based_prospective';
+  var SESSIONS_FILE = GAME_KEY + '_sessions.csv';
+  var TRIALS_FILE = GAME_KEY + '_trials.csv';
   // The same logs saved from the page for a spreadsheet program.
   var SPREADSHEET_FILES = { sessions: '솔가람_회차별_기록.csv', trials: '솔가람_문제별_기록.csv' };
 
@@ -183,6 +184,7 @@
   }
 
   function acceptSession(raw) {
+    if (raw.game !== GAME_KEY || !/^[a-z]{2}$/.test(raw.language)) return null;
     if (!parseStamp(raw.started_at) || !parseStamp(raw.ended_at)) return null;
     if (raw.status !== 'completed' && raw.status !== 'stopped') return null;
     var duration = integerIn(raw.duration_seconds, -LIMITS.clockBackSeconds, LIMITS.sessionSeconds);
@@ -596,7 +598,7 @@
       var size = 17;
       var unit = widest(['100%'], font(size, 'bold')) > slot ? '' : '%';
       while (size > 11 && widest(['100' + unit], font(size, 'bold')) > slot) size--;
-      var small = Math.max(11, size - 3);
+      var small = Math.max(11, size - 2);
       var shown = counts.filter(function (c, i) { return c && ys[i] !== null; });
       var form = widest(shown.map(function (c) { return c.full; }), font(small, 'normal')) <= slot
         ? 'full' : 'short';
@@ -679,7 +681,7 @@
     return plot;
   }
 
-  function chartSection(doc, id, title, explanation, ariaLabel, tableNode) {
+  function chartSection(doc, id, title, explanation, ariaLabel, tableNode, notesNode) {
     var box = el(doc, 'div', { 'class': 'chart', role: 'img', 'aria-label': ariaLabel });
     var section = el(doc, 'section', { 'class': 'chart-section', 'aria-labelledby': id + '-title' }, [
       el(doc, 'h2', { id: id + '-title', text: title }),
@@ -688,6 +690,7 @@
         el(doc, 'figcaption', { 'class': 'explain', text: explanation }),
       ]),
       tableNode,
+      notesNode,
     ]);
     return { section: section, box: box };
   }
@@ -699,19 +702,23 @@
 
   var OPENED_ONLY = '열어 보기만 함';
 
-  // "1회, 3회, 5~9회": sessions named by number, runs of three or more
-  // shortened.
+  // "1회, 3회, 5~9회, 열어 보기만 함 12/2": sessions named by number, runs
+  // of three or more shortened; a game only opened by its day.
   function listSessions(sessions) {
-    var numbers = sessions.map(function (s) { return s.number; }).filter(function (n) { return n !== null; });
     var parts = [];
-    for (var i = 0; i < numbers.length; i++) {
+    for (var i = 0; i < sessions.length; i++) {
+      var first = sessions[i].number;
+      if (first === null) {
+        parts.push(OPENED_ONLY + ' ' + formatShortDate(sessions[i].startedAt));
+        continue;
+      }
       var j = i;
-      while (j + 1 < numbers.length && numbers[j + 1] === numbers[j] + 1) j++;
+      while (j + 1 < sessions.length && sessions[j + 1].number === sessions[j].number + 1) j++;
       if (j - i >= 2) {
-        parts.push(numbers[i] + '~' + numbers[j] + '회');
+        parts.push(first + '~' + sessions[j].number + '회');
         i = j;
       } else {
-        parts.push(numbers[i] + '회');
+        parts.push(first + '회');
       }
     }
     return parts.join(', ');
@@ -917,13 +924,13 @@
     function overTime(id, title, explanation, aria, field, count, none, color, dash, tableHeads, tableRow) {
       var ys = sessions.map(function (s) { return s[field]; });
       var gaps = sessions.filter(function (s) { return s[field] === null && !s.openedOnly; });
-      var notes = reasonNotes(gaps.filter(function (s) { return s.hasTrials; }), none, '비율의 “—”')
-        .concat(gaps.some(function (s) { return !s.hasTrials; })
-          ? ['“—”인 다른 회차의 까닭은 “회차별 기록” 아래에 적어 두었습니다.'] : []);
-      var tableNode = el(doc, 'div', null, [
-        table(doc, title + ' (그래프의 숫자)', tableHeads, sessions.map(tableRow), 'data compact'),
-        notesList(doc, notes),
-      ]);
+      var notes = reasonNotes(gaps.filter(function (s) { return s.hasTrials; }), none, '비율의 “—”');
+      if (gaps.some(function (s) { return !s.hasTrials; })) {
+        notes.push('“—”인 ' + (notes.length > 0 ? '다른 ' : '') +
+          '회차의 까닭은 “회차별 기록” 아래에 적어 두었습니다.');
+      }
+      var tableNode = table(doc, title + ' (그래프의 숫자)', tableHeads, sessions.map(tableRow),
+        'data compact');
       if (ys.every(function (v) { return v === null; })) {
         parts.push(el(doc, 'section', { 'class': 'chart-section', 'aria-labelledby': id + '-title' }, [
           el(doc, 'h2', { id: id + '-title', text: title }),
@@ -932,7 +939,7 @@
         return;
       }
       var counts = sessions.map(count);
-      var made = chartSection(doc, id, title, explanation, aria, tableNode);
+      var made = chartSection(doc, id, title, explanation, aria, tableNode, notesList(doc, notes));
       parts.push(made.section);
       charts.push({ box: made.box, data: [xs, ys], options: function (w) {
         return chartOptions(w, xs, labels, {
@@ -973,16 +980,14 @@
     // By level, all sessions together.
     var levels = model.byLevel;
     var levelTitle = '단계별 약속을 지킨 비율 (모든 회차)';
-    var levelTable = el(doc, 'div', null, [
-      table(doc, levelTitle + ' (그래프의 숫자)', ['단계', '약속한 문제', '지킨 약속', '비율'],
-        levels.map(function (lv) {
-          return [lv.level + '단계', lv.promised === 0 ? DASH : lv.promised + '번',
-            lv.promised === 0 ? DASH : lv.kept + '번', formatPercent(lv.percent)];
-        }), 'data compact'),
-      notesList(doc, levels.some(function (lv) { return lv.promised === 0; })
-        ? ['“—”는 그 단계에서 약속한 문제를 아직 만나지 않으셨다는 뜻입니다 ' +
-          '(그 단계를 아직 해 보지 않으셨거나, 약속한 문제가 나오기 전에 마치셨습니다).'] : []),
-    ]);
+    var levelTable = table(doc, levelTitle + ' (그래프의 숫자)', ['단계', '약속한 문제', '지킨 약속', '비율'],
+      levels.map(function (lv) {
+        return [lv.level + '단계', lv.promised === 0 ? DASH : lv.promised + '번',
+          lv.promised === 0 ? DASH : lv.kept + '번', formatPercent(lv.percent)];
+      }), 'data compact');
+    var levelNotes = notesList(doc, levels.some(function (lv) { return lv.promised === 0; })
+      ? ['“—”는 그 단계에서 약속한 문제를 아직 만나지 않으셨다는 뜻입니다 ' +
+        '(그 단계를 아직 해 보지 않으셨거나, 약속한 문제가 나오기 전에 마치셨습니다).'] : []);
     if (levels.some(function (lv) { return lv.percent !== null; })) {
       var lx = levels.map(function (lv) { return lv.level; });
       var ly = levels.map(function (lv) { return lv.percent; });
@@ -992,7 +997,7 @@
       var made = chartSection(doc, 'level-chart', levelTitle,
         '모든 회차를 모아 단계마다 약속을 지킨 비율을 막대로 보여 드립니다. 막대가 높을수록 그 단계에서 약속을 잘 지키셨다는 뜻이고, 막대 위의 작은 글씨는 그 막대가 몇 번의 약속인지입니다. 막대가 없는 단계는 아직 약속한 문제를 만나지 않은 단계입니다. 뒤 단계일수록 약속이 많아 어려워집니다.',
         '단계 1부터 ' + levels.length + '까지 약속을 지킨 비율을 보여 주는 막대그래프. 같은 숫자가 아래 표에 있습니다.',
-        levelTable);
+        levelTable, levelNotes);
       parts.push(made.section);
       charts.push({ box: made.box, data: [lx, ly], options: function (w) {
         return chartOptions(w, lx, lx.map(String), {
@@ -1011,10 +1016,10 @@
     var files = model.files || {};
     var links = [];
     if (files.sessions) {
-      links.push(spreadsheetLink(doc, files.sessions, SPREADSHEET_FILES.sessions, '회차별 기록 내려받기'));
+      links.push(spreadsheetLink(doc, files.sessions, SPREADSHEET_FILES.sessions, '엑셀용 회차별 기록 내려받기'));
     }
     if (files.trials) {
-      links.push(spreadsheetLink(doc, files.trials, SPREADSHEET_FILES.trials, '문제별 기록 내려받기'));
+      links.push(spreadsheetLink(doc, files.trials, SPREADSHEET_FILES.trials, '엑셀용 문제별 기록 내려받기'));
     }
     if (links.length > 0) {
       parts.push(el(doc, 'section', { 'class': 'downloads no-print', 'aria-labelledby': 'downloads-title' }, [

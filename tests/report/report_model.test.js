@@ -170,6 +170,7 @@ describe('rows that are skipped and counted', () => {
     ['a duration that is not a number', sessionRow(S2, { duration: '5분' })],
     ['a start that is not a time', sessionRow('2026-13-01T10:00:00')],
     ['a column more', sessionRow(S2) + ',1'],
+    ['another game\'s row', sessionRow(S2).replace('tamsel_54_time_based_prospective', 'tamsel_12_word_pairs')],
     ['an end that is not a time', sessionRow(S2).replace(S2 + ',' + S2, S2 + ',어제')],
     ['a status this version does not write', sessionRow(S2, { status: 'paused' })],
     ['more levels finished than there are', sessionRow(S2, { cleared: 21 })],
@@ -185,6 +186,30 @@ describe('rows that are skipped and counted', () => {
       assert.deepEqual(model.sessions.map((s) => s.startedAt), [S1]);
     });
   }
+
+  test('any field of any row spoilt: the page is still made and every row is used or counted', () => {
+    const junk = ['', '-1', '0', '21', '999999999999999', '1e3', '0x10', ' 5', 'NaN', '__proto__',
+      'constructor', '2026-02-30T10:00:00', '9999-12-31T23:59:59', '"', '""', '알림'];
+    let seed = 7;
+    const next = (n) => { seed = (seed * 1103515245 + 12345) % 2147483648; return seed % n; };
+    const spoil = (row) => {
+      const fields = row.split(',');
+      fields[next(fields.length)] = junk[next(junk.length)];
+      return fields.join(',');
+    };
+    for (let round = 0; round < 200; round++) {
+      const sessions = [sessionRow(S1), sessionRow(S2), sessionRow(S2)].map((r) => (next(2) ? spoil(r) : r));
+      const trials = ['promise_kept', 'promise_missed', 'false_alarm', 'answer_right', 'answer_wrong']
+        .map((o, i) => trialRow(i % 2 ? S1 : S2, o)).map((r) => (next(2) ? spoil(r) : r));
+      const model = report.buildModel(csv([SESSION_HEADER, ...sessions]), csv([TRIAL_HEADER, ...trials]), null);
+      const used = model.sessions.filter((s) => s.hasSessionRow).length;
+      const answers = model.totals.promised + model.totals.quizAnswered;
+      assert.equal(used + model.skipped.sessions, 3, sessions.join('\n'));
+      assert.equal(answers + model.skipped.trials, 5, trials.join('\n'));
+      assert.ok(model.sessions.length <= 5 && model.byLevel.length === 20);
+      report.render(model, fakeDocument(), { printButton: true });
+    }
+  });
 
   test('an unknown response time, a quoted errand and another input still count', () => {
     const rows = [trialRow(S1, 'promise_kept', { errand: '"물, 약 먹기"', ms: '' }),
@@ -343,8 +368,8 @@ describe('what happened in each session', () => {
   });
 
   test('sessions are named in short runs', () => {
-    const named = (numbers) => report.listSessions(numbers.map((number) => ({ number })));
-    assert.equal(named([1, 2, 3, 5, 7, 8, 9, 10, null]), '1~3회, 5회, 7~10회');
+    const named = (numbers) => report.listSessions(numbers.map((number) => ({ number, startedAt: S2 })));
+    assert.equal(named([1, 2, 3, 5, 7, 8, 9, 10, null]), '1~3회, 5회, 7~10회, 열어 보기만 함 12/3');
     assert.equal(named([4, 5]), '4회, 5회');
   });
 });
