@@ -939,6 +939,10 @@
         return;
       }
       var counts = sessions.map(count);
+      if (gaps.length > 0 || t.openedOnly > 0) {
+        explanation += ' 점이 없는 자리는 비율을 낼 수 없는 회차' +
+          (t.openedOnly > 0 ? '나 열어 보기만 한 날' : '') + '이며, 까닭은 아래 표에 있습니다.';
+      }
       var made = chartSection(doc, id, title, explanation, aria, tableNode, notesList(doc, notes));
       parts.push(made.section);
       charts.push({ box: made.box, data: [xs, ys], options: function (w) {
@@ -949,10 +953,9 @@
       } });
     }
 
-    var gapWords = ' 점이 없는 자리는 셀 수 있는 답이 없는 회차입니다 (열어 보기만 한 날 등, 아래 표에 까닭이 있습니다).';
     overTime('promise-chart', '약속을 지킨 비율 (회차별)',
       '회차마다 약속한 문제 가운데 “알림”을 제때 누르신 비율입니다. 높을수록 약속을 잘 기억하셨다는 뜻입니다. ' +
-        '점 위의 작은 글씨는 그 점이 몇 번의 약속인지입니다.' + gapWords,
+        '점 위의 작은 글씨는 그 점이 몇 번의 약속인지입니다.',
       '회차별로 약속을 지킨 비율을 보여 주는 꺾은선 그래프. 같은 숫자가 아래 표에 있습니다.',
       'promisePercent',
       function (s) { return s.promised ? { full: '약속 ' + s.promised + '번', short: s.promised + '번' } : null; },
@@ -965,7 +968,7 @@
       });
     overTime('quiz-chart', '문제를 맞힌 비율 (회차별)',
       '약속이 없는 문제 가운데 맞히신 비율입니다. 약속 없는 문제에서 누른 “알림”은 틀린 답으로 셉니다. ' +
-        '높을수록 문제를 잘 푸셨다는 뜻입니다. 점 위의 작은 글씨는 그 점이 몇 문제인지입니다.' + gapWords,
+        '높을수록 문제를 잘 푸셨다는 뜻입니다. 점 위의 작은 글씨는 그 점이 몇 문제인지입니다.',
       '회차별로 문제를 맞힌 비율을 보여 주는 점선 꺾은선 그래프. 같은 숫자가 아래 표에 있습니다.',
       'quizPercent',
       function (s) { return s.quizAnswered ? { full: '문제 ' + s.quizAnswered + '개', short: s.quizAnswered + '개' } : null; },

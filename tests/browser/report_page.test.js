@@ -2,12 +2,14 @@
 // reads, that the charts drew, accessibility, and the printed layout.
 //
 // Usage: node report_page.test.js <report.html> [shots folder] [ten-session report.html]
+//                                  [rough-history report.html]
 //   <report.html>  made by `tamsel_54 --report --logs tests/fixtures/report/three_sessions
 //                  --report-out <report.html> --no-open`
 //   shots folder   report.png, report_narrow.png, report_print.png, report.pdf,
 //                  report_ten_sessions.png (the picture for docs/screenshots/)
-//   ten-session report.html  the same from tests/fixtures/report/ten_sessions; without
-//                  it the test fills the template itself the way the desktop build does.
+//   ten-session report.html, rough-history report.html  the same from
+//                  tests/fixtures/report/ten_sessions and rough_history; without them
+//                  the test fills the template itself the way the desktop build does.
 // The empty history and the browser page's reading of stored logs are always
 // filled here from the template.
 'use strict';
@@ -28,6 +30,7 @@ const TRIALS_FILE = 'tamsel_54_time_based_prospective_trials.csv';
 const reportPath = process.argv[2] && path.resolve(process.argv[2]);
 const shotDir = path.resolve(process.argv[3] || path.join(ROOT, 'build/report-test-shots'));
 const tenPath = process.argv[4] && path.resolve(process.argv[4]);
+const roughPath = process.argv[5] && path.resolve(process.argv[5]);
 
 const AXE = path.join(path.dirname(require.resolve('axe-core')), 'axe.min.js');
 const TABLET = { width: 800, height: 1280 };
@@ -351,7 +354,7 @@ async function main() {
     await tenSessions(page, tenPath || desktopReport(readLogs(path.join(FIXTURES, 'ten_sessions')),
       path.join(work, 'ten.html')));
     await emptyHistory(page, desktopReport({ sessions: '', trials: null }, path.join(work, 'empty.html')));
-    await roughHistory(page, desktopReport(readLogs(path.join(FIXTURES, 'rough_history')),
+    await roughHistory(page, roughPath || desktopReport(readLogs(path.join(FIXTURES, 'rough_history')),
       path.join(work, 'rough.html')));
     // Served as the browser build is, over http (axe reads the style
     // sheets, which a file:// page may not fetch).
