@@ -50,7 +50,22 @@
     if (text.charCodeAt(0) === 0xfeff) text = text.slice(1);
     var n = text.length;
     var pos = 0;
+    // Where the next line end of each kind stands (-1: none left). Kept
+    // between lines, so that a file without one kind is not searched to
+    // its end again at every line.
+    var nextLf = -2;
+    var nextCr = -2;
     while (pos < n) {
+      // Most lines hold no quote at all: split them whole.
+      if (nextLf !== -1 && nextLf < pos) nextLf = text.indexOf('\n', pos);
+      if (nextCr !== -1 && nextCr < pos) nextCr = text.indexOf('\r', pos);
+      var end = Math.min(nextLf < 0 ? n : nextLf, nextCr < 0 ? n : nextCr);
+      var line = text.slice(pos, end);
+      if (line.indexOf('"') < 0) {
+        if (line !== '') records.push(line.split(','));
+        pos = end + (text.charAt(end) === '\r' && text.charAt(end + 1) === '\n' ? 2 : 1);
+        continue;
+      }
       var record = [];
       var field = '';
       var quoted = false;     // the current field began with a quote
@@ -110,12 +125,16 @@
     var m = STAMP.exec(text || '');
     if (!m) return null;
     var p = { year: +m[1], month: +m[2], day: +m[3], hour: +m[4], minute: +m[5], second: +m[6] };
-    var probe = new Date(Date.UTC(p.year, p.month - 1, p.day));
-    if (p.year < 2000 || probe.getUTCMonth() !== p.month - 1 || probe.getUTCDate() !== p.day ||
-        p.hour > 23 || p.minute > 59 || p.second > 59) {
+    var leap = p.year % 4 === 0 && (p.year % 100 !== 0 || p.year % 400 === 0);
+    var days = [31, leap ? 29 : 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31][p.month - 1];
+    if (!days || p.day < 1 || p.day > days || p.hour > 23 || p.minute > 59 || p.second > 59) {
       return null;
     }
-    p.weekday = probe.getUTCDay();
+    // Sunday 0 (Sakamoto's method): every row's stamps are checked, and a
+    // Date for each of a long log's rows costs more than the rest.
+    var y = p.month < 3 ? p.year - 1 : p.year;
+    p.weekday = (y + Math.floor(y / 4) - Math.floor(y / 100) + Math.floor(y / 400) +
+      [0, 3, 2, 5, 0, 3, 5, 1, 4, 6, 2, 4][p.month - 1] + p.day) % 7;
     return p;
   }
 
@@ -165,7 +184,7 @@
     var keyAt = header.indexOf(keyColumn);
     for (var r = start; r < records.length; r++) {
       var record = records[r];
-      if (record !== null && record.join(',') === headerLine) continue;
+      if (record !== null && record[0] === header[0] && record.join(',') === headerLine) continue;
       var row = null;
       if (record !== null && record.length === header.length) {
         var raw = {};
