@@ -15,15 +15,16 @@ if [[ ! -d node_modules/playwright-core || ! -d node_modules/axe-core ]]; then
 fi
 node web_page.test.js ../../build/web ../../build/web-test-shots
 
-# The progress report the desktop program writes, from two fixture histories,
+# The progress report the desktop program writes, from three fixture histories,
 # read in Chromium: the figures a caregiver reads, the charts, print.
 game=../../build/bin/tamsel_54
 [[ -x $game ]] || { echo "test_web.sh: build the desktop program first (./test.sh does)" >&2; exit 1; }
 shots=../../build/report-test-shots
 mkdir -p "$shots"
-for history in three_sessions ten_sessions; do
+for history in three_sessions ten_sessions rough_history; do
   "$game" --report --no-open --logs "../fixtures/report/$history" \
     --report-out "$shots/$history.html" >/dev/null
 done
-node report_page.test.js "$shots/three_sessions.html" "$shots" "$shots/ten_sessions.html"
+node report_page.test.js "$shots/three_sessions.html" "$shots" "$shots/ten_sessions.html" \
+  "$shots/rough_history.html"
 (cd ../.. && node --test tests/report/)

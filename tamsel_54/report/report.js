@@ -9,8 +9,11 @@
 (function (root) {
   'use strict';
 
-  var SESSIONS_FILE = 'tamsel_54_time_based_prospective_sessions.csv';
-  var TRIALS_FILE = 'tamsel_54_time_based_prospective_trials.csv';
+  var GAME_KEY = 'tamsel_54_time_based_prospective';
+  var SESSIONS_FILE = GAME_KEY + '_sessions.csv';
+  var TRIALS_FILE = GAME_KEY + '_trials.csv';
+  // The same logs saved from the page for a spreadsheet program.
+  var SPREADSHEET_FILES = { sessions: '솔가람_회차별_기록.csv', trials: '솔가람_문제별_기록.csv' };
 
   var SESSION_COLUMNS = ['game', 'status', 'started_at', 'ended_at', 'duration_seconds',
     'language', 'levels_cleared', 'correct_actions', 'wrong_actions', 'hints_used',
@@ -47,7 +50,22 @@
     if (text.charCodeAt(0) === 0xfeff) text = text.slice(1);
     var n = text.length;
     var pos = 0;
+    // Where the next line end of each kind stands (-1: none left). Kept
+    // between lines, so that a file without one kind is not searched to
+    // its end again at every line.
+    var nextLf = -2;
+    var nextCr = -2;
     while (pos < n) {
+      // Most lines hold no quote at all: split them whole.
+      if (nextLf !== -1 && nextLf < pos) nextLf = text.indexOf('\n', pos);
+      if (nextCr !== -1 && nextCr < pos) nextCr = text.indexOf('\r', pos);
+      var end = Math.min(nextLf < 0 ? n : nextLf, nextCr < 0 ? n : nextCr);
+      var line = text.slice(pos, end);
+      if (line.indexOf('"') < 0) {
+        if (line !== '') records.push(line.split(','));
+        pos = end + (text.charAt(end) === '\r' && text.charAt(end + 1) === '\n' ? 2 : 1);
+        continue;
+      }
       var record = [];
       var field = '';
       var quoted = false;     // the current field began with a quote
@@ -107,25 +125,48 @@
     var m = STAMP.exec(text || '');
     if (!m) return null;
     var p = { year: +m[1], month: +m[2], day: +m[3], hour: +m[4], minute: +m[5], second: +m[6] };
-    var probe = new Date(Date.UTC(p.year, p.month - 1, p.day));
-    if (probe.getUTCMonth() !== p.month - 1 || probe.getUTCDate() !== p.day ||
-        p.hour > 23 || p.minute > 59 || p.second > 59) {
+    var leap = p.year % 4 === 0 && (p.year % 100 !== 0 || p.year % 400 === 0);
+    var days = [31, leap ? 29 : 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31][p.month - 1];
+    if (!days || p.day < 1 || p.day > days || p.hour > 23 || p.minute > 59 || p.second > 59) {
       return null;
     }
-    p.weekday = probe.getUTCDay();
+    // Sunday 0 (Sakamoto's method): every row's stamps are checked, and a
+    // Date for each of a long log's rows costs more than the rest.
+    var y = p.month < 3 ? p.year - 1 : p.year;
+    p.weekday = (y + Math.floor(y / 4) - Math.floor(y / 100) + Math.floor(y / 400) +
+      [0, 3, 2, 5, 0, 3, 5, 1, 4, 6, 2, 4][p.month - 1] + p.day) % 7;
     return p;
   }
 
-  function wholeNumber(text) {
-    return /^\d{1,15}$/.test(text) ? Number(text) : null;
+  // Bounds past which a value cannot have come from a game, however long it
+  // was left open. A row outside them is damage, and one absurd value must
+  // not stretch a chart or a table (a level of 999999999999999 once asked
+  // for that many bars).
+  var LIMITS = {
+    answersPerSession: 1000,   // a whole game asks 170 questions
+    questionsInLevel: 50,      // the longest level asks 12
+    responseMs: 24 * 3600 * 1000,
+    sessionSeconds: 7 * 24 * 3600,
+    // A clock put back during a game gives a negative duration; by more
+    // than a day it is not a clock change but damage.
+    clockBackSeconds: 24 * 3600,
+  };
+
+  // An integer written in plain decimal within [lo, hi]; null otherwise.
+  function integerIn(text, lo, hi) {
+    if (!/^-?\d{1,10}$/.test(text)) return null;
+    var v = Number(text);
+    return v >= lo && v <= hi ? v : null;
   }
 
   // Reads one log: the header says where each column stands, so a file
   // written by a later version with columns added still reads. A row that
   // does not have the header's number of fields, or whose values do not
-  // make sense (`accept` gives null), is skipped and counted.
-  function readTable(text, columns, accept) {
-    var result = { rows: [], skipped: 0 };
+  // make sense (`accept` gives null), is skipped and counted; when its
+  // `keyColumn` still holds a time stamp, it is also counted under that
+  // stamp, so that the page can say why a session lacks its figures.
+  function readTable(text, columns, accept, keyColumn) {
+    var result = { rows: [], skipped: 0, skippedByKey: {} };
     var records = parseCsv(text);
     if (records.length === 0) return result;
     var header = records[0];
@@ -140,54 +181,72 @@
       start = 0;
     }
     var headerLine = header.join(',');
+    var keyAt = header.indexOf(keyColumn);
     for (var r = start; r < records.length; r++) {
       var record = records[r];
-      if (record !== null && record.join(',') === headerLine) continue;
-      if (record === null || record.length !== header.length) {
-        result.skipped++;
+      if (record !== null && record[0] === header[0] && record.join(',') === headerLine) continue;
+      var row = null;
+      if (record !== null && record.length === header.length) {
+        var raw = {};
+        for (var k = 0; k < header.length; k++) raw[header[k]] = record[k];
+        row = accept(raw);
+      }
+      if (row !== null) {
+        result.rows.push(row);
         continue;
       }
-      var raw = {};
-      for (var k = 0; k < header.length; k++) raw[header[k]] = record[k];
-      var row = accept(raw);
-      if (row === null) result.skipped++;
-      else result.rows.push(row);
+      result.skipped++;
+      var key = record !== null ? record[keyAt] : null;
+      if (parseStamp(key)) result.skippedByKey[key] = (result.skippedByKey[key] || 0) + 1;
     }
     return result;
   }
 
   function acceptSession(raw) {
-    if (!parseStamp(raw.started_at)) return null;
-    var numbers = {};
-    var names = ['duration_seconds', 'levels_cleared', 'correct_actions', 'wrong_actions',
-      'hints_used', 'restarts', 'score'];
-    for (var i = 0; i < names.length; i++) {
-      var v = wholeNumber(raw[names[i]]);
-      if (v === null) return null;
-      numbers[names[i]] = v;
+    if (raw.game !== GAME_KEY || !/^[a-z]{2}$/.test(raw.language)) return null;
+    if (!parseStamp(raw.started_at) || !parseStamp(raw.ended_at)) return null;
+    if (raw.status !== 'completed' && raw.status !== 'stopped') return null;
+    var duration = integerIn(raw.duration_seconds, -LIMITS.clockBackSeconds, LIMITS.sessionSeconds);
+    var cleared = integerIn(raw.levels_cleared, 0, LEVEL_COUNT);
+    var right = integerIn(raw.correct_actions, 0, LIMITS.answersPerSession);
+    var wrong = integerIn(raw.wrong_actions, 0, LIMITS.answersPerSession);
+    var others = ['hints_used', 'restarts', 'score'].every(function (name) {
+      return integerIn(raw[name], 0, LIMITS.answersPerSession) !== null;
+    });
+    if (duration === null || cleared === null || right === null || wrong === null || !others) {
+      return null;
     }
     return {
       startedAt: raw.started_at,
       status: raw.status,
-      durationSeconds: numbers.duration_seconds,
-      levelsCleared: numbers.levels_cleared,
+      // Negative: the computer's clock was put back during the game.
+      durationSeconds: duration < 0 ? null : duration,
+      clockChanged: duration < 0,
+      levelsCleared: cleared,
+      answers: right + wrong,
     };
   }
 
   function acceptTrial(raw) {
-    if (!parseStamp(raw.session_started_at)) return null;
+    if (!parseStamp(raw.session_started_at) || !parseStamp(raw.answered_at)) return null;
     var kind = Object.prototype.hasOwnProperty.call(OUTCOMES, raw.outcome) ? OUTCOMES[raw.outcome] : null;
     if (!kind) return null;
-    var level = wholeNumber(raw.level);
-    var question = wholeNumber(raw.question);
-    var inLevel = wholeNumber(raw.questions_in_level);
-    var promise = wholeNumber(raw.promise);
-    var correct = wholeNumber(raw.correct);
-    if (!level || !question || !inLevel || question > inLevel) return null;
-    if (promise !== kind.promise || correct !== kind.correct) return null;
+    var level = integerIn(raw.level, 1, LEVEL_COUNT);
+    var inLevel = integerIn(raw.questions_in_level, 1, LIMITS.questionsInLevel);
+    var question = inLevel === null ? null : integerIn(raw.question, 1, inLevel);
+    if (level === null || question === null) return null;
+    if (integerIn(raw.promise, 0, 1) !== kind.promise || integerIn(raw.correct, 0, 1) !== kind.correct) {
+      return null;
+    }
+    // A promise names its errand and expects "알림"; the press was right
+    // exactly when it chose what was expected.
+    if ((raw.errand !== '') !== (kind.promise === 1) || raw.expected === '' || raw.chosen === '' ||
+        (raw.chosen === raw.expected) !== (kind.correct === 1) || !/^[a-z]+$/.test(raw.input)) {
+      return null;
+    }
     var responseMs = null;
     if (raw.response_ms !== '') {
-      responseMs = wholeNumber(raw.response_ms);
+      responseMs = integerIn(raw.response_ms, 0, LIMITS.responseMs);
       if (responseMs === null) return null;
     }
     return {
@@ -211,100 +270,175 @@
     return whole > 0 ? Math.round((part / whole) * 100) : null;
   }
 
+  // Why a session has no per-answer figures (its "—"), or no duration.
+  var MISSING = {
+    noTrialLog: 'noTrialLog',            // no per-answer log at all
+    beforeTrialLog: 'beforeTrialLog',    // played before its first row
+    trialsUnreadable: 'trialsUnreadable',
+    trialsLost: 'trialsLost',
+    sameSecond: 'sameSecond',            // answers cannot be told apart
+    noRow: 'noRow',                      // no session row (still playing, or not written)
+    rowUnreadable: 'rowUnreadable',
+    clockChanged: 'clockChanged',
+  };
+
+  // Adds up one session's answers into `s` (and into the totals and the
+  // by-level counts, which `tally` also serves for answers of no session).
+  function tally(trials, s, totals, byLevel) {
+    var counts = { promise_kept: 0, promise_missed: 0, false_alarm: 0, answer_right: 0,
+      answer_wrong: 0 };
+    var times = [];
+    var highest = 0;
+    trials.forEach(function (t) {
+      counts[t.outcome]++;
+      if (t.level > highest) highest = t.level;
+      if (t.responseMs !== null) times.push(t.responseMs);
+      var lv = byLevel[t.level - 1];
+      if (t.outcome === 'promise_kept') { lv.promised++; lv.kept++; }
+      if (t.outcome === 'promise_missed') lv.promised++;
+    });
+    var promised = counts.promise_kept + counts.promise_missed;
+    // "알림" on an unpromised question is an answer to that question, and
+    // a wrong one.
+    var quizAnswered = counts.answer_right + counts.answer_wrong + counts.false_alarm;
+    totals.promised += promised;
+    totals.kept += counts.promise_kept;
+    totals.quizAnswered += quizAnswered;
+    totals.quizRight += counts.answer_right;
+    totals.falseAlarms += counts.false_alarm;
+    if (!s) return;
+    s.highestLevel = highest;
+    s.kept = counts.promise_kept;
+    s.promised = promised;
+    s.promisePercent = percent(s.kept, s.promised);
+    s.falseAlarms = counts.false_alarm;
+    s.quizRight = counts.answer_right;
+    s.quizAnswered = quizAnswered;
+    s.quizPercent = percent(s.quizRight, s.quizAnswered);
+    s.medianResponseMs = median(times);
+  }
+
+  function emptySession(key) {
+    return {
+      number: null,          // played sessions only: 1, 2, ...
+      position: 0,           // place on the charts' time axis, counting every entry
+      startedAt: key,
+      openedOnly: false,     // started, then closed before the first answer
+      hasSessionRow: false,
+      hasTrials: false,
+      sameSecond: false,
+      missingAnswers: null,  // a MISSING reason when the per-answer figures are unknown
+      missingRow: null,      // a MISSING reason when the duration is unknown
+      status: null,
+      durationSeconds: null,
+      levelsCleared: null,
+      highestLevel: null,
+      promised: null,
+      kept: null,
+      promisePercent: null,
+      falseAlarms: null,
+      quizAnswered: null,
+      quizRight: null,
+      quizPercent: null,
+      medianResponseMs: null,
+    };
+  }
+
   // Everything the page shows, from the two log texts (either may be null:
   // the file does not exist). Sessions run oldest first.
+  //
+  // Answers join their session by its start stamp, which has whole seconds.
+  // Two session rows with one stamp (two games started in the same second)
+  // stay two sessions; their answers go to neither unless only one of them
+  // answered anything, and they still count in the totals and by level.
   function buildModel(sessionsText, trialsText, generatedAt) {
-    var sessionTable = readTable(sessionsText, SESSION_COLUMNS, acceptSession);
-    var trialTable = readTable(trialsText, TRIAL_COLUMNS, acceptTrial);
+    var sessionTable = readTable(sessionsText, SESSION_COLUMNS, acceptSession, 'started_at');
+    var trialTable = readTable(trialsText, TRIAL_COLUMNS, acceptTrial, 'session_started_at');
 
     var byKey = {};
     var keys = [];
-    function entry(key) {
+    function group(key) {
       if (!byKey[key]) {
         byKey[key] = { rows: [], trials: [] };
         keys.push(key);
       }
       return byKey[key];
     }
-    sessionTable.rows.forEach(function (row) { entry(row.startedAt).rows.push(row); });
-    trialTable.rows.forEach(function (row) { entry(row.sessionStartedAt).trials.push(row); });
+    sessionTable.rows.forEach(function (row) { group(row.startedAt).rows.push(row); });
+    trialTable.rows.forEach(function (row) { group(row.sessionStartedAt).trials.push(row); });
     keys.sort();
-
-    var levelCount = LEVEL_COUNT;
-    trialTable.rows.forEach(function (t) { if (t.level > levelCount) levelCount = t.level; });
-    var byLevel = [];
-    for (var l = 1; l <= levelCount; l++) byLevel.push({ level: l, promised: 0, kept: 0, percent: null });
-
-    var totals = { sessions: keys.length, durationSeconds: 0, promised: 0, kept: 0,
-      quizAnswered: 0, quizRight: 0, falseAlarms: 0 };
-
-    var sessions = keys.map(function (key, index) {
-      var e = byKey[key];
-      var s = {
-        number: index + 1,
-        startedAt: key,
-        hasSessionRow: e.rows.length > 0,
-        hasTrials: e.trials.length > 0,
-        status: null,
-        durationSeconds: null,
-        levelsCleared: null,
-        highestLevel: null,
-        promised: null,
-        kept: null,
-        promisePercent: null,
-        falseAlarms: null,
-        quizAnswered: null,
-        quizRight: null,
-        quizPercent: null,
-        medianResponseMs: null,
-      };
-      if (e.rows.length > 0) {
-        // Two rows with one start stamp (two windows started in the same
-        // second) cannot be told apart in the per-answer log: one session.
-        s.durationSeconds = 0;
-        s.levelsCleared = 0;
-        s.status = 'stopped';
-        e.rows.forEach(function (row) {
-          s.durationSeconds += row.durationSeconds;
-          s.levelsCleared += row.levelsCleared;
-          if (row.status === 'completed') s.status = 'completed';
-        });
-        totals.durationSeconds += s.durationSeconds;
-      }
-      if (e.trials.length > 0) {
-        var counts = { promise_kept: 0, promise_missed: 0, false_alarm: 0, answer_right: 0,
-          answer_wrong: 0 };
-        var times = [];
-        var highest = 0;
-        e.trials.forEach(function (t) {
-          counts[t.outcome]++;
-          if (t.level > highest) highest = t.level;
-          if (t.responseMs !== null) times.push(t.responseMs);
-          var lv = byLevel[t.level - 1];
-          if (t.outcome === 'promise_kept') { lv.promised++; lv.kept++; }
-          if (t.outcome === 'promise_missed') lv.promised++;
-        });
-        s.highestLevel = highest;
-        s.kept = counts.promise_kept;
-        s.promised = counts.promise_kept + counts.promise_missed;
-        s.promisePercent = percent(s.kept, s.promised);
-        s.falseAlarms = counts.false_alarm;
-        // "알림" on an unpromised question is an answer to that question,
-        // and a wrong one.
-        s.quizRight = counts.answer_right;
-        s.quizAnswered = counts.answer_right + counts.answer_wrong + counts.false_alarm;
-        s.quizPercent = percent(s.quizRight, s.quizAnswered);
-        s.medianResponseMs = median(times);
-        totals.promised += s.promised;
-        totals.kept += s.kept;
-        totals.quizAnswered += s.quizAnswered;
-        totals.quizRight += s.quizRight;
-        totals.falseAlarms += s.falseAlarms;
-      } else if (s.levelsCleared > 0) {
-        s.highestLevel = s.levelsCleared;
-      }
-      return s;
+    var firstTrialKey = trialTable.rows.reduce(function (first, t) {
+      return first === null || t.sessionStartedAt < first ? t.sessionStartedAt : first;
+    }, null);
+    Object.keys(trialTable.skippedByKey).forEach(function (key) {
+      if (firstTrialKey === null || key < firstTrialKey) firstTrialKey = key;
     });
+
+    var byLevel = [];
+    for (var l = 1; l <= LEVEL_COUNT; l++) byLevel.push({ level: l, promised: 0, kept: 0, percent: null });
+    var totals = { sessions: 0, openedOnly: 0, openedOnlyDays: 0, sameSecond: 0, durationSeconds: 0,
+      promised: 0, kept: 0, quizAnswered: 0, quizRight: 0, falseAlarms: 0, highestLevel: null };
+
+    function whyNoAnswers(key) {
+      if (trialTable.skippedByKey[key]) return MISSING.trialsUnreadable;
+      if (firstTrialKey === null) return MISSING.noTrialLog;
+      if (key < firstTrialKey) return MISSING.beforeTrialLog;
+      return MISSING.trialsLost;
+    }
+
+    var sessions = [];
+    keys.forEach(function (key) {
+      var g = byKey[key];
+      if (g.rows.length === 0) {
+        var s = emptySession(key);
+        s.missingRow = sessionTable.skippedByKey[key] ? MISSING.rowUnreadable : MISSING.noRow;
+        s.hasTrials = true;
+        tally(g.trials, s, totals, byLevel);
+        sessions.push(s);
+        return;
+      }
+      var answering = g.rows.filter(function (row) { return row.answers > 0; });
+      var ambiguous = g.rows.length > 1 && answering.length > 1;
+      var owner = ambiguous ? null : (answering[0] || g.rows[0]);
+      if (ambiguous) tally(g.trials, null, totals, byLevel);
+      g.rows.forEach(function (row) {
+        var s = emptySession(key);
+        s.hasSessionRow = true;
+        s.status = row.status;
+        s.durationSeconds = row.durationSeconds;
+        s.missingRow = row.clockChanged ? MISSING.clockChanged : null;
+        s.levelsCleared = row.levelsCleared;
+        var trials = row === owner ? g.trials : [];
+        if (trials.length > 0) {
+          s.hasTrials = true;
+          tally(trials, s, totals, byLevel);
+        } else if (row.answers === 0) {
+          s.openedOnly = true;
+        } else {
+          s.sameSecond = ambiguous;
+          s.missingAnswers = ambiguous ? MISSING.sameSecond : whyNoAnswers(key);
+          if (s.levelsCleared > 0) s.highestLevel = s.levelsCleared;
+        }
+        sessions.push(s);
+      });
+    });
+
+    var openedDays = {};
+    sessions.forEach(function (s, index) {
+      s.position = index + 1;
+      if (s.openedOnly) {
+        totals.openedOnly++;
+        openedDays[s.startedAt.slice(0, 10)] = true;
+        return;
+      }
+      s.number = ++totals.sessions;
+      if (s.sameSecond) totals.sameSecond++;
+      if (s.durationSeconds !== null) totals.durationSeconds += s.durationSeconds;
+      if (s.highestLevel !== null && s.highestLevel > totals.highestLevel) {
+        totals.highestLevel = s.highestLevel;
+      }
+    });
+    totals.openedOnlyDays = Object.keys(openedDays).length;
     byLevel.forEach(function (lv) { lv.percent = percent(lv.kept, lv.promised); });
     totals.promisePercent = percent(totals.kept, totals.promised);
     totals.quizPercent = percent(totals.quizRight, totals.quizAnswered);
@@ -316,7 +450,18 @@
       totals: totals,
       skipped: { sessions: sessionTable.skipped, trials: trialTable.skipped,
         total: sessionTable.skipped + trialTable.skipped },
+      // The two texts as read, for the spreadsheet downloads.
+      files: { sessions: sessionsText == null ? null : String(sessionsText),
+        trials: trialsText == null ? null : String(trialsText) },
     };
+  }
+
+  // A log's text as a spreadsheet program opens it right: with a UTF-8
+  // byte order mark, without which Excel on a Korean Windows reads the
+  // file as CP949 and shows the Korean as garbage.
+  function spreadsheetText(text) {
+    text = String(text == null ? '' : text);
+    return '\uFEFF' + (text.charCodeAt(0) === 0xfeff ? text.slice(1) : text);
   }
 
   // ---- Words ------------------------------------------------------------------------
@@ -448,41 +593,54 @@
   }
 
   // Writes each value above its point or bar, so that the chart reads
-  // without colour and on paper.
-  function valueLabels(color) {
+  // without colour and on paper, and above it, smaller, how many promises
+  // or questions the value stands for (`counts[i]`: { full: '약속 4번',
+  // short: '4번' }): 100% of one promise is not 100% of nine.
+  function valueLabels(color, counts) {
     return function (u) {
       var ctx = u.ctx;
       var ratio = root.uPlot.pxRatio || 1;
       var xs = u.data[0];
       var ys = u.data[1];
+      function font(size, weight) { return weight + ' ' + Math.round(size * ratio) + 'px ' + CHART_FONT; }
+      function widest(texts, f) {
+        ctx.font = f;
+        return Math.max.apply(null, [0].concat(texts.map(function (t) { return ctx.measureText(t).width; })));
+      }
       ctx.save();
       ctx.fillStyle = color;
       ctx.textAlign = 'center';
       ctx.textBaseline = 'bottom';
       // Narrow bars (20 levels on a tablet) get the number alone, smaller.
-      var slot = xs.length > 1
-        ? Math.abs(u.valToPos(xs[1], 'x', true) - u.valToPos(xs[0], 'x', true)) : Infinity;
+      var slot = (xs.length > 1
+        ? Math.abs(u.valToPos(xs[1], 'x', true) - u.valToPos(xs[0], 'x', true)) : Infinity) * 0.92;
       var size = 17;
-      var unit = '%';
-      ctx.font = 'bold ' + Math.round(size * ratio) + 'px ' + CHART_FONT;
-      if (ctx.measureText('100%').width > slot * 0.92) unit = '';
-      while (size > 11 && ctx.measureText('100' + unit).width > slot * 0.92) {
-        size--;
-        ctx.font = 'bold ' + Math.round(size * ratio) + 'px ' + CHART_FONT;
-      }
+      var unit = widest(['100%'], font(size, 'bold')) > slot ? '' : '%';
+      while (size > 11 && widest(['100' + unit], font(size, 'bold')) > slot) size--;
+      var small = Math.max(11, size - 2);
+      var shown = counts.filter(function (c, i) { return c && ys[i] !== null; });
+      var form = widest(shown.map(function (c) { return c.full; }), font(small, 'normal')) <= slot
+        ? 'full' : 'short';
       // Many sessions: a value every few points; the table has them all.
-      var every = Math.max(1, Math.ceil(ctx.measureText('100' + unit).width / (slot * 0.92)));
+      var need = Math.max(widest(['100' + unit], font(size, 'bold')),
+        widest(shown.map(function (c) { return c[form]; }), font(small, 'normal')));
+      var every = Math.max(1, Math.ceil(need / slot));
       for (var i = 0; i < xs.length; i++) {
         if (ys[i] === null || i % every !== 0) continue;
         var x = u.valToPos(xs[i], 'x', true);
-        var y = u.valToPos(ys[i], 'y', true);
-        ctx.fillText(ys[i] + unit, x, y - 10 * ratio);
+        var y = u.valToPos(ys[i], 'y', true) - 10 * ratio;
+        ctx.font = font(size, 'bold');
+        ctx.fillText(ys[i] + unit, x, y);
+        if (counts[i]) {
+          ctx.font = font(small, 'normal');
+          ctx.fillText(counts[i][form], x, y - (size + 3) * ratio);
+        }
       }
       ctx.restore();
     };
   }
 
-  function chartOptions(width, xs, labels, series, color, xLabel) {
+  function chartOptions(width, xs, labels, series, color, xLabel, counts) {
     var font = '18px ' + CHART_FONT;
     // Room one label needs: its longest line at about 9 px a character.
     var labelRoom = 14 + 9 * Math.max.apply(null, labels.map(function (t) {
@@ -498,8 +656,8 @@
       select: { show: false },
       scales: {
         x: { time: false, range: function () { return [lo, hi]; } },
-        // Room above 100% for the value labels.
-        y: { range: function () { return [0, 112]; } },
+        // Room above 100% for the value and its count.
+        y: { range: function () { return [0, 130]; } },
       },
       axes: [
         {
@@ -524,7 +682,7 @@
         },
       ],
       series: [{}, series],
-      hooks: { draw: [valueLabels(color)] },
+      hooks: { draw: [valueLabels(color, counts)] },
     };
   }
 
@@ -542,7 +700,7 @@
     return plot;
   }
 
-  function chartSection(doc, id, title, explanation, ariaLabel, tableNode) {
+  function chartSection(doc, id, title, explanation, ariaLabel, tableNode, notesNode) {
     var box = el(doc, 'div', { 'class': 'chart', role: 'img', 'aria-label': ariaLabel });
     var section = el(doc, 'section', { 'class': 'chart-section', 'aria-labelledby': id + '-title' }, [
       el(doc, 'h2', { id: id + '-title', text: title }),
@@ -551,12 +709,108 @@
         el(doc, 'figcaption', { 'class': 'explain', text: explanation }),
       ]),
       tableNode,
+      notesNode,
     ]);
     return { section: section, box: box };
   }
 
+  // What the first column calls an entry: its number, or what it was.
+  function sessionName(s) {
+    return s.number === null ? OPENED_ONLY : s.number + '회';
+  }
+
+  var OPENED_ONLY = '열어 보기만 함';
+
+  // "1회, 3회, 5~9회, 열어 보기만 함 12/2": sessions named by number, runs
+  // of three or more shortened; a game only opened by its day.
+  function listSessions(sessions) {
+    var parts = [];
+    for (var i = 0; i < sessions.length; i++) {
+      var first = sessions[i].number;
+      if (first === null) {
+        parts.push(OPENED_ONLY + ' ' + formatShortDate(sessions[i].startedAt));
+        continue;
+      }
+      var j = i;
+      while (j + 1 < sessions.length && sessions[j + 1].number === sessions[j].number + 1) j++;
+      if (j - i >= 2) {
+        parts.push(first + '~' + sessions[j].number + '회');
+        i = j;
+      } else {
+        parts.push(first + '회');
+      }
+    }
+    return parts.join(', ');
+  }
+
+  // The reasons behind a "—", said the way a caregiver needs them.
+  var MISSING_WORDS = {
+    noTrialLog: '문제마다의 기록 파일이 없습니다. 문제마다 기록하기 전에 하신 게임이거나, ' +
+      '그 파일이 옮겨지거나 지워졌습니다.',
+    beforeTrialLog: '문제마다 기록하기 전에 하신 게임이라 셀 수 없습니다.',
+    trialsUnreadable: '이 게임의 문제마다의 기록 줄을 읽을 수 없어 뺐습니다.',
+    trialsLost: '문제마다의 기록 파일에 이 게임의 줄이 없습니다.',
+    sameSecond: '같은 초에 시작한 게임이 둘 이상이라, 문제마다의 기록이 어느 게임의 것인지 ' +
+      '나눌 수 없습니다. 그 답들은 “한눈에 보기”와 단계별 비율에는 들어 있습니다.',
+    noRow: '이 게임이 끝난 기록이 없습니다. 아직 하고 계신 게임이거나, 끝날 때 기록을 ' +
+      '남기지 못한 게임입니다.',
+    rowUnreadable: '이 게임이 끝난 기록 줄을 읽을 수 없어 뺐습니다.',
+    clockChanged: '게임 중에 컴퓨터 시계가 바뀌어 걸린 시간을 잴 수 없습니다.',
+    // A session with answers, but none of the kind a chart counts.
+    noPromise: '약속한 문제까지 가기 전에 마치셔서 비율을 낼 수 없습니다.',
+    noQuiz: '약속 없는 문제를 풀기 전에 마치셔서 비율을 낼 수 없습니다.',
+  };
+
+  function notesList(doc, lines) {
+    if (lines.length === 0) return null;
+    return el(doc, 'ul', { 'class': 'notes' }, lines.map(function (line) {
+      return el(doc, 'li', { text: line });
+    }));
+  }
+
+  // One note per reason found: which sessions it explains, and why.
+  function reasonNotes(sessions, reasonOf, prefix) {
+    var order = [];
+    var by = {};
+    sessions.forEach(function (s) {
+      var reason = reasonOf(s);
+      if (!reason) return;
+      if (!by[reason]) { by[reason] = []; order.push(reason); }
+      by[reason].push(s);
+    });
+    return order.map(function (reason) {
+      var words = MISSING_WORDS[reason] || reason;
+      return prefix + ' (' + listSessions(by[reason]) + '): ' + words;
+    });
+  }
+
   function overTimeLabels(sessions) {
-    return sessions.map(function (s) { return s.number + '회\n' + formatShortDate(s.startedAt); });
+    return sessions.map(function (s) {
+      return (s.number === null ? '열어 봄' : s.number + '회') + '\n' + formatShortDate(s.startedAt);
+    });
+  }
+
+  // "5개 (6단계까지 하심)": a game ended before the last level is no
+  // failure; what counts is how far it went.
+  function formatFinished(s) {
+    if (s.levelsCleared === null) return DASH;
+    if (s.openedOnly) return '없음';
+    var text = s.levelsCleared + '개';
+    if (s.status === 'completed') return text + ' (모두\u00a0마침)';
+    if (s.highestLevel) return text + ' (' + s.highestLevel + '단계까지\u00a0하심)';
+    return text;
+  }
+
+  // A link that saves one log ready for a spreadsheet program.
+  function spreadsheetLink(doc, text, fileName, label) {
+    var body = spreadsheetText(text);
+    var href;
+    if (typeof root.Blob === 'function' && root.URL && typeof root.URL.createObjectURL === 'function') {
+      href = root.URL.createObjectURL(new root.Blob([body], { type: 'text/csv;charset=utf-8' }));
+    } else {
+      href = 'data:text/csv;charset=utf-8,' + encodeURIComponent(body);
+    }
+    return el(doc, 'a', { 'class': 'button', href: href, download: fileName, text: label });
   }
 
   function render(model, doc, options) {
@@ -585,6 +839,11 @@
         '약속하지 않은 문제에서 “알림”을 누르시면 “잘못 누른 알림”으로 셉니다.' }),
     ]));
 
+    if (options.storeUnreadable) {
+      parts.push(el(doc, 'p', { 'class': 'notice', id: 'store-note', role: 'alert',
+        text: '저장된 기록을 읽지 못했습니다. 기록을 지우지는 않았습니다. 잠시 뒤에 이 화면을 ' +
+          '다시 열어 보시고, 그래도 안 되면 브라우저를 닫았다가 다시 열어 주세요.' }));
+    }
     if (model.skipped.total > 0) {
       parts.push(el(doc, 'p', { 'class': 'notice', id: 'skipped-note',
         text: '기록 파일에서 읽을 수 없는 줄 ' + model.skipped.total + '개는 빼고 보여 드립니다.' }));
@@ -592,20 +851,36 @@
 
     var sessions = model.sessions;
     if (sessions.length === 0) {
-      parts.push(el(doc, 'section', { 'class': 'empty', 'aria-labelledby': 'empty-title' }, [
-        el(doc, 'h2', { id: 'empty-title', text: '기록' }),
-        el(doc, 'p', { text: '아직 기록이 없습니다. 게임을 한 번 해 보시면 여기에 결과가 나타납니다.' }),
-      ]));
+      if (!options.storeUnreadable) {
+        parts.push(el(doc, 'section', { 'class': 'empty', 'aria-labelledby': 'empty-title' }, [
+          el(doc, 'h2', { id: 'empty-title', text: '기록' }),
+          el(doc, 'p', { text: '아직 기록이 없습니다. 게임을 한 번 해 보시면 여기에 결과가 나타납니다.' }),
+        ]));
+      }
       parts.forEach(function (p) { main.appendChild(p); });
       return;
     }
 
-    // At a glance.
     var t = model.totals;
-    var glance = [
-      '모두 ' + t.sessions + '회 하셨습니다' +
-        (t.durationSeconds > 0 ? ' (함께 한 시간 ' + formatDuration(t.durationSeconds) + ').' : '.'),
-    ];
+    if (t.sameSecond > 0) {
+      parts.push(el(doc, 'p', { 'class': 'notice', id: 'same-second-note',
+        text: '같은 초에 시작한 게임이 있습니다 (' +
+          listSessions(sessions.filter(function (s) { return s.sameSecond; })) + '). ' +
+          '두 게임을 한꺼번에 하신 것으로 보입니다. 어느 게임의 답인지 나눌 수 없어, ' +
+          '이 회차들의 약속과 문제 칸은 “—”로 두었습니다.' }));
+    }
+
+    // At a glance.
+    var glance = [t.sessions === 0 ? '아직 문제를 풀어 보신 회차가 없습니다.'
+      : '모두 ' + t.sessions + '회 하셨습니다' +
+        (t.durationSeconds > 0 ? ' (함께 한 시간 ' + formatDuration(t.durationSeconds) + ').' : '.')];
+    if (t.highestLevel !== null) {
+      glance.push(LEVEL_COUNT + '단계 가운데 ' + t.highestLevel + '단계까지 가 보셨습니다.');
+    }
+    if (t.openedOnly > 0) {
+      glance.push('열어 보기만 한 날: ' + t.openedOnlyDays + '일 (문제를 풀기 전에 닫으신 게임 ' +
+        t.openedOnly + '번은 회차로 세지 않았습니다).');
+    }
     if (t.promised > 0) {
       glance.push('약속한 문제 ' + t.promised + '번 가운데 ' + t.kept + '번 약속을 지키셨습니다 (' +
         t.promisePercent + '%).');
@@ -621,46 +896,58 @@
 
     // Per session.
     var rows = sessions.map(function (s) {
-      var finished = s.levelsCleared === null ? DASH : s.levelsCleared + '개';
-      if (s.status === 'stopped') finished += ' (중간에\u00a0멈춤)';
-      if (s.status === 'completed') finished += ' (모두\u00a0마침)';
       return [
-        s.number + '회',
+        sessionName(s),
         formatStamp(s.startedAt),
         formatDuration(s.durationSeconds),
         s.highestLevel === null ? DASH : s.highestLevel + '단계',
-        finished,
+        formatFinished(s),
         formatPromises(s.kept, s.promised),
         formatCount(s.falseAlarms, '번'),
         formatQuiz(s.quizRight, s.quizAnswered),
         formatResponse(s.medianResponseMs),
       ];
     });
-    var notes = [el(doc, 'li', { text: '오래된 기록부터 차례로 보여 드립니다.' })];
-    if (sessions.some(function (s) { return !s.hasTrials; })) {
-      notes.push(el(doc, 'li', { text: '“—”는 그 회차에 문제마다의 기록이 없어 셀 수 없다는 뜻입니다 ' +
-        '(문제마다 기록하기 전에 하신 게임).' }));
+    var noteLines = ['오래된 기록부터 차례로 보여 드립니다.'];
+    if (t.openedOnly > 0) {
+      noteLines.push('“' + OPENED_ONLY + '”은 문제를 하나도 풀기 전에 닫으신 게임입니다. ' +
+        '회차로 세지 않고, 그래프에서는 빈 자리로 둡니다.');
     }
-    if (sessions.some(function (s) { return !s.hasSessionRow; })) {
-      notes.push(el(doc, 'li', { text: '걸린 시간이 “—”인 회차는 아직 끝나지 않았거나 ' +
-        '끝난 기록이 남지 않은 게임입니다.' }));
+    noteLines = noteLines.concat(
+      reasonNotes(sessions, function (s) { return s.missingAnswers; }, '“—”'),
+      reasonNotes(sessions, function (s) {
+        return s.missingRow === MISSING.clockChanged ? null : s.missingRow;
+      }, '걸린 시간과 마친 단계의 “—”'),
+      reasonNotes(sessions, function (s) {
+        return s.missingRow === MISSING.clockChanged ? s.missingRow : null;
+      }, '걸린 시간의 “—”'));
+    var noTimes = sessions.filter(function (s) { return s.hasTrials && s.medianResponseMs === null; });
+    if (noTimes.length > 0) {
+      noteLines.push('응답 시간의 “—” (' + listSessions(noTimes) + '): 문제가 화면에 나온 때가 ' +
+        '기록되지 않았습니다.');
     }
-    notes.push(el(doc, 'li', { text: '응답 시간은 문제가 나온 때부터 누르실 때까지이며, ' +
-      '가운데 값(중앙값)을 보여 드립니다.' }));
+    noteLines.push('응답 시간은 문제가 나온 때부터 누르실 때까지이며, 가운데 값(중앙값)을 보여 드립니다.');
     parts.push(el(doc, 'section', { 'class': 'sessions', 'aria-labelledby': 'sessions-title' }, [
       el(doc, 'h2', { id: 'sessions-title', text: '회차별 기록' }),
       table(doc, '회차마다의 날짜, 시간, 단계, 약속, 문제 풀이', ['회차', '날짜', '걸린 시간',
         '가장 높은 단계', '마친 단계', '지킨 약속', '잘못 누른 알림', '맞힌 문제', '응답 시간'],
       rows, 'data sessions-table', true),
-      el(doc, 'ul', { 'class': 'notes' }, notes),
+      notesList(doc, noteLines),
     ]));
 
     var charts = [];
-    var xs = sessions.map(function (s) { return s.number; });
+    var xs = sessions.map(function (s) { return s.position; });
     var labels = overTimeLabels(sessions);
 
-    function overTime(id, title, explanation, aria, field, color, dash, tableHeads, tableRow) {
+    // `none(s)` says why a session with answers has no value to draw.
+    function overTime(id, title, explanation, aria, field, count, none, color, dash, tableHeads, tableRow) {
       var ys = sessions.map(function (s) { return s[field]; });
+      var gaps = sessions.filter(function (s) { return s[field] === null && !s.openedOnly; });
+      var notes = reasonNotes(gaps.filter(function (s) { return s.hasTrials; }), none, '비율의 “—”');
+      if (gaps.some(function (s) { return !s.hasTrials; })) {
+        notes.push('“—”인 ' + (notes.length > 0 ? '다른 ' : '') +
+          '회차의 까닭은 “회차별 기록” 아래에 적어 두었습니다.');
+      }
       var tableNode = table(doc, title + ' (그래프의 숫자)', tableHeads, sessions.map(tableRow),
         'data compact');
       if (ys.every(function (v) { return v === null; })) {
@@ -670,32 +957,45 @@
         ]));
         return;
       }
-      var made = chartSection(doc, id, title, explanation, aria, tableNode);
+      var counts = sessions.map(count);
+      if (gaps.length > 0 || t.openedOnly > 0) {
+        explanation += ' 점이 없는 자리는 비율을 낼 수 없는 회차' +
+          (t.openedOnly > 0 ? '나 열어 보기만 한 날' : '') + '이며, 까닭은 아래 표에 있습니다.';
+      }
+      var made = chartSection(doc, id, title, explanation, aria, tableNode, notesList(doc, notes));
       parts.push(made.section);
       charts.push({ box: made.box, data: [xs, ys], options: function (w) {
         return chartOptions(w, xs, labels, {
-          label: title, stroke: color, width: 3, dash: dash, spanGaps: true,
+          label: title, stroke: color, width: 3, dash: dash, spanGaps: false,
           points: { show: true, size: 13, width: 2, stroke: color, fill: '#ffffff' },
-        }, color, '회차');
+        }, color, '회차', counts);
       } });
     }
 
     overTime('promise-chart', '약속을 지킨 비율 (회차별)',
-      '회차마다 약속한 문제 가운데 “알림”을 제때 누르신 비율입니다. 높을수록 약속을 잘 기억하셨다는 뜻입니다.',
+      '회차마다 약속한 문제 가운데 “알림”을 제때 누르신 비율입니다. 높을수록 약속을 잘 기억하셨다는 뜻입니다. ' +
+        '점 위의 작은 글씨는 그 점이 몇 번의 약속인지입니다.',
       '회차별로 약속을 지킨 비율을 보여 주는 꺾은선 그래프. 같은 숫자가 아래 표에 있습니다.',
-      'promisePercent', COLORS.promise, undefined,
+      'promisePercent',
+      function (s) { return s.promised ? { full: '약속 ' + s.promised + '번', short: s.promised + '번' } : null; },
+      function () { return 'noPromise'; },
+      COLORS.promise, undefined,
       ['회차', '날짜', '지킨 약속', '비율'],
       function (s) {
-        return [s.number + '회', formatStamp(s.startedAt), formatPromises(s.kept, s.promised),
+        return [sessionName(s), formatStamp(s.startedAt), formatPromises(s.kept, s.promised),
           formatPercent(s.promisePercent)];
       });
     overTime('quiz-chart', '문제를 맞힌 비율 (회차별)',
-      '약속이 없는 문제 가운데 맞히신 비율입니다. 약속 없는 문제에서 누른 “알림”은 틀린 답으로 셉니다. 높을수록 문제를 잘 푸셨다는 뜻입니다.',
+      '약속이 없는 문제 가운데 맞히신 비율입니다. 약속 없는 문제에서 누른 “알림”은 틀린 답으로 셉니다. ' +
+        '높을수록 문제를 잘 푸셨다는 뜻입니다. 점 위의 작은 글씨는 그 점이 몇 문제인지입니다.',
       '회차별로 문제를 맞힌 비율을 보여 주는 점선 꺾은선 그래프. 같은 숫자가 아래 표에 있습니다.',
-      'quizPercent', COLORS.quiz, [10, 6],
+      'quizPercent',
+      function (s) { return s.quizAnswered ? { full: '문제 ' + s.quizAnswered + '개', short: s.quizAnswered + '개' } : null; },
+      function () { return 'noQuiz'; },
+      COLORS.quiz, [10, 6],
       ['회차', '날짜', '맞힌 문제', '비율'],
       function (s) {
-        return [s.number + '회', formatStamp(s.startedAt), formatQuiz(s.quizRight, s.quizAnswered),
+        return [sessionName(s), formatStamp(s.startedAt), formatQuiz(s.quizRight, s.quizAnswered),
           formatPercent(s.quizPercent)];
       });
 
@@ -707,24 +1007,48 @@
         return [lv.level + '단계', lv.promised === 0 ? DASH : lv.promised + '번',
           lv.promised === 0 ? DASH : lv.kept + '번', formatPercent(lv.percent)];
       }), 'data compact');
+    var levelNotes = notesList(doc, levels.some(function (lv) { return lv.promised === 0; })
+      ? ['“—”는 그 단계에서 약속한 문제를 아직 만나지 않으셨다는 뜻입니다 ' +
+        '(그 단계를 아직 해 보지 않으셨거나, 약속한 문제가 나오기 전에 마치셨습니다).'] : []);
     if (levels.some(function (lv) { return lv.percent !== null; })) {
       var lx = levels.map(function (lv) { return lv.level; });
       var ly = levels.map(function (lv) { return lv.percent; });
+      var levelCounts = levels.map(function (lv) {
+        return lv.promised ? { full: '약속 ' + lv.promised + '번', short: lv.promised + '번' } : null;
+      });
       var made = chartSection(doc, 'level-chart', levelTitle,
-        '모든 회차를 모아 단계마다 약속을 지킨 비율을 막대로 보여 드립니다. 막대가 높을수록 그 단계에서 약속을 잘 지키셨다는 뜻이고, 막대가 없는 단계는 아직 해 보지 않은 단계입니다. 뒤 단계일수록 약속이 많아 어려워집니다.',
+        '모든 회차를 모아 단계마다 약속을 지킨 비율을 막대로 보여 드립니다. 막대가 높을수록 그 단계에서 약속을 잘 지키셨다는 뜻이고, 막대 위의 작은 글씨는 그 막대가 몇 번의 약속인지입니다. 막대가 없는 단계는 아직 약속한 문제를 만나지 않은 단계입니다. 뒤 단계일수록 약속이 많아 어려워집니다.',
         '단계 1부터 ' + levels.length + '까지 약속을 지킨 비율을 보여 주는 막대그래프. 같은 숫자가 아래 표에 있습니다.',
-        levelTable);
+        levelTable, levelNotes);
       parts.push(made.section);
       charts.push({ box: made.box, data: [lx, ly], options: function (w) {
         return chartOptions(w, lx, lx.map(String), {
           label: levelTitle, stroke: COLORS.level, fill: COLORS.level + 'cc', width: 2,
           paths: root.uPlot.paths.bars({ size: [0.6, 48] }), points: { show: false },
-        }, COLORS.level, '단계');
+        }, COLORS.level, '단계', levelCounts);
       } });
     } else {
       parts.push(el(doc, 'section', { 'class': 'chart-section', 'aria-labelledby': 'level-chart-title' }, [
         el(doc, 'h2', { id: 'level-chart-title', text: levelTitle }),
         el(doc, 'p', { text: '아직 그릴 기록이 없습니다.' }),
+      ]));
+    }
+
+    // The two logs for a spreadsheet program, from the texts read above.
+    var files = model.files || {};
+    var links = [];
+    if (files.sessions) {
+      links.push(spreadsheetLink(doc, files.sessions, SPREADSHEET_FILES.sessions, '엑셀용 회차별 기록 내려받기'));
+    }
+    if (files.trials) {
+      links.push(spreadsheetLink(doc, files.trials, SPREADSHEET_FILES.trials, '엑셀용 문제별 기록 내려받기'));
+    }
+    if (links.length > 0) {
+      parts.push(el(doc, 'section', { 'class': 'downloads no-print', 'aria-labelledby': 'downloads-title' }, [
+        el(doc, 'h2', { id: 'downloads-title', text: '엑셀 같은 표 계산 프로그램에서 보기' }),
+        el(doc, 'p', { text: '기록을 표 계산 프로그램용 파일(CSV)로 내려받습니다. 내려받은 파일을 ' +
+          '두 번 누르시면 엑셀에서 한글이 깨지지 않고 열립니다.' }),
+        el(doc, 'p', { 'class': 'actions' }, links),
       ]));
     }
 
@@ -779,6 +1103,7 @@
     parseCsv: parseCsv,
     parseStamp: parseStamp,
     buildModel: buildModel,
+    render: render,
     median: median,
     formatStamp: formatStamp,
     formatShortDate: formatShortDate,
@@ -788,6 +1113,10 @@
     formatQuiz: formatQuiz,
     formatCount: formatCount,
     stampOf: stampOf,
+    spreadsheetText: spreadsheetText,
+    listSessions: listSessions,
+    formatFinished: formatFinished,
+    LIMITS: LIMITS,
     SESSION_COLUMNS: SESSION_COLUMNS,
     TRIAL_COLUMNS: TRIAL_COLUMNS,
   };

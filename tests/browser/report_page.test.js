@@ -2,12 +2,14 @@
 // reads, that the charts drew, accessibility, and the printed layout.
 //
 // Usage: node report_page.test.js <report.html> [shots folder] [ten-session report.html]
+//                                  [rough-history report.html]
 //   <report.html>  made by `tamsel_54 --report --logs tests/fixtures/report/three_sessions
 //                  --report-out <report.html> --no-open`
 //   shots folder   report.png, report_narrow.png, report_print.png, report.pdf,
 //                  report_ten_sessions.png (the picture for docs/screenshots/)
-//   ten-session report.html  the same from tests/fixtures/report/ten_sessions; without
-//                  it the test fills the template itself the way the desktop build does.
+//   ten-session report.html, rough-history report.html  the same from
+//                  tests/fixtures/report/ten_sessions and rough_history; without them
+//                  the test fills the template itself the way the desktop build does.
 // The empty history and the browser page's reading of stored logs are always
 // filled here from the template.
 'use strict';
@@ -28,6 +30,7 @@ const TRIALS_FILE = 'tamsel_54_time_based_prospective_trials.csv';
 const reportPath = process.argv[2] && path.resolve(process.argv[2]);
 const shotDir = path.resolve(process.argv[3] || path.join(ROOT, 'build/report-test-shots'));
 const tenPath = process.argv[4] && path.resolve(process.argv[4]);
+const roughPath = process.argv[5] && path.resolve(process.argv[5]);
 
 const AXE = path.join(path.dirname(require.resolve('axe-core')), 'axe.min.js');
 const TABLET = { width: 800, height: 1280 };
@@ -165,7 +168,7 @@ async function threeSessions(page, file) {
     '날짜': '2026년 12월 1일 (화) 오전 10:03',
     '걸린 시간': '2분 54초',
     '가장 높은 단계': '4단계',
-    '마친 단계': '4개 (중간에 멈춤)',
+    '마친 단계': '4개 (4단계까지 하심)',
     '지킨 약속': '약속 4번 중 3번',
     '잘못 누른 알림': '1번',
     '맞힌 문제': '문제 20개 중 17개',
@@ -245,12 +248,63 @@ async function tenSessions(page, file) {
   // Screen readers hear words, not a dash.
   assert.equal(await page.locator('.sessions-table tbody tr').first().locator('td.none .sr-only').first()
     .textContent(), '기록 없음');
-  assert.match(await bodyText(page), /“—”는 그 회차에 문제마다의 기록이 없어/);
+  assert.match(await bodyText(page), /“—” \(1회\): 문제마다 기록하기 전에 하신 게임이라 셀 수 없습니다\./);
   assert.doesNotMatch(await bodyText(page), /읽을 수 없는 줄/);
   await expectChartsDrew(page, 'the ten-session report');
   await expectNoViolations(page, 'the ten-session report');
   await page.screenshot({ path: path.join(shotDir, 'report_ten_sessions.png'), fullPage: true });
   console.log('ten-session report passed');
+}
+
+// A history as real machines leave it: a damaged answer row (level
+// 999999999999999), a damaged session row, a game closed before its first
+// answer, and two games started in the same second.
+async function roughHistory(page, file) {
+  await page.addInitScript(() => {
+    const texts = (window.__chartTexts = []);
+    const fillText = CanvasRenderingContext2D.prototype.fillText;
+    CanvasRenderingContext2D.prototype.fillText = function (text, ...rest) {
+      texts.push(String(text));
+      return fillText.call(this, text, ...rest);
+    };
+  });
+  await page.setViewportSize({ width: 1440, height: 900 });
+  await open(page, file);
+  const text = await bodyText(page);
+  assert.match(text, /읽을 수 없는 줄 2개는 빼고 보여 드립니다/);
+  assert.match(text, /모두 4회 하셨습니다/);
+  assert.match(text, /열어 보기만 한 날: 1일 \(문제를 풀기 전에 닫으신 게임 1번은 회차로 세지 않았습니다\)/);
+  assert.match(text, /같은 초에 시작한 게임이 있습니다 \(2회, 3회\)/);
+  assert.match(text, /“—” \(2회, 3회\): 같은 초에 시작한 게임이 둘 이상이라/);
+  assert.doesNotMatch(text, /중간에/);
+  const rows = await sessionCells(page);
+  assert.deepEqual(rows.map((r) => [r['회차'], r['마친 단계'], r['지킨 약속']]), [
+    ['1회', '5개 (6단계까지 하심)', '약속 5번 중 4번'],
+    ['열어 보기만 함', '없음', '—'],
+    ['2회', '2개 (2단계까지 하심)', '—'],
+    ['3회', '1개 (1단계까지 하심)', '—'],
+    ['4회', '3개 (3단계까지 하심)', '약속 3번 중 3번'],
+  ]);
+  // Each point carries how many promises or questions it stands for.
+  const drawn = await page.evaluate(() => window.__chartTexts);
+  for (const label of ['약속 5번', '약속 3번', '문제 27개', '80%']) {
+    assert.ok(drawn.includes(label), 'no "' + label + '" on the charts: ' + drawn.join(' | '));
+  }
+  await expectChartsDrew(page, 'the rough history');
+  await expectNoViolations(page, 'the rough history');
+  await page.screenshot({ path: path.join(shotDir, 'report_rough_history.png'), fullPage: true });
+
+  // Both logs, saved for a spreadsheet: a byte order mark, then the log as read.
+  const logs = readLogs(path.join(FIXTURES, 'rough_history'));
+  for (const [label, expected] of [['엑셀용 회차별 기록 내려받기', logs.sessions], ['엑셀용 문제별 기록 내려받기', logs.trials]]) {
+    const [download] = await Promise.all([page.waitForEvent('download'),
+      page.getByRole('link', { name: label }).click()]);
+    const bytes = fs.readFileSync(await download.path());
+    assert.deepEqual([...bytes.subarray(0, 3)], [0xef, 0xbb, 0xbf], label + ': no byte order mark');
+    assert.equal(bytes.subarray(3).toString('utf8'), expected, label);
+    assert.match(download.suggestedFilename(), /^솔가람_.+\.csv$/);
+  }
+  console.log('rough history: damaged rows, a game only opened, two games in one second, downloads passed');
 }
 
 async function emptyHistory(page, file) {
@@ -300,6 +354,8 @@ async function main() {
     await tenSessions(page, tenPath || desktopReport(readLogs(path.join(FIXTURES, 'ten_sessions')),
       path.join(work, 'ten.html')));
     await emptyHistory(page, desktopReport({ sessions: '', trials: null }, path.join(work, 'empty.html')));
+    await roughHistory(page, roughPath || desktopReport(readLogs(path.join(FIXTURES, 'rough_history')),
+      path.join(work, 'rough.html')));
     // Served as the browser build is, over http (axe reads the style
     // sheets, which a file:// page may not fetch).
     browserReport(readLogs(path.join(FIXTURES, 'three_sessions')), path.join(work, 'web'));

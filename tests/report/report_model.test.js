@@ -8,6 +8,7 @@ const fs = require('node:fs');
 const path = require('node:path');
 
 const report = require('../../tamsel_54/report/report.js');
+const { fakeDocument } = require('./fake_document');
 
 const REPORT_DIR = path.join(__dirname, '../../tamsel_54/report');
 const FIXTURES = path.join(__dirname, '../fixtures/report');
@@ -134,8 +135,19 @@ describe('rows that are skipped and counted', () => {
     ['a column more (a later version)', good + ',extra'],
     ['a level that is not a number', trialRow(S1, 'answer_right', { level: 'x' })],
     ['a level of zero', trialRow(S1, 'answer_right', { level: 0 })],
+    ['a level past the last', trialRow(S1, 'answer_right', { level: 21 })],
+    ['a level of 999999999999999', trialRow(S1, 'answer_right', { level: '999999999999999' })],
     ['a response time with a fraction', trialRow(S1, 'answer_right', { ms: '1.5' })],
     ['a negative response time', trialRow(S1, 'answer_right', { ms: '-20' })],
+    ['a response time of more than a day', trialRow(S1, 'answer_right', { ms: '86400001' })],
+    ['a response time of 999999999999999', trialRow(S1, 'answer_right', { ms: '999999999999999' })],
+    ['a question of zero', trialRow(S1, 'answer_right', { question: 0 })],
+    ['a level of no questions', trialRow(S1, 'answer_right').replace(',3,6,', ',3,0,')],
+    ['a level of absurd length', trialRow(S1, 'answer_right').replace(',3,6,', ',3,51,')],
+    ['an answer time that is not a time', trialRow(S1, 'answer_right').replace(',' + S1 + ',', ',2026-12-01T25:00:00,')],
+    ['an errand on an unpromised question', trialRow(S1, 'answer_right').replace(',0,,', ',0,약 먹기,')],
+    ['a right answer that chose something else', trialRow(S1, 'answer_right').replace(',여름,여름,', ',여름,가을,')],
+    ['no input device', trialRow(S1, 'answer_right').replace(/touch$/, '')],
     ['an outcome this version does not know', good.replace('promise_kept', 'promise_late')],
     ['an outcome on an unpromised question that only a promise can have',
       trialRow(S1, 'answer_right').replace('answer_right', 'promise_kept')],
@@ -158,6 +170,13 @@ describe('rows that are skipped and counted', () => {
     ['a duration that is not a number', sessionRow(S2, { duration: '5분' })],
     ['a start that is not a time', sessionRow('2026-13-01T10:00:00')],
     ['a column more', sessionRow(S2) + ',1'],
+    ['another game\'s row', sessionRow(S2).replace('tamsel_54_time_based_prospective', 'tamsel_12_word_pairs')],
+    ['an end that is not a time', sessionRow(S2).replace(S2 + ',' + S2, S2 + ',어제')],
+    ['a status this version does not write', sessionRow(S2, { status: 'paused' })],
+    ['more levels finished than there are', sessionRow(S2, { cleared: 21 })],
+    ['a duration of years', sessionRow(S2, { duration: 999999999 })],
+    ['a duration far below zero', sessionRow(S2, { duration: -90000 })],
+    ['an absurd count of right answers', sessionRow(S2).replace(',ko,2,10,', ',ko,2,999999999999999,')],
     ['a field short', sessionRow(S2).split(',').slice(1).join(',')],
   ];
   for (const [name, bad] of sessionCases) {
@@ -167,6 +186,30 @@ describe('rows that are skipped and counted', () => {
       assert.deepEqual(model.sessions.map((s) => s.startedAt), [S1]);
     });
   }
+
+  test('any field of any row spoilt: the page is still made and every row is used or counted', () => {
+    const junk = ['', '-1', '0', '21', '999999999999999', '1e3', '0x10', ' 5', 'NaN', '__proto__',
+      'constructor', '2026-02-30T10:00:00', '9999-12-31T23:59:59', '"', '""', '알림'];
+    let seed = 7;
+    const next = (n) => { seed = (seed * 1103515245 + 12345) % 2147483648; return seed % n; };
+    const spoil = (row) => {
+      const fields = row.split(',');
+      fields[next(fields.length)] = junk[next(junk.length)];
+      return fields.join(',');
+    };
+    for (let round = 0; round < 200; round++) {
+      const sessions = [sessionRow(S1), sessionRow(S2), sessionRow(S2)].map((r) => (next(2) ? spoil(r) : r));
+      const trials = ['promise_kept', 'promise_missed', 'false_alarm', 'answer_right', 'answer_wrong']
+        .map((o, i) => trialRow(i % 2 ? S1 : S2, o)).map((r) => (next(2) ? spoil(r) : r));
+      const model = report.buildModel(csv([SESSION_HEADER, ...sessions]), csv([TRIAL_HEADER, ...trials]), null);
+      const used = model.sessions.filter((s) => s.hasSessionRow).length;
+      const answers = model.totals.promised + model.totals.quizAnswered;
+      assert.equal(used + model.skipped.sessions, 3, sessions.join('\n'));
+      assert.equal(answers + model.skipped.trials, 5, trials.join('\n'));
+      assert.ok(model.sessions.length <= 5 && model.byLevel.length === 20);
+      report.render(model, fakeDocument(), { printButton: true });
+    }
+  });
 
   test('an unknown response time, a quoted errand and another input still count', () => {
     const rows = [trialRow(S1, 'promise_kept', { errand: '"물, 약 먹기"', ms: '' }),
@@ -220,12 +263,29 @@ describe('joining sessions and answers', () => {
     assert.deepEqual(model.sessions.map((s) => [s.number, s.startedAt]), [[1, S1], [2, S2], [3, later]]);
   });
 
-  test('two session rows with one start are one session', () => {
-    const model = report.buildModel(csv([SESSION_HEADER,
-      sessionRow(S1, { duration: 100, cleared: 1 }),
-      sessionRow(S1, { status: 'completed', duration: 200, cleared: 3 })]), null, null);
-    assert.deepEqual(model.sessions.map((s) => [s.durationSeconds, s.levelsCleared, s.status]),
-      [[300, 4, 'completed']]);
+  describe('two session rows with one start (two games started in the same second)', () => {
+    const both = [sessionRow(S1, { duration: 100, cleared: 1 }),
+      sessionRow(S1, { status: 'completed', duration: 200, cleared: 3 })];
+    const answers = [TRIAL_HEADER, trialRow(S1, 'promise_kept'), trialRow(S1, 'answer_wrong')];
+
+    test('stay two sessions; their answers join neither, but still count overall', () => {
+      const model = report.buildModel(csv([SESSION_HEADER, ...both, sessionRow(S2)]), csv(answers), null);
+      assert.deepEqual(model.sessions.map((s) => [s.number, s.durationSeconds, s.levelsCleared, s.status,
+        s.sameSecond, s.missingAnswers, s.promised]), [
+        [1, 100, 1, 'stopped', true, 'sameSecond', null],
+        [2, 200, 3, 'completed', true, 'sameSecond', null],
+        [3, 300, 2, 'stopped', false, 'trialsLost', null],
+      ]);
+      assert.deepEqual([model.totals.sessions, model.totals.sameSecond, model.totals.promised,
+        model.totals.quizAnswered, model.byLevel[0].kept], [3, 2, 1, 1, 1]);
+    });
+
+    test('when only one of them answered anything, the answers are its own', () => {
+      const opened = sessionRow(S1, { duration: 20, cleared: 0 }).replace(',ko,0,10,2,0,0,10', ',ko,0,0,0,0,0,0');
+      const model = report.buildModel(csv([SESSION_HEADER, opened, both[1]]), csv(answers), null);
+      assert.deepEqual(model.sessions.map((s) => [s.number, s.openedOnly, s.sameSecond, s.promised]),
+        [[null, true, false, null], [1, false, false, 1]]);
+    });
   });
 
   test('a session row without answers: highest level from levels finished, or none', () => {
@@ -244,12 +304,107 @@ describe('joining sessions and answers', () => {
     assert.equal(report.formatQuiz(s.quizRight, s.quizAnswered), '문제 3개 중 1개');
   });
 
-  test('levels beyond twenty widen the by-level list; levels without promises have no percent', () => {
+  test('levels without promises have no percent', () => {
     const model = report.buildModel(null, csv([TRIAL_HEADER, trialRow(S1, 'promise_kept', { level: 2 }),
-      trialRow(S1, 'promise_missed', { level: 22 })]), null);
-    assert.equal(model.byLevel.length, 22);
+      trialRow(S1, 'promise_missed', { level: 20 })]), null);
+    assert.equal(model.byLevel.length, 20);
     assert.deepEqual(model.byLevel.map((l) => l.percent).filter((p) => p !== null), [100, 0]);
     assert.equal(model.byLevel[0].percent, null);
+  });
+});
+
+describe('what happened in each session', () => {
+  // A session row of a game closed before its first answer.
+  const openedRow = (startedAt) => sessionRow(startedAt, { duration: 20, cleared: 0 })
+    .replace(',ko,0,10,2,0,0,10', ',ko,0,0,0,0,0,0');
+
+  test('games closed before the first answer are counted apart, by day, and leave gaps', () => {
+    const model = report.buildModel(csv([SESSION_HEADER, sessionRow(S1), openedRow('2026-12-02T09:00:00'),
+      openedRow('2026-12-02T18:30:00'), openedRow('2026-12-03T08:00:00'), sessionRow(S2)]),
+    csv([TRIAL_HEADER, trialRow(S1, 'promise_kept'), trialRow(S2, 'promise_missed')]), null);
+    assert.deepEqual(model.sessions.map((s) => [s.position, s.number, s.openedOnly, s.promisePercent]), [
+      [1, 1, false, 100], [2, null, true, null], [3, null, true, null], [4, null, true, null], [5, 2, false, 0],
+    ]);
+    assert.deepEqual([model.totals.sessions, model.totals.openedOnly, model.totals.openedOnlyDays], [2, 3, 2]);
+    assert.equal(model.totals.durationSeconds, 600, 'only the games played count toward time together');
+  });
+
+  test('each "—" knows its reason', () => {
+    const later = '2026-12-10T08:00:00';
+    const damaged = trialRow(later, 'answer_right', { level: 0 });
+    const cases = [
+      ['no per-answer log at all', [sessionRow(S1)], null, { missingAnswers: 'noTrialLog' }],
+      ['played before the per-answer log began', [sessionRow(S1), sessionRow(S2)],
+        [trialRow(S2, 'answer_right')], { missingAnswers: 'beforeTrialLog' }],
+      ['its answers are not in a log that began earlier', [sessionRow(S1), sessionRow(S2)],
+        [trialRow(S1, 'answer_right')], { startedAt: S2, missingAnswers: 'trialsLost' }],
+      ['its answer rows are damaged', [sessionRow(S1), sessionRow(later)],
+        [trialRow(S1, 'answer_right'), damaged], { startedAt: later, missingAnswers: 'trialsUnreadable' }],
+      ['answers without a session row', [], [trialRow(S1, 'answer_right')], { missingRow: 'noRow' }],
+      ['answers whose session row is damaged', [sessionRow(S1, { cleared: 'x' })],
+        [trialRow(S1, 'answer_right')], { missingRow: 'rowUnreadable' }],
+      ['the clock was put back during the game', [sessionRow(S1, { duration: -3500 })],
+        [trialRow(S1, 'answer_right')], { missingRow: 'clockChanged', durationSeconds: null }],
+    ];
+    for (const [name, sessions, trials, expected] of cases) {
+      const model = report.buildModel(csv([SESSION_HEADER, ...sessions]),
+        trials && csv([TRIAL_HEADER, ...trials]), null);
+      const s = model.sessions.find((x) => x.startedAt === (expected.startedAt || S1));
+      const { startedAt, ...fields } = expected;
+      for (const [field, value] of Object.entries(fields)) assert.equal(s[field], value, name + ': ' + field);
+    }
+  });
+
+  test('a stop is said as how far the game went, never as a failure', () => {
+    const cases = [
+      [{ status: 'stopped', levelsCleared: 5, highestLevel: 6 }, '5개 (6단계까지\u00a0하심)'],
+      [{ status: 'stopped', levelsCleared: 4, highestLevel: 4 }, '4개 (4단계까지\u00a0하심)'],
+      [{ status: 'stopped', levelsCleared: 0, highestLevel: null }, '0개'],
+      [{ status: 'completed', levelsCleared: 20, highestLevel: 20 }, '20개 (모두\u00a0마침)'],
+      [{ status: null, levelsCleared: null, highestLevel: 3 }, '—'],
+      [{ status: 'stopped', levelsCleared: 0, highestLevel: null, openedOnly: true }, '없음'],
+    ];
+    for (const [s, expected] of cases) assert.equal(report.formatFinished(s), expected, JSON.stringify(s));
+  });
+
+  test('sessions are named in short runs', () => {
+    const named = (numbers) => report.listSessions(numbers.map((number) => ({ number, startedAt: S2 })));
+    assert.equal(named([1, 2, 3, 5, 7, 8, 9, 10, null]), '1~3회, 5회, 7~10회, 열어 보기만 함 12/3');
+    assert.equal(named([4, 5]), '4회, 5회');
+  });
+});
+
+describe('the page', () => {
+  const render = (model, options) => {
+    const doc = fakeDocument();
+    report.render(model, doc, options);
+    return doc;
+  };
+
+  test('a browser store that could not be read is said so, and never as an empty history', () => {
+    const empty = report.buildModel(null, null, null);
+    const unreadable = render(empty, { storeUnreadable: true }).body.textContent;
+    assert.match(unreadable, /^저장된 기록을 읽지 못했습니다\. /m);
+    assert.doesNotMatch(unreadable, /아직 기록이 없습니다/);
+    assert.match(render(empty, {}).body.textContent, /아직 기록이 없습니다/);
+  });
+
+  test('the footnotes under the sessions give each reason, naming its sessions', () => {
+    const [sessions, trials] = fixture('ten_sessions');
+    const text = render(report.buildModel(sessions, trials, null), {}).body.textContent;
+    assert.match(text, /^“—” \(1회\): 문제마다 기록하기 전에 하신 게임이라 셀 수 없습니다\.$/m);
+    assert.doesNotMatch(text, /중간에/);
+  });
+
+  test('offers both logs for a spreadsheet, each with one byte order mark', () => {
+    const [sessions, trials] = fixture('three_sessions');
+    const links = render(report.buildModel(sessions, trials, null), {}).body
+      .findAll((n) => n.tagName === 'a' && n.getAttribute('download'));
+    assert.deepEqual(links.map((a) => a.getAttribute('download')),
+      ['솔가람_회차별_기록.csv', '솔가람_문제별_기록.csv']);
+    const body = decodeURIComponent(links[0].getAttribute('href').replace(/^data:text\/csv;charset=utf-8,/, ''));
+    assert.equal(body, '\uFEFF' + sessions);
+    assert.equal(report.spreadsheetText('\uFEFFa,b\r\n'), '\uFEFFa,b\r\n', 'never two marks');
   });
 });
 
