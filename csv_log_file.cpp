@@ -1,5 +1,6 @@
 #include "csv_log_file.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "log_file_append.h"
@@ -102,7 +103,10 @@ bool CsvLogFile::write_pending_here(bool& folder_refused) {
     for (const std::string& row : pending_rows_) rows += row;
     // Header and rows go out in one append, so that a failure is undone as a
     // whole and no half row is ever left in the file.
-    const AppendResult result = append_log_rows(path_from_utf8(path()), csv_row(columns_), rows);
+    auto lock_deadline = std::chrono::steady_clock::now() + LOG_LOCK_WAIT;
+    if (lock_deadline_) lock_deadline = std::min(lock_deadline, *lock_deadline_);
+    const AppendResult result =
+        append_log_rows(path_from_utf8(path()), csv_row(columns_), rows, lock_deadline);
     if (!result.written) {
         folder_refused = result.denied;
         return fail(result.error);

@@ -8,6 +8,7 @@
 // fallback folder.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
@@ -21,6 +22,10 @@ std::string csv_row(const std::vector<std::string>& fields);
 
 // `dir` made absolute, links resolved as far as the path exists.
 std::string absolute_log_dir(const std::string& dir);
+
+// How long one write waits at most for another program's lock on the file;
+// then its rows wait in memory.
+inline constexpr std::chrono::milliseconds LOG_LOCK_WAIT{250};
 
 class CsvLogFile {
   public:
@@ -36,6 +41,11 @@ class CsvLogFile {
     bool flush_pending();
 
     void set_fallback_dir(std::string dir, std::function<void(const std::string&)> on_switch);
+    // From now on no write waits for a lock past `deadline` (an ending that
+    // must be over in time), nor longer than LOG_LOCK_WAIT.
+    void set_lock_deadline(std::optional<std::chrono::steady_clock::time_point> deadline) {
+        lock_deadline_ = deadline;
+    }
 
     const std::string& dir() const { return dir_; }
     std::string path() const;
@@ -57,6 +67,7 @@ class CsvLogFile {
     unsigned long long revision_ = 0;
     std::optional<std::string> fallback_dir_;
     std::function<void(const std::string&)> on_switch_;
+    std::optional<std::chrono::steady_clock::time_point> lock_deadline_;
 };
 
 // What to print for the rows of `log` that are still unwritten, one line per

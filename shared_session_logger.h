@@ -68,6 +68,11 @@ class SessionLogger {
         file_.set_fallback_dir(std::move(dir), std::move(on_switch));
     }
 
+    // No write waits for another program's lock past `deadline`.
+    void set_lock_deadline(std::optional<std::chrono::steady_clock::time_point> deadline) {
+        file_.set_lock_deadline(deadline);
+    }
+
     bool active() const { return active_; }
     const std::string& game_key() const { return game_key_; }
     const std::string& log_dir() const { return file_.dir(); }
