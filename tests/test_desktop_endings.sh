@@ -103,8 +103,15 @@ passed=$((passed + 1))
 rm -rf "$tmp/game/session_logs"
 mkdir -p "$tmp/game/session_logs"
 : >"$tmp/game/session_logs/$log_name"
-flock "$tmp/game/session_logs/$log_name" sleep 60 &
+# The holder is the process itself (exec), so that killing it lets go, and
+# keeps no stream of this script open.
+(
+  exec 9>>"$tmp/game/session_logs/$log_name"
+  flock 9
+  exec sleep 60
+) </dev/null >/dev/null 2>&1 &
 holder=$!
+until ! flock -n "$tmp/game/session_logs/$log_name" true; do sleep 0.05; done
 start_game "$game" >"$tmp/out" 2>"$tmp/err"
 term_within_5s "locked log"
 kill "$holder"
