@@ -1,5 +1,6 @@
 #include "csv_log_file.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "log_file_append.h"
@@ -44,7 +45,8 @@ CsvLogFile::CsvLogFile(const CsvLogFile& other)
       columns_(other.columns_),
       pending_rows_(other.pending_rows_),
       last_error_(other.last_error_),
-      revision_(other.revision_) {}
+      revision_(other.revision_),
+      lock_deadline_(other.lock_deadline_) {}
 
 CsvLogFile& CsvLogFile::operator=(const CsvLogFile& other) {
     if (this != &other) *this = CsvLogFile(other);
@@ -96,7 +98,10 @@ bool CsvLogFile::write_pending_here(std::string& folder_refusal) {
     for (const std::string& row : pending_rows_) rows += row;
     // Header and rows go out in one append, so that a failure is undone as a
     // whole and no half row is ever left in the file.
-    const AppendResult result = append_log_rows(path_from_utf8(path()), csv_row(columns_), rows);
+    auto lock_deadline = std::chrono::steady_clock::now() + LOG_LOCK_WAIT;
+    if (lock_deadline_) lock_deadline = std::min(lock_deadline, *lock_deadline_);
+    const AppendResult result =
+        append_log_rows(path_from_utf8(path()), csv_row(columns_), rows, lock_deadline);
     if (!result.written) {
         if (result.denied) folder_refusal = path() + ": " + result.error;
         return fail(result.error);

@@ -8,7 +8,9 @@
 // fallback folder, together with the logs that share its folder.
 #pragma once
 
+#include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,10 @@
 std::string csv_field(const std::string& value);
 // Fields joined by commas, ending with CR LF.
 std::string csv_row(const std::vector<std::string>& fields);
+
+// How long one write waits at most for another program's lock on the file;
+// then its rows wait in memory.
+inline constexpr std::chrono::milliseconds LOG_LOCK_WAIT{250};
 
 class CsvLogFile {
   public:
@@ -44,6 +50,12 @@ class CsvLogFile {
     // Writes the rows still pending; true when none is left.
     bool flush_pending();
 
+    // From now on no write waits for a lock past `deadline` (an ending that
+    // must be over in time), nor longer than LOG_LOCK_WAIT.
+    void set_lock_deadline(std::optional<std::chrono::steady_clock::time_point> deadline) {
+        lock_deadline_ = deadline;
+    }
+
     LogFolder& folder() { return *folder_; }
     const std::shared_ptr<LogFolder>& shared_folder() const { return folder_; }
     const std::string& dir() const { return folder_->dir(); }
@@ -63,6 +75,7 @@ class CsvLogFile {
     std::vector<std::string> pending_rows_;
     std::string last_error_;
     unsigned long long revision_ = 0;
+    std::optional<std::chrono::steady_clock::time_point> lock_deadline_;
 };
 
 // What to print for the rows of `log` that are still unwritten, one line per

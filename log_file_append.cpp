@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <thread>
 
 #if defined(_WIN32)
 #define WIN32_LEAN_AND_MEAN
@@ -19,6 +20,23 @@
 namespace {
 
 AppendFault append_fault = nullptr;
+
+// Asks `try_lock` until it ends the waiting or the deadline passes: at first
+// often (another game holds the lock for a moment only), then less often.
+// `try_lock` gives false only while someone else holds the lock; it notes any
+// other failure itself and gives true, which ends the waiting.
+template <class TryLock>
+bool lock_before(std::chrono::steady_clock::time_point deadline, TryLock try_lock) {
+    std::chrono::milliseconds pause(1);
+    for (;;) {
+        if (try_lock()) return true;
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= deadline) return false;
+        std::this_thread::sleep_for(
+            std::min<std::chrono::steady_clock::duration>(pause, deadline - now));
+        pause = std::min(pause * 2, std::chrono::milliseconds(20));
+    }
+}
 
 }  // namespace
 
@@ -78,7 +96,8 @@ bool write_all(HANDLE file, const std::string& text) {
 }  // namespace
 
 AppendResult append_log_rows(const std::filesystem::path& path, const std::string& header,
-                             const std::string& rows) {
+                             const std::string& rows,
+                             std::chrono::steady_clock::time_point lock_deadline) {
     // A reparse point (a link) at the name is opened as itself, not followed.
     Handle file;
     file.value =
@@ -96,10 +115,17 @@ AppendResult append_log_rows(const std::filesystem::path& path, const std::strin
         (info.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) != 0) {
         return {false, "the log is not a regular file"};
     }
-    OVERLAPPED whole{};
-    if (!LockFileEx(file.value, LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &whole)) {
-        return {false, windows_error_text(GetLastError())};
-    }
+    DWORD lock_error = 0;
+    const bool locked = lock_before(lock_deadline, [&] {
+        OVERLAPPED whole{};
+        lock_error = LockFileEx(file.value, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0,
+                                MAXDWORD, MAXDWORD, &whole)
+                         ? 0
+                         : GetLastError();
+        return lock_error != ERROR_LOCK_VIOLATION && lock_error != ERROR_IO_PENDING;
+    });
+    if (!locked) return {false, LOG_LOCKED_ERROR};
+    if (lock_error != 0) return {false, windows_error_text(lock_error)};
     struct Unlock {
         HANDLE file;
         ~Unlock() {
@@ -175,7 +201,8 @@ int write_all(int fd, const std::string& text) {
 }
 
 AppendResult append_log_rows(const std::filesystem::path& path, const std::string& header,
-                             const std::string& rows) {
+                             const std::string& rows,
+                             std::chrono::steady_clock::time_point lock_deadline) {
     // No link at the name is followed and no special file is waited on: a
     // FIFO would block the game at every session end.
     Descriptor file;
@@ -189,9 +216,15 @@ AppendResult append_log_rows(const std::filesystem::path& path, const std::strin
     struct stat info {};
     if (fstat(file.value, &info) != 0) return {false, errno_text(errno)};
     if (!S_ISREG(info.st_mode)) return {false, "the log is not a regular file"};
-    while (flock(file.value, LOCK_EX) != 0) {
-        if (errno != EINTR) return {false, errno_text(errno)};
-    }
+    int lock_error = 0;
+    const bool locked = lock_before(lock_deadline, [&] {
+        do {
+            lock_error = flock(file.value, LOCK_EX | LOCK_NB) == 0 ? 0 : errno;
+        } while (lock_error == EINTR);
+        return lock_error != EWOULDBLOCK;
+    });
+    if (!locked) return {false, LOG_LOCKED_ERROR};
+    if (lock_error != 0) return {false, errno_text(lock_error)};
     // The size is read under the lock: another game may have appended since
     // the file was opened.
     if (fstat(file.value, &info) != 0) return {false, errno_text(errno)};

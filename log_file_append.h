@@ -4,9 +4,12 @@
 // waiting on a special file; only a regular file is written. An exclusive
 // lock is held from the size check to the end of the append (or of its undo),
 // so two games writing one log never cut each other's rows or both write a
-// header.
+// header. The lock is waited for only until a deadline: a program that holds
+// it for long (a stuck copy of the game, a backup tool) must neither freeze
+// the game nor hold up its ending.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -22,9 +25,15 @@ struct AppendResult {
 // Appends `rows` to the file at `path`, creating it when missing. An empty
 // file (new or not) first gets `header`; a file whose last byte is not a line
 // feed first gets CR LF, so that a row is never glued to a line already
-// there. Either everything is appended or the file is left as it was.
+// there. Either everything is appended or the file is left as it was. When
+// another program still holds the file's lock at `lock_deadline`, nothing is
+// appended.
 AppendResult append_log_rows(const std::filesystem::path& path, const std::string& header,
-                             const std::string& rows);
+                             const std::string& rows,
+                             std::chrono::steady_clock::time_point lock_deadline);
+
+// The words of an AppendResult whose file stayed locked past the deadline.
+inline constexpr const char* LOG_LOCKED_ERROR = "the log is locked by another program";
 
 // What append_log_rows() puts in front of `rows` for a file that holds
 // `existing` bytes ending in `last_byte`.

@@ -70,6 +70,11 @@ class SessionLogger {
     // The folder, for another log of the game to share.
     const std::shared_ptr<LogFolder>& shared_folder() const { return file_.shared_folder(); }
 
+    // No write waits for another program's lock past `deadline`.
+    void set_lock_deadline(std::optional<std::chrono::steady_clock::time_point> deadline) {
+        file_.set_lock_deadline(deadline);
+    }
+
     bool active() const { return active_; }
     const std::string& game_key() const { return game_key_; }
     const std::string& log_dir() const { return file_.dir(); }

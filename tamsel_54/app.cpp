@@ -55,7 +55,8 @@ SessionRescue* exit_rescue = nullptr;
 
 void rescue_at_exit() {
     if (exit_rescue == nullptr) return;
-    if (const auto report = exit_rescue->rescue()) {
+    const auto deadline = std::chrono::steady_clock::now() + LOG_LOCK_WAIT;
+    if (const auto report = exit_rescue->rescue(deadline)) {
         std::fputs(report->c_str(), stderr);
         std::fputs("tamsel_54: the display was lost; the game in progress was logged as stopped\n",
                    stderr);
@@ -116,8 +117,9 @@ int run_desktop(const DesktopOptions& desktop) {
     exit_rescue = &rescue;
     std::atexit(rescue_at_exit);
     // A stop signal that the loop does not take within a second (it is
-    // stuck) still ends the program with the session's row written.
-    StopWatchdog watchdog(rescue, std::chrono::seconds(1), [](int status) { std::_Exit(status); });
+    // stuck), or that has not ended the program well within two seconds (a
+    // display that no longer answers), still ends it with the rows written.
+    StopWatchdog watchdog(rescue, EndingLimits{}, [](int status) { std::_Exit(status); });
 
     std::unique_ptr<Game> game;
     std::string failure;
@@ -139,26 +141,36 @@ int run_desktop(const DesktopOptions& desktop) {
         failure = "an unknown error stopped the game";
     }
 
-    // Clean-up runs however the game ended.
-    bool log_written = true;
+    // Clean-up runs however the game ended. A log that another program
+    // keeps locked holds it up for a moment at most; the rows are then
+    // printed, and said before anything that may wait on the display.
+    std::string report;
     if (game) {
-        game->_finish_session("stopped");
-        game->session_logger.flush_pending();
-        game->trial_log.flush_pending();
-        const std::string report = unwritten_sessions_report(game->session_logger) +
-                                   unwritten_rows_report(game->trial_log, "an answer");
-        log_written = report.empty();
-        std::fputs(report.c_str(), stderr);
-        rescue.close();
-        game->shutdown();
-        if (!log_written) show_error_box(report);
+        const auto deadline = std::chrono::steady_clock::now() + LOG_LOCK_WAIT;
+        game->session_logger.set_lock_deadline(deadline);
+        game->trial_log.set_lock_deadline(deadline);
     }
-    rescue.close();
+    rescue.close([&] {
+        if (game) {
+            game->_finish_session("stopped");
+            game->session_logger.flush_pending();
+            game->trial_log.flush_pending();
+            report = unwritten_sessions_report(game->session_logger) +
+                     unwritten_rows_report(game->trial_log, "an answer");
+            std::fputs(report.c_str(), stderr);
+        }
+        if (!failure.empty()) std::fprintf(stderr, "tamsel_54: %s\n", failure.c_str());
+        std::fflush(stderr);
+        return report.empty() && failure.empty() ? 0 : 1;
+    });
+    if (game) {
+        game->shutdown();
+        if (!report.empty()) show_error_box(report);
+    }
     SDL_Quit();
     if (!failure.empty()) {
-        std::fprintf(stderr, "tamsel_54: %s\n", failure.c_str());
         show_error_box("tamsel_54: " + failure);
         return 1;
     }
-    return log_written ? 0 : 1;
+    return report.empty() ? 0 : 1;
 }

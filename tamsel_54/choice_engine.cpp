@@ -110,7 +110,7 @@ bool ChoiceGame::step_frame() {
     const bool keep_running = handle_events();
     update();
     draw();
-    if (rescue_ != nullptr) rescue_->publish(session_logger);
+    if (rescue_ != nullptr) rescue_->publish(session_logger, trial_log);
     return keep_running;
 }
 
@@ -307,13 +307,16 @@ void ChoiceGame::_handle_choice(int option_index, InputDevice device) {
     if (state != GAME_STATES::PLAYING || level_study_active()) return;
     if (option_index < 0 || option_index >= static_cast<int>(option_rects.size())) return;
     const bool right = level_manager.check_answer(option_index);
-    if (const Trial* trial = level_manager.get_current_trial()) {
-        _record_trial(*trial, option_index, right, device);
-    }
     ++total_trials;
     if (right) ++total_score;
-    session_logger.increment(right ? "correct_actions" : "wrong_actions");
-    session_logger.set_metric("score", total_score);
+    // The answer's row and the session's counts change together.
+    _change_logs([&] {
+        if (const Trial* trial = level_manager.get_current_trial()) {
+            _record_trial(*trial, option_index, right, device);
+        }
+        session_logger.increment(right ? "correct_actions" : "wrong_actions");
+        session_logger.set_metric("score", total_score);
+    });
     if (right) {
         _set_feedback("correct", COLORS::SUCCESS);
     } else {
@@ -478,16 +481,22 @@ void ChoiceGame::_layout(int option_count) {
 // row in memory and writes it at the next session point that can.
 void ChoiceGame::_ensure_session_started() {
     if (session_active) return;
-    session_logger.start(language_manager.get_current_language());
+    _change_logs([&] { session_logger.start(language_manager.get_current_language()); });
     session_active = true;
 }
 
 void ChoiceGame::_finish_session(const std::string& status) {
     if (!session_active) return;
-    if (rescue_ != nullptr) {
-        rescue_->finish(session_logger, [&] { session_logger.finish(status); });
-    } else {
-        session_logger.finish(status);
-    }
+    _change_logs([&] { session_logger.finish(status); });
     session_active = false;
+}
+
+// Each change is published at once: a program ended from inside the next SDL
+// call (a lost display) is rescued with the answers it has logged.
+void ChoiceGame::_change_logs(const std::function<void()>& change) {
+    if (rescue_ != nullptr) {
+        rescue_->change(session_logger, trial_log, change);
+    } else {
+        change();
+    }
 }

@@ -237,6 +237,9 @@ class ChoiceGame {
   private:
     // The first frame that shows a question starts its response time.
     void _note_question_shown();
+    // Runs a change to the session log or the per-answer log, through the
+    // rescue when there is one.
+    void _change_logs(const std::function<void()>& change);
 
     bool web_;
     GameSettings settings_;

@@ -12,12 +12,15 @@
 
 namespace {
 
-// Set by the signal handler; only a lock-free flag may be touched there.
+// Set by the signal handler; only lock-free atomics may be touched there.
 std::atomic<bool> stop_pending{false};
+std::atomic<unsigned> stop_count{0};
 static_assert(std::atomic<bool>::is_always_lock_free);
+static_assert(std::atomic<unsigned>::is_always_lock_free);
 
 #ifdef TAMSEL_STOP_SIGNALS
 extern "C" void on_stop_signal(int) {
+    stop_count.fetch_add(1);
     stop_pending.store(true);
 }
 #endif
@@ -49,50 +52,89 @@ void take_stop_signal() {
     stop_pending.store(false);
 }
 
+unsigned stop_signal_count() {
+    return stop_count.load();
+}
+
 void request_stop_for_tests() {
+    stop_count.fetch_add(1);
     stop_pending.store(true);
 }
 
 // ---- SessionRescue ------------------------------------------------------------
 
-void SessionRescue::publish(const SessionLogger& logger) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (done_ || (published_ && revision_ == logger.revision())) return;
-    published_ = logger;
-    revision_ = logger.revision();
+void SessionRescue::publish(const SessionLogger& logger, const CsvLogFile& answers) {
+    std::lock_guard<std::recursive_timed_mutex> lock(mutex_);
+    publish_locked(logger, answers);
 }
 
-void SessionRescue::finish(SessionLogger& logger, const std::function<void()>& ending) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    // After a rescue the program is about to end; the row is on its way.
+void SessionRescue::publish_locked(const SessionLogger& logger, const CsvLogFile& answers) {
     if (done_) return;
-    ending();
-    published_ = logger;
-    revision_ = logger.revision();
+    if (!published_ || revision_ != logger.revision()) {
+        published_ = logger;
+        revision_ = logger.revision();
+    }
+    if (!answers_ || answers_revision_ != answers.revision()) {
+        answers_ = answers;
+        answers_revision_ = answers.revision();
+    }
 }
 
-std::optional<std::string> SessionRescue::rescue() {
-    std::lock_guard<std::mutex> lock(mutex_);
+void SessionRescue::change(SessionLogger& logger, CsvLogFile& answers,
+                           const std::function<void()>& change) {
+    std::lock_guard<std::recursive_timed_mutex> lock(mutex_);
+    // After a rescue the program is about to end; its rows are on their way.
+    if (done_) return;
+    change();
+    publish_locked(logger, answers);
+}
+
+void SessionRescue::close(const std::function<int()>& ending) {
+    std::lock_guard<std::recursive_timed_mutex> lock(mutex_);
+    if (done_) return;
+    status_.store(ending());
+    done_ = true;
+}
+
+std::optional<std::string> SessionRescue::rescue(std::chrono::steady_clock::time_point deadline) {
+    std::unique_lock<std::recursive_timed_mutex> lock(mutex_, deadline);
+    if (!lock.owns_lock()) {
+        // The loop is stuck inside a write (a disk that does not answer):
+        // what it holds cannot be read safely.
+        status_.store(1);
+        return std::string(
+            "tamsel_54: the logs were still being written when the game had to end; the game in "
+            "progress and its last answers may not be logged\n");
+    }
     if (done_) return std::nullopt;
     done_ = true;
-    if (!published_ || (!published_->active() && published_->pending_rows().empty())) {
-        return std::nullopt;
+    const bool session_left =
+        published_ && (published_->active() || !published_->pending_rows().empty());
+    const bool answers_left = answers_ && !answers_->pending_rows().empty();
+    if (!session_left && !answers_left) return std::nullopt;
+    std::string report;
+    if (session_left) {
+        published_->set_lock_deadline(deadline);
+        if (!published_->finish("stopped")) published_->flush_pending();
+        report += unwritten_sessions_report(*published_);
     }
-    published_->finish("stopped");
-    published_->flush_pending();
-    return unwritten_sessions_report(*published_);
-}
-
-void SessionRescue::close() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    done_ = true;
+    if (answers_left) {
+        answers_->set_lock_deadline(deadline);
+        answers_->flush_pending();
+        report += unwritten_rows_report(*answers_, "an answer");
+    }
+    if (!report.empty()) status_.store(1);
+    return report;
 }
 
 // ---- StopWatchdog -----------------------------------------------------------
 
-StopWatchdog::StopWatchdog(SessionRescue& rescue, std::chrono::milliseconds grace,
+StopWatchdog::StopWatchdog(SessionRescue& rescue, EndingLimits limits,
                            std::function<void(int)> exit_program)
-    : rescue_(rescue), grace_(grace), exit_program_(std::move(exit_program)) {
+    : rescue_(rescue),
+      limits_(limits),
+      exit_program_(std::move(exit_program)),
+      stops_before_(stop_signal_count()) {
     thread_ = std::thread([this] { watch(); });
 }
 
@@ -103,21 +145,27 @@ StopWatchdog::~StopWatchdog() {
 
 void StopWatchdog::watch() {
     using clock = std::chrono::steady_clock;
-    std::optional<clock::time_point> since;
+    std::optional<clock::time_point> pending_since;
+    std::optional<clock::time_point> stopped_at;
     while (!quit_.load()) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        const clock::time_point now = clock::now();
         if (!stop_signal_pending()) {
-            since.reset();
-            continue;
+            pending_since.reset();
+        } else if (!pending_since) {
+            pending_since = now;
         }
-        if (!since) since = clock::now();
-        if (clock::now() - *since < grace_) continue;
-        // The loop has not taken the stop: it is stuck. Write the row from
-        // what it last published and end here.
-        const std::optional<std::string> report = rescue_.rescue();
+        if (!stopped_at && stop_signal_count() != stops_before_) stopped_at = now;
+        const bool stuck = pending_since && now - *pending_since >= limits_.grace;
+        const bool overdue = stopped_at && now - *stopped_at >= limits_.limit;
+        if (!stuck && !overdue) continue;
+        // Write the rows from what the loop last published and end here:
+        // nothing on this road calls the window system, which may be what
+        // hangs.
+        const std::optional<std::string> report = rescue_.rescue(now + limits_.rescue_time);
         if (report && !report->empty()) std::fputs(report->c_str(), stderr);
         std::fflush(stderr);
-        exit_program_(report && !report->empty() ? 1 : 0);
+        exit_program_(rescue_.exit_status());
         return;
     }
 }

@@ -7,8 +7,11 @@
 //     program;
 //   - the display goes away: Xlib ends the program with exit() from inside
 //     an SDL call; the exit handler writes the row.
-// Both write from the last state the loop published, under the same lock
-// that the loop's own session ending takes, so a row is written once.
+// Both write from the last state the loop published (the session and the
+// answers held in memory), under the same lock that the loop's own writes
+// take, so a row is written once. The watchdog also ends a program whose own
+// ending hangs (a display that no longer answers): every stop signal ends the
+// program within two seconds.
 #pragma once
 
 #include <atomic>
@@ -31,6 +34,8 @@ void install_stop_signal_handlers();
 bool stop_signal_pending();
 // The loop has taken the stop (it ends the session itself).
 void take_stop_signal();
+// How many stop signals have arrived so far, taken or not.
+unsigned stop_signal_count();
 // As if a stop signal had arrived; for tests.
 void request_stop_for_tests();
 
@@ -38,33 +43,59 @@ void request_stop_for_tests();
 
 class SessionRescue {
   public:
-    // The loop's view of the session after a frame; cheap when unchanged.
-    void publish(const SessionLogger& logger);
-    // Runs the loop's own session ending, unless the rescue has written the
-    // row already, and publishes what it left.
-    void finish(SessionLogger& logger, const std::function<void()>& ending);
-    // Writes the last published open session as "stopped", after any rows
-    // still pending; once. Gives the lines to print for rows still
-    // unwritten (empty when all are on disk), or nothing when there was
-    // nothing to write.
-    std::optional<std::string> rescue();
-    // The program has ended every session itself: nothing is left to rescue.
-    void close();
+    // The loop's view of both logs; cheap when unchanged.
+    void publish(const SessionLogger& logger, const CsvLogFile& answers);
+    // Makes a change to the logs (a session start, an answer, a session end)
+    // under the rescue's lock and publishes what it left, so that a rescued
+    // session row counts exactly the answers on disk or held. Does nothing
+    // once the rescue has run: the program is then about to end.
+    void change(SessionLogger& logger, CsvLogFile& answers, const std::function<void()>& change);
+    // The program's own last writes: `ending` runs as a change does and gives
+    // the status the program will end with; nothing is left to rescue after.
+    void close(const std::function<int()>& ending = [] { return 0; });
+    // Writes the last published open session as "stopped", and every row
+    // still held in either log; once. Neither the rescue's own lock nor a
+    // log file's is waited for past `deadline`. Gives the lines to print for
+    // rows not written (empty when all are on disk), or nothing when there
+    // was nothing to write.
+    std::optional<std::string> rescue(std::chrono::steady_clock::time_point deadline);
+    // What the program ends with now: 1 after a rescue that lost a row,
+    // else what close() was given (0 before it).
+    int exit_status() const { return status_.load(); }
 
   private:
-    std::mutex mutex_;
+    void publish_locked(const SessionLogger& logger, const CsvLogFile& answers);
+
+    // Recursive: the program's ending (close) ends the session through
+    // change(). Timed: a rescue does not wait for ever.
+    std::recursive_timed_mutex mutex_;
     std::optional<SessionLogger> published_;
+    std::optional<CsvLogFile> answers_;
     unsigned long long revision_ = 0;
+    unsigned long long answers_revision_ = 0;
     bool done_ = false;
+    std::atomic<int> status_{0};
 };
 
-// Watches for a stop signal that the loop does not take within `grace`,
-// then rescues the session, prints what could not be written and ends the
-// program through `exit_program` (status 0 when the rows are on disk,
-// else 1).
+// How long the endings of a stop signal may take.
+struct EndingLimits {
+    // A stop the loop has not taken by then: the loop is stuck.
+    std::chrono::milliseconds grace{1000};
+    // The program still runs this long after a stop: its ending is stuck (a
+    // display that no longer answers, a log locked elsewhere).
+    std::chrono::milliseconds limit{1400};
+    // What the rescue then has for the logs, waits for locks included.
+    std::chrono::milliseconds rescue_time{300};
+};
+
+// Watches for a stop signal that does not end the program in time: the loop
+// does not take it within `grace`, or the program has not ended `limit`
+// after it. Then rescues the session, prints what could not be written and
+// ends the program through `exit_program` with SessionRescue::exit_status(),
+// without a call into the window system.
 class StopWatchdog {
   public:
-    StopWatchdog(SessionRescue& rescue, std::chrono::milliseconds grace,
+    StopWatchdog(SessionRescue& rescue, EndingLimits limits,
                  std::function<void(int status)> exit_program);
     ~StopWatchdog();
     StopWatchdog(const StopWatchdog&) = delete;
@@ -73,8 +104,10 @@ class StopWatchdog {
   private:
     void watch();
     SessionRescue& rescue_;
-    std::chrono::milliseconds grace_;
+    EndingLimits limits_;
     std::function<void(int)> exit_program_;
+    // Stops before this watchdog began are none of its business.
+    unsigned stops_before_;
     std::atomic<bool> quit_{false};
     std::thread thread_;
 };

@@ -2,7 +2,13 @@
 # The desktop program under a real X server (Xvfb), ended the ways a player's
 # machine ends it. Each ending must leave the open session's row in the log:
 #   - the X server killed (a lost display): status 1, one "stopped" row;
+#   - the X server killed just after answers: the session row counts exactly
+#     the answers in the per-answer log;
 #   - SIGHUP (the terminal closed): status 0, one "stopped" row;
+#   - SIGTERM while another program keeps the log locked: the game is gone
+#     well within 5 s (it must take under 2 s), status 1, the row on
+#     standard error;
+#   - SIGTERM while the X server hangs (stopped): gone within 5 s, one row;
 #   - an installed copy whose folder cannot be written: the row goes to the
 #     user's data folder, and standard error says so;
 #   - started with standard output closed: the game still opens and ends.
@@ -20,6 +26,8 @@ start_game() {
   xdotool key --window "$window" space
   sleep 0.5
 }
+# Milliseconds since the epoch.
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
 # Waits up to 10 s for the game to end; sets status.
 wait_status() {
   for _ in $(seq 1 100); do
@@ -34,6 +42,18 @@ wait_status() {
   wait "$game_pid" || status=$?
 }
 stopped_rows() { grep -c ',stopped,' "$1" 2>/dev/null || true; }
+# Sends SIGTERM and waits for the end; fails when it took 5 s or more (the
+# game must end within 2 s; the margin is for a loaded machine).
+term_within_5s() {
+  local began took
+  began=$(now_ms)
+  kill -TERM "$game_pid"
+  wait_status "$1"
+  took=$(($(now_ms) - began))
+  ((took < 5000)) || fail "$1: the game took $took ms to end"
+  echo "$1: ended $took ms after SIGTERM"
+}
+trial_name=tamsel_54_time_based_prospective_trials.csv
 
 # --- The display goes away -------------------------------------------------------
 start_xvfb 1920x1080
@@ -45,6 +65,30 @@ wait_status "lost display"
   fail "lost display: no stopped row ($(cat "$tmp/err"))"
 passed=$((passed + 1))
 
+# --- The display goes away just after answers -------------------------------------
+# Three answers, the last one given a moment before the X server ends: the
+# session row and the per-answer log must tell the same story.
+rm -rf "$tmp/game/session_logs"
+start_xvfb 1920x1080
+start_game "$game" >"$tmp/out" 2>"$tmp/err"
+sleep 0.5  # the study screen takes presses after half a second
+xdotool key --window "$window" space
+for _ in 1 2 3; do
+  sleep 1.5  # the feedback of the answer before
+  xdotool key --window "$window" space
+done
+sleep 0.05
+stop_xvfb
+wait_status "lost display after answers"
+((status == 1)) || fail "lost display after answers: status $status ($(cat "$tmp/err"))"
+session_row=$(grep ',stopped,' "$tmp/game/session_logs/$log_name") ||
+  fail "lost display after answers: no stopped row ($(cat "$tmp/err"))"
+IFS=, read -r _ _ started _ _ _ _ correct wrong _ <<<"$session_row"
+answers=$(grep -c "^$started," "$tmp/game/session_logs/$trial_name" || true)
+((answers >= 2 && answers == correct + wrong)) ||
+  fail "lost display after answers: $answers answers logged, the session row counts $correct + $wrong"
+passed=$((passed + 1))
+
 # --- SIGHUP ----------------------------------------------------------------------
 rm -rf "$tmp/game/session_logs"
 start_xvfb 1920x1080
@@ -53,6 +97,40 @@ kill -HUP "$game_pid"
 wait_status "SIGHUP"
 ((status == 0)) || fail "SIGHUP: status $status ($(cat "$tmp/err"))"
 (($(stopped_rows "$tmp/game/session_logs/$log_name") == 1)) || fail "SIGHUP: no stopped row"
+passed=$((passed + 1))
+
+# --- SIGTERM while the log is locked by another program ---------------------------
+rm -rf "$tmp/game/session_logs"
+mkdir -p "$tmp/game/session_logs"
+: >"$tmp/game/session_logs/$log_name"
+# The holder is the process itself (exec), so that killing it lets go, and
+# keeps no stream of this script open.
+(
+  exec 9>>"$tmp/game/session_logs/$log_name"
+  flock 9
+  exec sleep 60
+) </dev/null >/dev/null 2>&1 &
+holder=$!
+until ! flock -n "$tmp/game/session_logs/$log_name" true; do sleep 0.05; done
+start_game "$game" >"$tmp/out" 2>"$tmp/err"
+term_within_5s "locked log"
+kill "$holder"
+wait "$holder" 2>/dev/null || true
+((status == 1)) || fail "locked log: status $status, not 1 ($(cat "$tmp/err"))"
+grep -q 'a finished session could not be written.*locked.*,stopped,' "$tmp/err" ||
+  fail "locked log: the row is not on standard error ($(cat "$tmp/err"))"
+[[ ! -s $tmp/game/session_logs/$log_name ]] || fail "locked log: written through the lock"
+passed=$((passed + 1))
+
+# --- SIGTERM while the X server hangs -------------------------------------------
+rm -rf "$tmp/game/session_logs"
+start_game "$game" >"$tmp/out" 2>"$tmp/err"
+kill -STOP "$xvfb_pid"
+term_within_5s "hung display"
+kill -CONT "$xvfb_pid"
+((status == 0)) || fail "hung display: status $status ($(cat "$tmp/err"))"
+(($(stopped_rows "$tmp/game/session_logs/$log_name") == 1)) ||
+  fail "hung display: no stopped row ($(cat "$tmp/err"))"
 passed=$((passed + 1))
 
 # --- A folder the player cannot write ------------------------------------------

@@ -4,15 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
+#include <thread>
 
+#include "log_file_append.h"
 #include "log_file_faults.h"
 #include "test_support.h"
 
 #ifdef __linux__
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -195,6 +200,64 @@ TEST(LogFaults, TwoWritersWithFailingAppendsKeepEveryRowAndOneHeader) {
         for (size_t at = 0; (at = text.find("\r\n", at)) != std::string::npos; at += 2) ++lines;
         EXPECT_EQ(lines, 1u + 2 * ROWS_EACH) << "round " << round;
         EXPECT_EQ(text.find("game,status", 1), std::string::npos) << "a second header";
+        fs::remove_all(root);
+    }
+}
+
+// Another program holds the log's lock (a stuck copy of the game, a backup
+// tool): a write waits for it only until its deadline, and the row waits in
+// memory. A lock let go within the wait is taken.
+TEST(LogFaults, ALockHeldElsewhereIsWaitedForOnlyUntilTheDeadline) {
+    using namespace std::chrono_literals;
+    using steady = std::chrono::steady_clock;
+    struct Case {
+        const char* what;
+        // When the other holder lets go; never when none.
+        std::optional<std::chrono::milliseconds> released_after;
+        // The ending's deadline, from the write's start; none in play.
+        std::optional<std::chrono::milliseconds> deadline;
+        bool written;
+        std::chrono::milliseconds waited_at_least;
+    };
+    const Case cases[] = {
+        {"held for ever, in play", std::nullopt, std::nullopt, false, LOG_LOCK_WAIT},
+        {"held for ever, an ending with its deadline passed", std::nullopt, -1ms, false, 0ms},
+        {"let go within the wait", 100ms, std::nullopt, true, 100ms},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path root = make_temp_dir("locked");
+        const fs::path log = root / LOG_NAME;
+        const int holder = open(log.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        ASSERT_GE(holder, 0);
+        ASSERT_EQ(flock(holder, LOCK_EX), 0);
+        std::thread letting_go;
+        if (c.released_after) {
+            letting_go = std::thread([&] {
+                std::this_thread::sleep_for(*c.released_after);
+                flock(holder, LOCK_UN);
+            });
+        }
+        SessionLogger logger("fault_game", root.string());
+        if (c.deadline) logger.set_lock_deadline(steady::now() + *c.deadline);
+        const auto began = steady::now();
+        EXPECT_EQ(write_one_session(root, &logger), c.written);
+        const auto waited = steady::now() - began;
+        if (letting_go.joinable()) letting_go.join();
+        EXPECT_GE(waited, c.waited_at_least);
+        EXPECT_LT(waited, 2s) << "the wait has no end";
+        if (c.written) {
+            expect_whole_rows(read_all(log));
+        } else {
+            EXPECT_EQ(logger.pending_rows().size(), 1u);
+            EXPECT_EQ(logger.last_error(), LOG_LOCKED_ERROR);
+            EXPECT_EQ(read_all(log), "") << "written through the lock";
+            // Once the holder lets go, the kept row goes in.
+            flock(holder, LOCK_UN);
+            EXPECT_TRUE(logger.flush_pending());
+            expect_whole_rows(read_all(log));
+        }
+        close(holder);
         fs::remove_all(root);
     }
 }

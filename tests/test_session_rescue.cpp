@@ -1,24 +1,30 @@
 // Endings the frame loop cannot run itself: a stop signal while the loop is
-// stuck (the watchdog) and a program ended from inside a library call (the
-// rescue from the exit handler). Either writes the row once.
+// stuck or while the program's own ending hangs (the watchdog), and a program
+// ended from inside a library call (the rescue from the exit handler). Either
+// writes the session's row once, with the answers still held in memory, and
+// says on standard error what it could not write.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <fstream>
 #include <future>
 
+#include "log_file_append.h"
 #include "session_rescue.h"
 #include "test_support.h"
+#include "trial_log.h"
+
+#ifdef __linux__
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+#endif
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
+using steady = std::chrono::steady_clock;
 
 namespace {
-
-std::string read_all(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 int count(const std::string& text, const std::string& part) {
     int n = 0;
@@ -37,97 +43,211 @@ class Rescue : public ::testing::Test {
         fs::remove_all(dir);
     }
     fs::path csv() const { return dir / "rescued_sessions.csv"; }
+    fs::path answers_csv() const { return dir / "rescued_trials.csv"; }
+    CsvLogFile answers() const {
+        return CsvLogFile(dir.string(), "rescued_trials.csv", trial_log_columns());
+    }
     fs::path dir;
 };
 
+// What a watchdog ended with: its status, what it printed, and how long after
+// the stop.
+struct Ended {
+    int status = -1;
+    std::string stderr_text;
+    steady::duration after{};
+};
+
+// Sends a stop (taken by the loop at once when `loop_takes`) and waits for
+// the watchdog to end the program.
+Ended stop_and_wait(SessionRescue& rescue, EndingLimits limits, bool loop_takes) {
+    std::promise<int> exited;
+    testing::internal::CaptureStderr();
+    StopWatchdog watchdog(rescue, limits, [&](int status) { exited.set_value(status); });
+    const auto asked = steady::now();
+    request_stop_for_tests();
+    if (loop_takes) take_stop_signal();
+    auto ended = exited.get_future();
+    const bool ready = ended.wait_for(5s) == std::future_status::ready;
+    Ended result;
+    result.after = steady::now() - asked;
+    result.stderr_text = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(ready) << "the watchdog never ended it";
+    if (ready) result.status = ended.get();
+    return result;
+}
+
 }  // namespace
 
-TEST_F(Rescue, AStuckLoopStillEndsWithItsRowWithinTwoSeconds) {
-    SessionLogger logger("rescued", dir.string());
-    SessionRescue rescue;
-    logger.start();
-    logger.increment("correct_actions", 4);
-    rescue.publish(logger);
-    logger.increment("correct_actions", 9);  // never published: the loop is stuck
+// The loop is stuck with the fifth answer given but not yet published, and
+// two earlier answers held in memory (their file was refused): the session
+// row counts what was published, and the held answers are written when they
+// can be, else named on standard error with status 1.
+TEST_F(Rescue, AStuckLoopEndsWithinTwoSecondsWithItsRowAndHeldAnswers) {
+    for (const bool answers_writable : {true, false}) {
+        SCOPED_TRACE(answers_writable ? "answers writable again" : "answers still refused");
+        fs::remove_all(dir);
+        fs::create_directories(answers_csv());  // not a file: the answers wait
+        SessionLogger logger("rescued", dir.string());
+        CsvLogFile answers = this->answers();
+        SessionRescue rescue;
+        rescue.change(logger, answers, [&] {
+            logger.start();
+            logger.increment("correct_actions", 2);
+            EXPECT_FALSE(answers.append("a1,x\r\n"));
+            EXPECT_FALSE(answers.append("a2,x\r\n"));
+        });
+        logger.increment("correct_actions", 9);  // never published: the loop is stuck
+        if (answers_writable) fs::remove_all(answers_csv());
 
-    std::promise<int> exited;
-    StopWatchdog watchdog(rescue, 1s, [&](int status) { exited.set_value(status); });
-    const auto asked = std::chrono::steady_clock::now();
-    request_stop_for_tests();
-    auto ended = exited.get_future();
-    ASSERT_EQ(ended.wait_for(3s), std::future_status::ready) << "the watchdog never ended it";
-    EXPECT_LT(std::chrono::steady_clock::now() - asked, 2s);
-    EXPECT_EQ(ended.get(), 0);
-    const std::string text = read_all(csv());
-    EXPECT_EQ(count(text, ",stopped,"), 1);
-    EXPECT_NE(text.find(",ko,0,4,0,"), std::string::npos) << text;
+        const Ended ended = stop_and_wait(rescue, EndingLimits{1s}, false);
+        EXPECT_LT(ended.after, 2s);
+        const std::string text = read_file(csv());
+        EXPECT_EQ(count(text, ",stopped,"), 1);
+        EXPECT_NE(text.find(",ko,0,2,0,"), std::string::npos) << text;
+        if (answers_writable) {
+            EXPECT_EQ(ended.status, 0) << ended.stderr_text;
+            EXPECT_NE(read_file(answers_csv()).find("a1,x\r\na2,x\r\n"), std::string::npos);
+        } else {
+            EXPECT_EQ(ended.status, 1);
+            EXPECT_EQ(count(ended.stderr_text, "an answer could not be written"), 2)
+                << ended.stderr_text;
+            EXPECT_NE(ended.stderr_text.find(": a2,x\n"), std::string::npos);
+        }
 
-    // The loop wakes up and ends its session too: no second row.
-    rescue.finish(logger, [&] { logger.finish("stopped"); });
-    EXPECT_EQ(count(read_all(csv()), ",stopped,"), 1);
+        // The loop wakes up and ends its session too: no second row.
+        rescue.change(logger, answers, [&] { logger.finish("stopped"); });
+        EXPECT_EQ(count(read_file(csv()), ",stopped,"), 1);
+    }
 }
 
 TEST_F(Rescue, AStopTheLoopTakesIsLeftToTheLoop) {
     SessionLogger logger("rescued", dir.string());
+    CsvLogFile answers = this->answers();
     SessionRescue rescue;
-    logger.start();
-    rescue.publish(logger);
+    rescue.change(logger, answers, [&] { logger.start(); });
     bool exited = false;
     {
-        StopWatchdog watchdog(rescue, 300ms, [&](int) { exited = true; });
+        StopWatchdog watchdog(rescue, {300ms, 1400ms}, [&](int) { exited = true; });
         request_stop_for_tests();
         std::this_thread::sleep_for(100ms);
         EXPECT_TRUE(stop_signal_pending());
         take_stop_signal();  // the loop's next frame
-        rescue.finish(logger, [&] { logger.finish("stopped"); });
+        rescue.change(logger, answers, [&] { logger.finish("stopped"); });
+        rescue.close();
         std::this_thread::sleep_for(600ms);
     }
     EXPECT_FALSE(exited);
-    EXPECT_EQ(count(read_all(csv()), ",stopped,"), 1);
+    EXPECT_EQ(count(read_file(csv()), ",stopped,"), 1);
     // After the program's own ending there is nothing left to rescue.
-    rescue.close();
-    EXPECT_EQ(rescue.rescue(), std::nullopt);
-    EXPECT_EQ(count(read_all(csv()), ",stopped,"), 1);
+    EXPECT_EQ(rescue.rescue(steady::now() + 1s), std::nullopt);
+    EXPECT_EQ(count(read_file(csv()), ",stopped,"), 1);
 }
 
-// The exit handler's path: the game publishes after every frame; the rescue
-// writes the open session as stopped, once.
-TEST_F(Rescue, TheGamePublishesEveryFrameForTheExitHandler) {
+// The loop took the stop but the program does not end (a display that no
+// longer answers holds the clean-up): the watchdog ends it after the limit,
+// with the status the program's own ending chose, writing no second row.
+TEST_F(Rescue, AnEndingThatHangsIsEndedWithinTwoSeconds) {
+    struct Case {
+        const char* what;
+        bool closed;
+        int closed_status;
+        int expected_status;
+    };
+    const Case cases[] = {
+        {"stuck after its row, before the clean-up", false, 0, 0},
+        {"stuck after a clean-up that lost a row", true, 1, 1},
+        {"stuck after a clean-up that wrote all", true, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir);
+        SessionLogger logger("rescued", dir.string());
+        CsvLogFile answers = this->answers();
+        SessionRescue rescue;
+        rescue.change(logger, answers, [&] { logger.start(); });
+        rescue.change(logger, answers, [&] { logger.finish("stopped"); });
+        if (c.closed) rescue.close([&] { return c.closed_status; });
+
+        const Ended ended = stop_and_wait(rescue, EndingLimits{}, true);
+        EXPECT_EQ(ended.status, c.expected_status);
+        EXPECT_LT(ended.after, 2s);
+        EXPECT_GE(ended.after, EndingLimits{}.limit - 100ms) << "ended before its limit";
+        EXPECT_EQ(count(read_file(csv()), ",stopped,"), 1);
+    }
+}
+
+#ifdef __linux__
+// Another program holds the log's lock for longer than the ending may take:
+// the rescue gives up on it in time and prints the row instead.
+TEST_F(Rescue, ALogLockedElsewhereDoesNotHoldTheRescue) {
+    SessionLogger logger("rescued", dir.string());
+    CsvLogFile answers = this->answers();
     SessionRescue rescue;
+    rescue.change(logger, answers, [&] {
+        logger.start();
+        logger.increment("correct_actions", 3);
+    });
+    const int holder = open(csv().c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(flock(holder, LOCK_EX), 0);
+
+    const Ended ended = stop_and_wait(rescue, EndingLimits{1s}, false);
+    EXPECT_EQ(ended.status, 1);
+    EXPECT_LT(ended.after, 2s);
+    EXPECT_NE(ended.stderr_text.find(LOG_LOCKED_ERROR), std::string::npos) << ended.stderr_text;
+    EXPECT_NE(ended.stderr_text.find(",stopped,"), std::string::npos) << ended.stderr_text;
+    EXPECT_NE(ended.stderr_text.find(",ko,0,3,0,"), std::string::npos) << ended.stderr_text;
+    EXPECT_EQ(read_file(csv()), "") << "written through another program's lock";
+    close(holder);
+}
+#endif
+
+// The exit handler's road: the game publishes each change to its logs as it
+// makes it, so a program ended inside the very next SDL call is rescued with
+// a session row that counts exactly the answers in the per-answer log.
+TEST_F(Rescue, TheGamePublishesEachAnswerForTheExitHandler) {
     SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
     fix_screen_size({1440, 900});
-    GameOptions options;
-    options.web = false;
-    options.rng = std::mt19937_64(7);
-    options.log_dir = dir.string();
-    options.canvas_metrics = nullptr;
-    options.rescue = &rescue;
-    auto game = std::make_unique<Game>(std::move(options));
+    auto make_game = [&](SessionRescue& rescue) {
+        GameOptions options;
+        options.web = false;
+        options.rng = std::mt19937_64(7);
+        options.log_dir = dir.string();
+        options.canvas_metrics = nullptr;
+        options.rescue = &rescue;
+        return std::make_unique<Game>(std::move(options));
+    };
+    SessionRescue first;
+    auto game = make_game(first);
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-    EXPECT_EQ(rescue.rescue(), std::nullopt) << "nothing to rescue before a session";
+    EXPECT_EQ(first.rescue(steady::now() + 1s), std::nullopt)
+        << "nothing to rescue before a session";
+    game.reset();
 
     SessionRescue second;
-    game.reset();
-    options = GameOptions{};
-    options.web = false;
-    options.rng = std::mt19937_64(7);
-    options.log_dir = dir.string();
-    options.canvas_metrics = nullptr;
-    options.rescue = &second;
-    game = std::make_unique<Game>(std::move(options));
+    game = make_game(second);
     reach_first_question(*game);
     game->_handle_choice(right_option(*game));
-    game->step_frame();
+    run_until_not_feedback(*game);
+    game->_handle_choice(wrong_option(*game));  // no frame after it: the display is gone
     const auto tamsel_csv = dir / "tamsel_54_time_based_prospective_sessions.csv";
     EXPECT_FALSE(fs::exists(tamsel_csv));
-    const auto report = second.rescue();
+    const auto report = second.rescue(steady::now() + 1s);
     ASSERT_TRUE(report.has_value());
     EXPECT_EQ(*report, "");
-    const std::string text = read_all(tamsel_csv);
-    EXPECT_EQ(count(text, ",stopped,"), 1);
-    EXPECT_NE(text.find(",ko,0,1,0,0,0,1\r\n"), std::string::npos) << text;
-    EXPECT_EQ(second.rescue(), std::nullopt) << "a second rescue writes nothing";
+    EXPECT_EQ(second.exit_status(), 0);
+    const auto sessions = csv_rows(read_file(tamsel_csv));
+    ASSERT_EQ(sessions.size(), 2u);
+    EXPECT_EQ(sessions[1][1], "stopped");
+    EXPECT_EQ(sessions[1][7], "1") << "correct_actions";
+    EXPECT_EQ(sessions[1][8], "1") << "wrong_actions";
+    const auto trials = csv_rows(read_file(dir / "tamsel_54_time_based_prospective_trials.csv"));
+    ASSERT_EQ(trials.size(), 3u) << "header and one row per answer";
+    for (size_t i = 1; i < trials.size(); ++i) EXPECT_EQ(trials[i][0], sessions[1][2]);
+
+    EXPECT_EQ(second.rescue(steady::now() + 1s), std::nullopt) << "a second rescue writes nothing";
     game->_finish_session("stopped");  // the clean-up that follows the exit handler
     game.reset();
-    EXPECT_EQ(count(read_all(tamsel_csv), ",stopped,"), 1) << "the game's own ending wrote again";
+    EXPECT_EQ(count(read_file(tamsel_csv), ",stopped,"), 1) << "the game's own ending wrote again";
 }

@@ -31,6 +31,9 @@ start_xvfb() {
 stop_xvfb() {
   if [[ -n $xvfb_pid ]]; then
     kill "$xvfb_pid" 2>/dev/null || true
+    # A server stopped on purpose (a test of a hung display) takes the
+    # signal only once it runs again.
+    kill -CONT "$xvfb_pid" 2>/dev/null || true
     wait "$xvfb_pid" 2>/dev/null || true
   fi
   xvfb_pid=''
