@@ -31,6 +31,9 @@ echo "== Windows unit tests under Wine" >&2
 # The Python tool's tests have nothing to do with Windows; the native run has them.
 TAMSEL_TEST_SYSTEM_FONT=nanumgothic TAMSEL_NO_MESSAGE_BOX=1 \
     ctest --test-dir build-windows --output-on-failure -j2 -E font_subset_tool
+# The unit tests' Wine server, started without a display, lingers a few
+# seconds; a game started while it lives cannot open its window.
+wineserver -w
 
 # --- 2. Smoke test of the packed game ---------------------------------------
 
