@@ -361,7 +361,11 @@
     waitingRecords: waitingRecords,
     // The records not yet in the database as a log (null when none): what a
     // download can still hold when the database cannot be read.
-    waitingLog: function (log) { return assemble([], [], waitingRecords(log)); },
+    waitingLog: function (log) {
+      var pairs = waitingRecords(log);
+      var rows = pairs.some(function (pair) { return pair[0].indexOf(ROW_PREFIX) === 0; });
+      return rows ? assemble([], [], pairs) : null;
+    },
     // Tries the records waiting now again; settles once they are confirmed
     // or refused.
     flush: flush
