@@ -142,16 +142,12 @@
       }
       return done;
     }).then(function () {
+      var confirmed = [];
       batch.forEach(function (entry) {
         if (waiting.get(entry.key) === entry) waiting.delete(entry.key);
-        if (entry.from !== null) {
-          try {
-            window.localStorage.removeItem(entry.from);
-          } catch (e) {
-            // Left behind, it is put again at the next start: the same record.
-          }
-        }
+        if (entry.from !== null) confirmed.push(entry.from);
       });
+      removeJournalKeys(confirmed);
       refused = false;
       notify();
     }, function () {
@@ -164,6 +160,24 @@
         }, RETRY_MS);
       }
     });
+  }
+
+  // Removes keys whose records the database has confirmed, a slice a task:
+  // the first start after an update may move thousands, and the page goes on
+  // meanwhile. A key left behind is put again at the next start: the same
+  // record.
+  var REMOVE_SLICE = 500;
+  function removeJournalKeys(keys) {
+    keys.slice(0, REMOVE_SLICE).forEach(function (key) {
+      try {
+        window.localStorage.removeItem(key);
+      } catch (e) {
+        // Left for the next start.
+      }
+    });
+    if (keys.length > REMOVE_SLICE) {
+      setTimeout(function () { removeJournalKeys(keys.slice(REMOVE_SLICE)); }, 0);
+    }
   }
 
   function wait(entry) {
