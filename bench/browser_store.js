@@ -9,7 +9,7 @@
 // Rows are seeded with page.evaluate on a page of the same origin.
 'use strict';
 
-const { startServer, launchChromium } = require('../tests/browser/harness');
+const { startServer, launchChromium, recordPayloads } = require('../tests/browser/harness');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
@@ -85,32 +85,16 @@ function seedInPage([answers, perGame, inLocalStorage]) {
   });
 }
 
-function recordFirstPayload() {
-  let ui;
-  Object.defineProperty(window, '__keltoGameUi', {
-    configurable: true,
-    get() { return ui; },
-    set(value) {
-      const setState = value.setState;
-      value.setState = function (text) {
-        if (window.__firstPayloadAt === undefined) window.__firstPayloadAt = performance.now();
-        return setState.call(this, text);
-      };
-      ui = value;
-    },
-  });
-}
-
 async function measure(context, url, answers) {
   const page = await context.newPage();
   await page.goto(url + 'bench-seed.html');
   const refused = await page.evaluate(seedInPage, [answers, ROWS_PER_GAME, before]);
   if (refused) return { note: refused };
-  await page.addInitScript(recordFirstPayload);
+  await page.addInitScript(recordPayloads);
   await page.goto(url);
-  await page.waitForFunction(() => window.__firstPayloadAt !== undefined, null,
+  await page.waitForFunction(() => window.__payloads.length > 0, null,
     { timeout: GIVE_UP_MS, polling: 50 });
-  const menu = await page.evaluate(() => window.__firstPayloadAt);
+  const menu = await page.evaluate(() => window.__payloads[0].at);
 
   let t = Date.now();
   const [download] = await Promise.all([page.waitForEvent('download', { timeout: GIVE_UP_MS }),

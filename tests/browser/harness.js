@@ -1,5 +1,6 @@
 // What the browser tests and the browser benchmark share: a static server on
-// 127.0.0.1 for a folder, and Debian's Chromium started headless.
+// 127.0.0.1 for a folder, Debian's Chromium started headless, and the record
+// of the game's payloads.
 'use strict';
 
 const { chromium } = require('playwright-core');
@@ -47,4 +48,23 @@ function launchChromium(profile, options = {}) {
   });
 }
 
-module.exports = { startServer, launchChromium };
+// Records every payload the game hands the page, with its time (an init
+// script: it runs in the page before the page's own scripts).
+function recordPayloads() {
+  window.__payloads = [];
+  let ui;
+  Object.defineProperty(window, '__keltoGameUi', {
+    configurable: true,
+    get() { return ui; },
+    set(value) {
+      const setState = value.setState;
+      value.setState = function (text) {
+        window.__payloads.push({ text: String(text), at: performance.now() });
+        return setState.call(this, text);
+      };
+      ui = value;
+    },
+  });
+}
+
+module.exports = { startServer, launchChromium, recordPayloads };

@@ -2,7 +2,7 @@
 // receives and shows. Usage: node web_page.test.js <build/web folder> [shots folder]
 'use strict';
 
-const { startServer, launchChromium } = require('./harness');
+const { startServer, launchChromium, recordPayloads } = require('./harness');
 const assert = require('assert/strict');
 const fs = require('fs');
 const os = require('os');
@@ -35,24 +35,6 @@ async function poll(what, check, timeoutMs = 15000) {
   }
 }
 
-
-// Records every payload the game hands the page, with its time.
-function recordPayloads() {
-  window.__payloads = [];
-  let ui;
-  Object.defineProperty(window, '__keltoGameUi', {
-    configurable: true,
-    get() { return ui; },
-    set(value) {
-      const setState = value.setState;
-      value.setState = function (text) {
-        window.__payloads.push({ text: String(text), at: performance.now() });
-        return setState.call(this, text);
-      };
-      ui = value;
-    },
-  });
-}
 
 class Session {
   constructor(page) {
