@@ -263,17 +263,24 @@
 
   // ---- Reading ------------------------------------------------------------------
 
-  function readStore(db, log) {
+  // The rows by key order, the header, and the keys of the whole-log rows;
+  // every key only when records from elsewhere must be merged in by key.
+  // Fetching keys costs about as much as fetching rows, so the usual read
+  // (nothing waiting) does without them.
+  function readStore(db, log, withKeys) {
     return new Promise(function (resolve, reject) {
       var tx = db.transaction(log, 'readonly');
       var store = tx.objectStore(log);
-      var keys = null;
-      var values = null;
-      store.getAllKeys().onsuccess = function (e) { keys = e.target.result; };
-      store.getAll().onsuccess = function (e) { values = e.target.result; };
-      transactionDone(tx).then(function () {
-        resolve({ keys: keys, values: values });
-      }, reject);
+      var prefix = ROW_PREFIX + log + ':';
+      var rows = IDBKeyRange.bound(prefix, prefix + '\uffff');
+      var wholeStart = prefix + WHOLE_LOG_STAMP + ':';
+      var got = { keys: null, values: null, header: undefined, whole: null };
+      if (withKeys) store.getAllKeys(rows).onsuccess = function (e) { got.keys = e.target.result; };
+      store.getAll(rows).onsuccess = function (e) { got.values = e.target.result; };
+      store.get(HEADER_PREFIX + log).onsuccess = function (e) { got.header = e.target.result; };
+      store.getAllKeys(IDBKeyRange.bound(wholeStart, wholeStart + '\uffff'), 1).onsuccess =
+        function (e) { got.whole = e.target.result.length > 0; };
+      transactionDone(tx).then(function () { resolve(got); }, reject);
     });
   }
 
@@ -308,27 +315,9 @@
     return extra;
   }
 
-  // The whole log: the header, then every row by key, each once. With rows
-  // from the whole-log key, that log's own first line is the header.
-  function assemble(keys, values, extra) {
-    if (extra.length > 0) {
-      var byKey = new Map();
-      for (var i = 0; i < keys.length; i++) byKey.set(keys[i], values[i]);
-      extra.forEach(function (pair) { byKey.set(pair[0], pair[1]); });
-      keys = Array.from(byKey.keys()).sort();
-      values = keys.map(function (key) { return byKey.get(key); });
-    }
-    var header = null;
-    var rows = [];
-    var whole = false;
-    for (var j = 0; j < keys.length; j++) {
-      if (keys[j].indexOf(HEADER_PREFIX) === 0) {
-        header = values[j];
-      } else {
-        if (isWholeLogRow(keys[j])) whole = true;
-        rows.push(values[j]);
-      }
-    }
+  // The whole log: the header, then every row, each once. With rows from the
+  // whole-log key, that log's own first line is the header.
+  function joinLog(header, rows, whole) {
     if (header === null && rows.length === 0) return null;
     var parts = [];
     var last = '';
@@ -344,14 +333,37 @@
     return parts.join('');
   }
 
+  // Records given as [key, value] pairs, in any order, a key perhaps twice.
+  function assemble(pairs) {
+    var byKey = new Map(pairs);
+    var keys = Array.from(byKey.keys()).sort();
+    var header = null;
+    var rows = [];
+    var whole = false;
+    keys.forEach(function (key) {
+      if (key.indexOf(HEADER_PREFIX) === 0) {
+        header = byKey.get(key);
+        return;
+      }
+      if (isWholeLogRow(key)) whole = true;
+      rows.push(byKey.get(key));
+    });
+    return joinLog(header, rows, whole);
+  }
+
   // The whole stored log, or null when nothing is stored. Rejects when the
   // database cannot be read.
   function readLog(log) {
     if (!isLog(log)) return Promise.resolve(null);
+    var extra = unconfirmed(log);
     return openDb().then(function (db) {
-      return readStore(db, log);
-    }).then(function (stored) {
-      return assemble(stored.keys, stored.values, unconfirmed(log));
+      return readStore(db, log, extra.length > 0);
+    }).then(function (got) {
+      var header = got.header === undefined ? null : got.header;
+      if (extra.length === 0) return joinLog(header, got.values, got.whole);
+      var pairs = got.keys.map(function (key, i) { return [key, got.values[i]]; });
+      if (header !== null) pairs.push([HEADER_PREFIX + log, header]);
+      return assemble(pairs.concat(extra));
     });
   }
 
@@ -378,7 +390,7 @@
     waitingLog: function (log) {
       var pairs = waitingRecords(log);
       var rows = pairs.some(function (pair) { return pair[0].indexOf(ROW_PREFIX) === 0; });
-      return rows ? assemble([], [], pairs) : null;
+      return rows ? assemble(pairs) : null;
     },
     // Tries the records waiting now again; settles once they are confirmed
     // or refused.
