@@ -27,3 +27,4 @@ tools/web_build.sh >/dev/null
 NODE_PATH=tests/browser/node_modules node bench/browser_cpu.js build/web 10
 echo
 NODE_PATH=tests/browser/node_modules node bench/browser_store.js build/web
+NODE_PATH=tests/browser/node_modules node bench/browser_store.js build/web --old-format

@@ -3,9 +3,11 @@
 // session row a game), the time from navigation to the game's first payload
 // (the menu), from the click on "기록 보기" to the drawn report, and from the
 // click on the answers' download to the finished file.
-//   node browser_store.js <build/web folder>            rows in IndexedDB
-//   node browser_store.js <build/web folder> --before   rows in localStorage, a
-//       key each, as the build before IndexedDB kept them
+//   node browser_store.js <build/web folder>                rows in IndexedDB
+//   node browser_store.js <build/web folder> --old-format   rows in localStorage,
+//       a key each, as builds before IndexedDB kept them: with such a build,
+//       its figures; with this one, the first start after the update (the rows
+//       move into IndexedDB then)
 // Rows are seeded with page.evaluate on a page of the same origin.
 'use strict';
 
@@ -15,7 +17,7 @@ const os = require('os');
 const path = require('path');
 
 const webDir = path.resolve(process.argv[2]);
-const before = process.argv.includes('--before');
+const oldFormat = process.argv.includes('--old-format');
 const COUNTS = [0, 1000, 10000, 50000];
 const ROWS_PER_GAME = 170;
 // A step slower than this is not waited for: the next, larger count is skipped.
@@ -88,7 +90,7 @@ function seedInPage([answers, perGame, inLocalStorage]) {
 async function measure(context, url, answers) {
   const page = await context.newPage();
   await page.goto(url + 'bench-seed.html');
-  const refused = await page.evaluate(seedInPage, [answers, ROWS_PER_GAME, before]);
+  const refused = await page.evaluate(seedInPage, [answers, ROWS_PER_GAME, oldFormat]);
   if (refused) return { note: refused };
   await page.addInitScript(recordPayloads);
   await page.goto(url);
@@ -137,8 +139,8 @@ async function main() {
     server.kill();
   }
   const s = (ms) => (ms / 1000).toFixed(2).padStart(8) + ' s';
-  console.log('Stored logs in headless Chromium (' + (before ? 'localStorage, a key a row'
-    : 'IndexedDB') + '): time to the menu, to the drawn report, to the finished download');
+  console.log('Stored logs in headless Chromium (' + (oldFormat ? 'seeded in localStorage, a key a row'
+    : 'seeded in IndexedDB') + '): time to the menu, to the drawn report, to the finished download');
   console.log('  answer rows  games      menu    report  download');
   for (const [answers, r] of rows) {
     const games = String(Math.ceil(answers / ROWS_PER_GAME)).padStart(5);
