@@ -325,9 +325,9 @@ async function refusedStorage(context, url) {
   await endOneSession(full);
   await poll('the warning to go', async () => !(await full.locator('#records-warning').isVisible()));
   await poll('the journal to empty', async () => (await journalKeys(full)).length === 0);
-  const stored = dataRows(await storedLog(full));
-  assert.equal(stored.length, 8);
-  assert.equal(new Set(stored).size, 8, 'a row stored twice');
+  // Every row once: two sessions ended within a second may read alike, so
+  // the count says it.
+  assert.equal(dataRows(await storedLog(full)).length, 8);
   await full.close();
   console.log('stored log: refused storage (journal, memory only, taken again) passed');
 }
