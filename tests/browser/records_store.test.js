@@ -69,20 +69,22 @@ async function seed(page, items) {
 // What the store holds: keys left in localStorage, and each store's records.
 async function look(page) {
   return page.evaluate(async (logs) => {
-    const db = await new Promise((resolve, reject) => {
+    // Looking must not make the database: one made here would lack the stores.
+    const db = await new Promise((resolve) => {
       const r = indexedDB.open('tamsel_54');
+      r.onupgradeneeded = () => r.transaction.abort();
       r.onsuccess = () => resolve(r.result);
-      r.onerror = reject;
+      r.onerror = () => resolve(null);
     });
     const records = {};
     for (const log of logs) {
-      if (!db.objectStoreNames.contains(log)) { records[log] = []; continue; }
+      if (!db || !db.objectStoreNames.contains(log)) { records[log] = []; continue; }
       records[log] = await new Promise((resolve) => {
         const r = db.transaction(log).objectStore(log).getAllKeys();
         r.onsuccess = () => resolve(r.result);
       });
     }
-    db.close();
+    if (db) db.close();
     return { left: Object.keys(localStorage).filter((k) => k.startsWith('tamsel_54:')), records };
   }, [SESSIONS, TRIALS]);
 }
