@@ -20,8 +20,9 @@ const webDir = path.resolve(process.argv[2]);
 const oldFormat = process.argv.includes('--old-format');
 const COUNTS = [0, 1000, 10000, 50000];
 const ROWS_PER_GAME = 170;
-// A step slower than this is not waited for: the next, larger count is skipped.
-const GIVE_UP_MS = 120000;
+// A step slower than this (TAMSEL_BENCH_GIVE_UP_S, default 120 s) is not
+// waited for: the next, larger count is skipped.
+const GIVE_UP_MS = Number(process.env.TAMSEL_BENCH_GIVE_UP_S || 120) * 1000;
 
 // Fills the store in the page: `answers` answer rows and a session row per
 // game, in the format of the build measured.
