@@ -122,6 +122,8 @@ async function main() {
     for (const answers of COUNTS) {
       const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'tamsel-store-bench-'));
       const context = await launchChromium(profile, { acceptDownloads: true });
+      // An old build reads its log before its page has loaded.
+      context.setDefaultTimeout(GIVE_UP_MS);
       await context.route(url + 'bench-seed.html', (r) => r.fulfill({ contentType: 'text/html',
         body: '<!doctype html><title>seed</title>' }));
       let result;
