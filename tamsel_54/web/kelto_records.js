@@ -18,7 +18,6 @@
   'use strict';
 
   var DB_NAME = 'tamsel_54';
-  var DB_VERSION = 1;
   var LOGS = ['tamsel_54_time_based_prospective_sessions.csv',
     'tamsel_54_time_based_prospective_trials.csv'];
   var ROW_PREFIX = 'tamsel_54:rows:';
@@ -84,11 +83,27 @@
 
   var opening = null;
 
-  // Opens the database; the one wait a reader has before its read.
+  // Opens the database; the one wait a reader has before its read. Opened at
+  // whatever version it has; one that lacks a log's store (made by someone
+  // else) is upgraded to make it, rather than refusing every row for good.
   function openDb() {
     if (opening) return opening;
-    opening = new Promise(function (resolve, reject) {
-      var request = window.indexedDB.open(DB_NAME, DB_VERSION);
+    opening = openAt(undefined).then(function (db) {
+      var missing = LOGS.some(function (name) { return !db.objectStoreNames.contains(name); });
+      if (!missing) return db;
+      var next = db.version + 1;
+      db.close();
+      return openAt(next);
+    });
+    // A database that could not be opened is tried again next time.
+    opening.catch(function () { opening = null; });
+    return opening;
+  }
+
+  function openAt(version) {
+    return new Promise(function (resolve, reject) {
+      var request = version === undefined ? window.indexedDB.open(DB_NAME)
+        : window.indexedDB.open(DB_NAME, version);
       request.onupgradeneeded = function () {
         var db = request.result;
         LOGS.forEach(function (name) {
@@ -106,9 +121,6 @@
       };
       request.onerror = function () { reject(request.error); };
     });
-    // A database that could not be opened is tried again next time.
-    opening.catch(function () { opening = null; });
-    return opening;
   }
 
   function transactionDone(tx) {

@@ -157,6 +157,15 @@ async function migrationTests(context, url) {
     await expectMoved(context, url, fixture, name);
   }
 
+  // A database made by someone else, without the logs' stores: upgraded,
+  // not refused for good.
+  await seed(bare, fixture.items);
+  await bare.evaluate(() => new Promise((resolve) => {
+    const r = indexedDB.open('tamsel_54', 1);
+    r.onsuccess = () => { r.result.close(); resolve(); };
+  }));
+  await expectMoved(context, url, fixture, 'a database without its stores');
+
   // Two tabs moving the same keys at once.
   await seed(bare, fixture.items);
   const both = await Promise.all([openProbe(context, url), openProbe(context, url)]);
