@@ -173,7 +173,8 @@ async function migrationTests(context, url) {
   await Promise.all(both.map((p) => p.close()));
   await expectMoved(context, url, fixture, 'two tabs at once');
   await bare.close();
-  console.log('record store: migration once, cut short (' + cuts.length + ' ways), two tabs passed');
+  console.log('record store: migration once, cut short (' + cuts.length + ' ways), a database ' +
+    'without its stores, two tabs passed');
 }
 
 async function main() {
