@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Prints the performance figures: frame cost of every screen against the
 # floor (with the dummy video driver and on Xvfb), start-up time, peak
-# memory, and idle CPU under Xvfb.
+# memory, idle CPU under Xvfb, and in headless Chromium the browser build's
+# CPU and its times to the menu, the report and a download with a long
+# stored history.
 set -euo pipefail
 cd "$(dirname "$0")"
 # shellcheck source=tools/build_lock.sh
@@ -23,3 +25,6 @@ tools/web_build.sh >/dev/null
 (cd tests/browser && { [[ -d node_modules/playwright-core ]] ||
   PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund >/dev/null; })
 NODE_PATH=tests/browser/node_modules node bench/browser_cpu.js build/web 10
+echo
+NODE_PATH=tests/browser/node_modules node bench/browser_store.js build/web
+NODE_PATH=tests/browser/node_modules node bench/browser_store.js build/web --old-format

@@ -1,10 +1,9 @@
 // The browser entry: the same game in the page's canvas, with the overlay
-// laid over it, one frame per display refresh, and the session log kept in
-// the page's local storage, a row under a key of its own.
+// laid over it, one frame per display refresh, and every new row of the two
+// logs handed to the page, which keeps them in its database.
 #include <SDL.h>
 #include <emscripten.h>
 
-#include <cstdlib>
 #include <exception>
 #include <memory>
 #include <vector>
@@ -21,27 +20,10 @@ void yield_to_browser(bool idle) noexcept {
     tamsel_yield_to_browser(idle ? 1 : 0);
 }
 
-// Texts cross to the page with their lengths: a NUL inside a stored log is a
-// character like any other, not its end.
-// clang-format off
-EM_JS(char*, kelto_records_read, (const char* name, int name_length, int* length), {
-    try {
-        var records = window.__keltoRecords;
-        if (!records) return 0;
-        var text = records.readLog(new TextDecoder("utf-8").decode(HEAPU8.subarray(name, name + name_length)));
-        if (text === null) return 0;
-        var size = lengthBytesUTF8(text);
-        var ptr = _malloc(size + 1);
-        if (!ptr) return 0;
-        stringToUTF8(text, ptr, size + 1);
-        HEAP32[length >> 2] = size;
-        return ptr;
-    } catch (e) {
-        return 0;
-    }
-});
-// clang-format on
-
+// Texts cross to the page with their lengths: a NUL inside a row is a
+// character like any other, not its end. The page owns its asynchronous
+// store; the game only hands it rows and never waits for it.
+//
 // What: 0 header, 1 row, 2 the rows held unsaved.
 // clang-format off
 EM_JS(int, kelto_records_put, (int what, const char* name, int name_length, const char* text,
@@ -63,14 +45,6 @@ EM_JS(int, kelto_records_put, (int what, const char* name, int name_length, cons
 
 class PageRecordStore final : public RecordStore {
   public:
-    std::optional<std::string> read_log(const std::string& name) override {
-        int length = 0;
-        char* text = kelto_records_read(name.data(), static_cast<int>(name.size()), &length);
-        if (text == nullptr) return std::nullopt;
-        std::string result(text, static_cast<size_t>(length));
-        std::free(text);
-        return result;
-    }
     bool store_header(const std::string& name, const std::string& header) override {
         return put(0, name, header);
     }
@@ -164,7 +138,6 @@ int run_web() {
         storage = std::make_unique<PageRecordStore>();
         mirrors.emplace_back(game->session_logger.log_path(), *storage);
         mirrors.emplace_back(game->trial_log.path(), *storage);
-        for (SessionLogMirror& mirror : mirrors) mirror.restore();
         running_mirrors = &mirrors;
         apply_web_dom_overlay(*game, "tamsel_54");
         hand_page_texts(*game);

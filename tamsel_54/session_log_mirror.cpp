@@ -1,32 +1,20 @@
 #include "session_log_mirror.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 namespace fs = std::filesystem;
 
 SessionLogMirror::SessionLogMirror(std::string log_path, RecordStore& store)
     : log_path_(std::move(log_path)),
       name_(fs::path(log_path_).filename().string()),
-      store_(store) {}
-
-void SessionLogMirror::restore() {
+      store_(store) {
     std::error_code ec;
-    if (fs::exists(log_path_, ec)) {
-        persisted_size_ = fs::file_size(log_path_, ec);
-        if (ec) persisted_size_ = 0;
-        return;
-    }
-    // A log that cannot be read is left where it is: the new rows go under
-    // keys of their own beside it.
-    const std::optional<std::string> saved = store_.read_log(name_);
-    if (!saved || saved->empty()) return;
-    fs::create_directories(fs::path(log_path_).parent_path(), ec);
-    std::ofstream out(log_path_, std::ios::binary);
-    out.write(saved->data(), static_cast<std::streamsize>(saved->size()));
-    out.close();
-    if (out) persisted_size_ = saved->size();
+    const std::uintmax_t size = fs::file_size(log_path_, ec);
+    if (!ec) persisted_size_ = size;
 }
 
 void SessionLogMirror::persist_new_rows() {

@@ -14,6 +14,8 @@ if [[ ! -d node_modules/playwright-core || ! -d node_modules/axe-core ]]; then
   PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund
 fi
 node web_page.test.js ../../build/web ../../build/web-test-shots
+node records_store.test.js ../../build/web
+node sw_deploy.test.js ../../build/web
 
 # The progress report the desktop program writes, from three fixture histories,
 # read in Chromium: the figures a caregiver reads, the charts, print.

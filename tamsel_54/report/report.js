@@ -1068,35 +1068,42 @@
   }
 
   // The two texts: from the JSON block of the desktop report, or from the
-  // page's storage in the browser build.
+  // page's store in the browser build (a promise either way). A store that
+  // cannot be read is not an empty history: it is said so.
   function loadSource(doc, win) {
     var block = doc.getElementById('report-data');
     if (block) {
       try {
         var data = JSON.parse(block.textContent);
-        return { sessions: data.sessions, trials: data.trials, generatedAt: data.generated_at,
-          browser: false };
+        return Promise.resolve({ sessions: data.sessions, trials: data.trials,
+          generatedAt: data.generated_at, browser: false });
       } catch (e) {
-        return { sessions: null, trials: null, generatedAt: null, browser: false, broken: true };
+        return Promise.resolve({ sessions: null, trials: null, generatedAt: null, browser: false,
+          broken: true });
       }
     }
     function stored(name) {
-      try {
-        return typeof win.keltoReadStoredLog === 'function' ? win.keltoReadStoredLog(name) : null;
-      } catch (e) {
-        return null;
-      }
+      return new Promise(function (resolve) {
+        resolve(typeof win.keltoReadStoredLog === 'function' ? win.keltoReadStoredLog(name) : null);
+      });
     }
-    return { sessions: stored(SESSIONS_FILE), trials: stored(TRIALS_FILE),
-      generatedAt: stampOf(new Date()), browser: true };
+    return Promise.all([stored(SESSIONS_FILE), stored(TRIALS_FILE)]).then(function (texts) {
+      return { sessions: texts[0], trials: texts[1], generatedAt: stampOf(new Date()),
+        browser: true };
+    }, function () {
+      return { sessions: null, trials: null, generatedAt: stampOf(new Date()), browser: true,
+        storeUnreadable: true };
+    });
   }
 
   function start() {
     var doc = root.document;
-    var source = loadSource(doc, root);
-    var model = buildModel(source.sessions, source.trials, source.generatedAt);
-    render(model, doc, { backLink: source.browser, printButton: true });
-    root.__keltoReport = { model: model };
+    return loadSource(doc, root).then(function (source) {
+      var model = buildModel(source.sessions, source.trials, source.generatedAt);
+      render(model, doc, { backLink: source.browser, printButton: true,
+        storeUnreadable: !!source.storeUnreadable });
+      root.__keltoReport = { model: model, storeUnreadable: !!source.storeUnreadable };
+    });
   }
 
   var api = {

@@ -290,48 +290,46 @@
   };
 
   // ---- The records ---------------------------------------------------------
-  // The storage itself is kelto_records.js; the page adds the warning about
-  // rows held in memory only, and the downloads.
+  // The store itself is kelto_records.js; the page adds the warning about
+  // rows the store holds without its database, and the downloads.
 
   var storage = window.keltoRecordStorage;
-  var unsaved = {};
+  var held = storage.held();
+  // Rows the game could not hand to the store at all (its own memory).
+  var gameUnsaved = {};
   var warning = byId('records-warning');
 
-  function showUnsavedWarning() {
-    var any = Object.keys(unsaved).some(function (name) { return unsaved[name] !== ''; });
-    warning.hidden = !any;
+  function gameHolds() {
+    return Object.keys(gameUnsaved).some(function (name) { return gameUnsaved[name] !== ''; });
   }
+  function holds(name) {
+    return !!held.logs[name] || !!gameUnsaved[name];
+  }
+  function showUnsavedWarning() {
+    warning.hidden = !(held.any || gameHolds());
+  }
+  storage.onHeldChange(function (now) {
+    held = now;
+    showUnsavedWarning();
+  });
 
   window.__keltoRecords = {
-    readLog: storage.readLog,
     storeHeader: storage.storeHeader,
     appendRow: storage.appendRow,
-    // The rows the game holds in memory only; '' once all are stored.
+    // The rows the game holds in memory only; '' once all are handed over.
     reportUnsaved: function (name, rows) {
-      unsaved[name] = rows;
+      gameUnsaved[name] = rows;
       showUnsavedWarning();
     }
   };
 
-  function downloadLog(name, header) {
-    var text = null;
-    try {
-      text = storage.readLog(name);
-    } catch (e) {
-      text = null;
-    }
-    // Rows the storage refused are in the file too.
-    var held = unsaved[name] || '';
-    if (held !== '') {
-      if (text === null) text = header;
-      if (text.charAt(text.length - 1) !== '\n') text += '\r\n';
-      text += held;
-    }
-    if (!text) {
-      menuStatus.textContent = '아직 저장된 기록이 없습니다.';
-      focusCanvas();
-      return;
-    }
+  function joinRows(text, rows) {
+    if (rows === '') return text;
+    if (text !== '' && text.charAt(text.length - 1) !== '\n') text += '\r\n';
+    return text + rows;
+  }
+
+  function saveFile(name, text) {
     // The mark lets spreadsheet programs read the file as UTF-8.
     var blob = new Blob(['\ufeff' + text], { type: 'text/csv;charset=utf-8' });
     var url = URL.createObjectURL(blob);
@@ -342,27 +340,60 @@
     link.click();
     link.remove();
     setTimeout(function () { URL.revokeObjectURL(url); }, 10000);
-    menuStatus.textContent = '기록을 내려받았습니다.';
-    // Space then starts the game, as the menu says.
-    focusCanvas();
   }
-  function downloadSessions() { downloadLog(LOG_FILE, LOG_HEADER); }
-  function downloadAnswers() { downloadLog(TRIALS_FILE, TRIALS_HEADER); }
-  // The report reads the same storage, on a page of its own that prints
-  // well; no run is open while the menu shows, so nothing is cut short.
+
+  // One read of the store; rows held without the database are in it too.
+  // A store that cannot be read is said so, never taken for an empty one.
+  function downloadLog(name, header) {
+    return storage.flush().then(function () {
+      return storage.readLog(name);
+    }).then(function (text) {
+      return { text: text, unreadable: false };
+    }, function () {
+      return { text: storage.waitingLog(name), unreadable: true };
+    }).then(function (got) {
+      var text = joinRows(got.text === null ? header : got.text, gameUnsaved[name] || '');
+      var empty = got.text === null && !gameUnsaved[name];
+      if (empty) {
+        menuStatus.textContent = got.unreadable
+          ? '이 브라우저에 저장된 기록을 읽지 못했습니다. 브라우저의 저장 공간을 열 수 없습니다.'
+          : '아직 저장된 기록이 없습니다.';
+      } else {
+        saveFile(name, text);
+        menuStatus.textContent = got.unreadable
+          ? '이 브라우저에 저장된 기록을 읽지 못했습니다. 아직 저장하지 못한 기록만 내려받았습니다.'
+          : '기록을 내려받았습니다.';
+      }
+      // Space then starts the game, as the menu says.
+      focusCanvas();
+    });
+  }
+  function downloadSessions() { return downloadLog(LOG_FILE, LOG_HEADER); }
+  function downloadAnswers() { return downloadLog(TRIALS_FILE, TRIALS_HEADER); }
+  // The report reads the same store, on a page of its own that prints well;
+  // no run is open while the menu shows, so nothing is cut short. Rows held
+  // in this page's memory only would not outlive leaving it: the report then
+  // opens beside the game, which keeps them (and the report reads them here).
   byId('report-button').addEventListener('click', function () {
-    window.location.href = 'report.html';
+    if (held.memoryOnly || gameHolds()) {
+      window.open('report.html', '_blank');
+    } else {
+      window.location.href = 'report.html';
+    }
   });
   byId('download-button').addEventListener('click', downloadSessions);
   byId('trials-download-button').addEventListener('click', downloadAnswers);
   byId('warning-download').addEventListener('click', function () {
-    if (unsaved[LOG_FILE]) downloadSessions();
-    if (unsaved[TRIALS_FILE]) downloadAnswers();
+    var next = Promise.resolve();
+    if (holds(LOG_FILE)) next = next.then(downloadSessions);
+    if (holds(TRIALS_FILE)) next = next.then(downloadAnswers);
   });
 
   // A run still open when the page goes (closed, reloaded, left) is ended as
-  // "stopped" and stored. Only pagehide: it fires in all those cases, and a
-  // beforeunload handler would keep the page out of the back/forward cache.
+  // "stopped"; its row goes to the store's synchronous journal at once, and
+  // into the database now or at the next start. Only pagehide: it fires in
+  // all those cases, and a beforeunload handler would keep the page out of
+  // the back/forward cache.
   function pageClosing() {
     try {
       if (window.Module && typeof window.Module._tamsel_page_closing === 'function') {

@@ -3,6 +3,10 @@
 // has its own cache (the version is made from the files' contents); a new
 // build's worker fetches its files afresh and removes the old cache when it
 // takes over.
+//
+// Afresh means past the browser's HTTP cache too: a server may let it keep
+// the old build's files for a year, and a new worker filling its cache from
+// there would mix the new build's files with the old one's.
 'use strict';
 
 var CACHE = 'tamsel_54-@VERSION@';
@@ -10,7 +14,9 @@ var FILES = @FILES@;
 
 self.addEventListener('install', function (event) {
   event.waitUntil(caches.open(CACHE).then(function (cache) {
-    return cache.addAll(FILES);
+    return cache.addAll(FILES.map(function (file) {
+      return new Request(file, { cache: 'reload' });
+    }));
   }).then(function () {
     return self.skipWaiting();
   }));

@@ -1,15 +1,30 @@
 // What the browser tests and the browser benchmark share: a static server on
-// 127.0.0.1 for a folder, and Debian's Chromium started headless.
+// 127.0.0.1 for a folder, Debian's Chromium started headless, and the record
+// of the game's payloads.
 'use strict';
 
 const { chromium } = require('playwright-core');
 const { spawn } = require('child_process');
 
+// A static server that lets the browser keep every file for a year, as a
+// careless web host may.
+const CACHING_SERVER = `
+import functools, http.server, sys
+class Handler(http.server.SimpleHTTPRequestHandler):
+    def end_headers(self):
+        self.send_header('Cache-Control', 'max-age=31536000')
+        super().end_headers()
+http.server.test(HandlerClass=functools.partial(Handler, directory=sys.argv[1]),
+                 bind='127.0.0.1', port=0)
+`;
+
 // Serves `dir` on a free port; gives the server process and its address.
-function startServer(dir) {
+// With `cacheForever`, every response may be cached for a year.
+function startServer(dir, { cacheForever = false } = {}) {
   return new Promise((resolve, reject) => {
-    const server = spawn('python3', ['-u', '-m', 'http.server', '--bind', '127.0.0.1',
-      '--directory', dir, '0'], { stdio: ['ignore', 'pipe', 'pipe'] });
+    const args = cacheForever ? ['-u', '-c', CACHING_SERVER, dir]
+      : ['-u', '-m', 'http.server', '--bind', '127.0.0.1', '--directory', dir, '0'];
+    const server = spawn('python3', args, { stdio: ['ignore', 'pipe', 'pipe'] });
     let out = '';
     server.stdout.on('data', (chunk) => {
       out += chunk;
@@ -33,4 +48,23 @@ function launchChromium(profile, options = {}) {
   });
 }
 
-module.exports = { startServer, launchChromium };
+// Records every payload the game hands the page, with its time (an init
+// script: it runs in the page before the page's own scripts).
+function recordPayloads() {
+  window.__payloads = [];
+  let ui;
+  Object.defineProperty(window, '__keltoGameUi', {
+    configurable: true,
+    get() { return ui; },
+    set(value) {
+      const setState = value.setState;
+      value.setState = function (text) {
+        window.__payloads.push({ text: String(text), at: performance.now() });
+        return setState.call(this, text);
+      };
+      ui = value;
+    },
+  });
+}
+
+module.exports = { startServer, launchChromium, recordPayloads };

@@ -2,7 +2,7 @@
 // receives and shows. Usage: node web_page.test.js <build/web folder> [shots folder]
 'use strict';
 
-const { startServer, launchChromium } = require('./harness');
+const { startServer, launchChromium, recordPayloads } = require('./harness');
 const assert = require('assert/strict');
 const fs = require('fs');
 const os = require('os');
@@ -36,24 +36,6 @@ async function poll(what, check, timeoutMs = 15000) {
 }
 
 
-// Records every payload the game hands the page, with its time.
-function recordPayloads() {
-  window.__payloads = [];
-  let ui;
-  Object.defineProperty(window, '__keltoGameUi', {
-    configurable: true,
-    get() { return ui; },
-    set(value) {
-      const setState = value.setState;
-      value.setState = function (text) {
-        window.__payloads.push({ text: String(text), at: performance.now() });
-        return setState.call(this, text);
-      };
-      ui = value;
-    },
-  });
-}
-
 class Session {
   constructor(page) {
     this.page = page;
@@ -85,7 +67,7 @@ class Session {
 
 // The stored session log as the page reads it; null when none is stored.
 function storedLog(page) {
-  return page.evaluate((file) => window.__keltoRecords.readLog(file), LOG_FILE);
+  return page.evaluate((file) => window.keltoRecordStorage.readLog(file), LOG_FILE);
 }
 
 const rect = (b) => [b.x, b.y, b.w, b.h];
@@ -172,6 +154,54 @@ async function endOneSession(page) {
 
 const dataRows = (text) => (text || '').split('\r\n').filter((l) => l && !l.startsWith('game,'));
 
+// Empties the store: the database (open tabs let go of it) and localStorage.
+function wipeStore(page) {
+  return page.evaluate(() => new Promise((resolve, reject) => {
+    Object.keys(localStorage).forEach((k) => localStorage.removeItem(k));
+    const r = indexedDB.deleteDatabase('tamsel_54');
+    r.onsuccess = resolve;
+    r.onerror = reject;
+  }));
+}
+
+const journalKeys = (page) => page.evaluate(() =>
+  Object.keys(localStorage).filter((k) => k.startsWith('tamsel_54:')));
+
+// The database refuses every record while localStorage's "test:refuse" is
+// "1"; with "2", the journal in localStorage refuses them too.
+function refusingStore() {
+  const put = IDBObjectStore.prototype.put;
+  IDBObjectStore.prototype.put = function (...args) {
+    if (localStorage.getItem('test:refuse')) throw new DOMException('full', 'QuotaExceededError');
+    return put.apply(this, args);
+  };
+  const setItem = Storage.prototype.setItem;
+  Storage.prototype.setItem = function (key, value) {
+    if (String(key).startsWith('tamsel_54:') && localStorage.getItem('test:refuse') === '2') {
+      throw new DOMException('full', 'QuotaExceededError');
+    }
+    return setItem.call(this, key, value);
+  };
+}
+const setRefusal = (page, mode) => page.evaluate((m) => {
+  if (m) localStorage.setItem('test:refuse', m); else localStorage.removeItem('test:refuse');
+}, mode);
+
+async function downloadedRows(page, selector) {
+  const [download] = await Promise.all([page.waitForEvent('download'), page.click(selector)]);
+  const file = fs.readFileSync(await download.path(), 'utf8');
+  assert.equal(file.charAt(0), '\ufeff');
+  return dataRows(file.slice(1));
+}
+
+// Whether the report shows the session that started at `startedAt`.
+async function reportShows(report, startedAt) {
+  await poll('the report', () => report.evaluate(() => window.__keltoReport !== undefined));
+  return report.evaluate((at) => window.__keltoReport.model.sessions.some((s) =>
+    s.startedAt === at), startedAt);
+}
+const startOf = (row) => row.split(',')[2];
+
 async function storeTests(context, url) {
   // Two tabs ending their sessions at the same moment, a hundred times: every
   // row is kept.
@@ -198,10 +228,11 @@ async function storeTests(context, url) {
   assert.equal((await storedLog(a)).split('\r\n').filter((l) => l.startsWith('game,')).length, 1);
   await b.close();
 
-  // A log kept whole by an earlier version, with a NUL inside a row: nothing
-  // after the NUL is lost when the next session ends.
+  // A log kept whole by the oldest version, with a NUL inside a row: moved
+  // into the database at the next start, nothing after the NUL lost when the
+  // next session ends.
+  await wipeStore(a);
   await a.evaluate((key) => {
-    Object.keys(localStorage).forEach((k) => localStorage.removeItem(k));
     localStorage.setItem(key, 'game,status,started_at,ended_at,duration_seconds,language,' +
       'levels_cleared,correct_actions,wrong_actions,hints_used,restarts,score\r\n' +
       'tamsel_54_time_based_prospective,stopped,2026-01-01T10:00:00,2026-01-01T10:05:00,300,ko,' +
@@ -215,11 +246,12 @@ async function storeTests(context, url) {
   const withNul = await storedLog(c);
   assert.ok(withNul.includes('2026-01-02T10:00:00'), 'the row after the NUL was lost');
   assert.equal(dataRows(withNul).length, 3);
+  await poll('the journal to empty', async () => (await journalKeys(c)).length === 0);
   await c.close();
 
   // Reading fails, writing works: the history stays, and the new row joins it.
   const failingRead = await openTab(context, url, () => {
-    Storage.prototype.getItem = function () { throw new Error('read refused'); };
+    IDBObjectStore.prototype.getAll = function () { throw new DOMException('no', 'UnknownError'); };
   });
   await endOneSession(failingRead);
   await failingRead.close();
@@ -227,27 +259,98 @@ async function storeTests(context, url) {
   const afterFailedRead = await storedLog(d);
   assert.ok(afterFailedRead.startsWith(withNul), 'a failed read replaced the history');
   assert.equal(dataRows(afterFailedRead).length, 4);
+
   await d.close();
 
-  // Full storage: the caregiver is told on the page, and the download still
-  // holds the row kept in memory.
-  const full = await openTab(context, url, () => {
-    Storage.prototype.setItem = function () {
-      throw new DOMException('full', 'QuotaExceededError');
-    };
+  // The row written as the page goes survives though the database never
+  // confirms it: it is in the journal, and the next start moves it.
+  const closing = await openTab(context, url, () => {
+    // Before the page's own pagehide listener, which writes the row.
+    window.addEventListener('pagehide', () => {
+      IDBObjectStore.prototype.put = function () { throw new DOMException('gone', 'AbortError'); };
+    });
   });
+  await closing.evaluate(() => document.getElementById('start-button').click());
+  await poll('a study screen', async () => (await lastPayload(closing)).hudVisible);
+  await closing.close();
+  const e = await openTab(context, url);
+  const afterClose = await storedLog(e);
+  assert.equal(dataRows(afterClose).length, 5, 'the row written at pagehide was lost');
+  assert.match(dataRows(afterClose)[4], /,stopped,/);
+  await poll('the journal to empty', async () => (await journalKeys(e)).length === 0);
+  await e.close();
+  console.log('stored log: two tabs x 100 rounds, whole-log key with NUL, failed read, ' +
+    'pagehide row passed');
+  await refusedStorage(context, url);
+  await unreadableStore(context, url);
+}
+
+// Storage refuses rows: the caregiver is told on the page and the download
+// holds them; they survive a reload and a visit to the report, and are stored
+// once, as soon as storage takes them again.
+async function refusedStorage(context, url) {
+  const full = await openTab(context, url, refusingStore);
+  await setRefusal(full, '1');
   await endOneSession(full);
   await poll('the warning', () => full.locator('#records-warning').isVisible());
-  const warningText = await full.locator('#records-warning').textContent();
-  assert.match(warningText, /저장하지 못했습니다/);
-  const [download] = await Promise.all([full.waitForEvent('download'),
-    full.click('#warning-download')]);
-  const file = fs.readFileSync(await download.path(), 'utf8');
-  assert.equal(file.charAt(0), '\ufeff');
-  assert.equal(dataRows(file.slice(1)).length, 5, 'the download lacks the row held in memory');
+  assert.match(await full.locator('#records-warning').textContent(), /저장하지 못했습니다/);
+  const held = await downloadedRows(full, '#warning-download');
+  assert.equal(held.length, 6, 'the download lacks the held row');
   await full.screenshot({ path: path.join(shotDir, '11_storage_full.png') });
+
+  await full.reload();
+  await poll('the warning after a reload', () => full.locator('#records-warning').isVisible());
+  assert.equal((await downloadedRows(full, '#download-button')).length, 6);
+  await full.click('#report-button');
+  await full.waitForURL(/report\.html$/);
+  assert.ok(await reportShows(full, startOf(held[5])), 'the report lacks the held row');
+  await full.goBack();
+  await poll('the warning after the report', () => full.locator('#records-warning').isVisible());
+
+  // Held in this page's memory only (the journal refuses too): the report
+  // opens beside the game, and shows the row the game page holds.
+  await setRefusal(full, '2');
+  await endOneSession(full);
+  const inMemory = dataRows(await full.evaluate((f) =>
+    window.keltoRecordStorage.held().logs[f], LOG_FILE));
+  assert.equal(inMemory.length, 2);
+  const [report] = await Promise.all([context.waitForEvent('page'), full.click('#report-button')]);
+  assert.ok(await reportShows(report, startOf(inMemory[1])),
+    'the report lacks the row held in memory');
+  await report.close();
+  assert.equal(full.url().endsWith('report.html'), false, 'the game page was left');
+
+  // Storage takes rows again: everything held goes in, once.
+  await setRefusal(full, null);
+  await endOneSession(full);
+  await poll('the warning to go', async () => !(await full.locator('#records-warning').isVisible()));
+  await poll('the journal to empty', async () => (await journalKeys(full)).length === 0);
+  // Every row once: two sessions ended within a second may read alike, so
+  // the count says it.
+  assert.equal(dataRows(await storedLog(full)).length, 8);
   await full.close();
-  console.log('stored log: two tabs x 100 rounds, NUL, failed read, full storage passed');
+  console.log('stored log: refused storage (journal, memory only, taken again) passed');
+}
+
+// A store that cannot be opened: the downloads and the report say so, never
+// that there are no records yet.
+async function unreadableStore(context, url) {
+  const locked = await openTab(context, url, () => {
+    IDBFactory.prototype.open = function () { throw new DOMException('denied', 'SecurityError'); };
+  });
+  for (const button of ['#download-button', '#trials-download-button']) {
+    await locked.click(button);
+    const status = await poll('the status', async () =>
+      (await locked.locator('#menu-status').textContent()) || null);
+    assert.match(status, /읽지 못했습니다/, button);
+    await locked.evaluate(() => { document.getElementById('menu-status').textContent = ''; });
+  }
+  await locked.click('#report-button');
+  await locked.waitForURL(/report\.html$/);
+  await poll('the report', () => locked.evaluate(() => window.__keltoReport !== undefined));
+  assert.equal(await locked.evaluate(() => window.__keltoReport.storeUnreadable), true);
+  await locked.close();
+  console.log('stored log: unreadable store passed');
 }
 
 // ---- Keyboard, screen readers, small screens, offline ---------------------------
