@@ -349,6 +349,9 @@ async function unreadableStore(context, url) {
   await locked.waitForURL(/report\.html$/);
   await poll('the report', () => locked.evaluate(() => window.__keltoReport !== undefined));
   assert.equal(await locked.evaluate(() => window.__keltoReport.storeUnreadable), true);
+  const body = await locked.locator('body').innerText();
+  assert.match(body, /저장된 기록을 읽지 못했습니다/);
+  assert.doesNotMatch(body, /아직 기록이 없습니다/);
   await locked.close();
   console.log('stored log: unreadable store passed');
 }
