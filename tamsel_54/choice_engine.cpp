@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "../keyboard_nav.h"
-#include "window_fit.h"
 
 namespace {
 
@@ -44,9 +43,9 @@ ChoiceGame::ChoiceGame(GameOptions options, GameSettings settings)
                 trial_log_file_name(std::string(settings.session_name)), trial_log_columns()),
       web_(options.web),
       settings_(settings),
-      log_clock_(options.clock.value_or(SessionClock::system())),
       canvas_metrics_(options.canvas_metrics),
-      rescue_(options.rescue) {
+      records_(session_logger, trial_log, options.clock.value_or(SessionClock::system()),
+               options.rescue) {
     setup_sdl_environment();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         throw StartupError(std::string("no display could be opened: ") + SDL_GetError());
@@ -110,7 +109,7 @@ bool ChoiceGame::step_frame() {
     const bool keep_running = handle_events();
     update();
     draw();
-    if (rescue_ != nullptr) rescue_->publish(session_logger, trial_log);
+    records_.publish();
     return keep_running;
 }
 
@@ -138,64 +137,11 @@ bool ChoiceGame::handle_events() {
          handled < MAX_EVENTS_PER_FRAME &&
          SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
          ++handled) {
-        if (const std::optional<Intent> intent = _translate(event)) {
+        if (const std::optional<Intent> intent = translate_event(event, _event_context())) {
             if (!_handle_intent(*intent)) return false;
         }
     }
     return true;
-}
-
-// Only translates: what an event means, never what it does in a state.
-std::optional<Intent> ChoiceGame::_translate(const SDL_Event& event) const {
-    switch (event.type) {
-        case SDL_QUIT:
-            return Intent{Intent::Quit};
-        case SDL_KEYDOWN: {
-            // A held key repeats; only its first press counts.
-            if (event.key.repeat != 0) return std::nullopt;
-            const SDL_Keycode key = event.key.keysym.sym;
-            const bool alt = (event.key.keysym.mod & KMOD_ALT) != 0;
-            if (!web_ && (key == SDLK_F11 || (key == SDLK_RETURN && alt))) {
-                return Intent{Intent::ToggleFullscreen};
-            }
-            if (key == SDLK_SPACE || key == SDLK_RETURN) return Intent{Intent::Confirm};
-            if (key == SDLK_ESCAPE) return Intent{Intent::Back};
-            if (key == SDLK_i) return Intent{Intent::OpenGuide};
-            if (key == SDLK_LEFT || key == SDLK_RIGHT || key == SDLK_UP || key == SDLK_DOWN) {
-                return Intent{Intent::MoveFocus, std::nullopt, key};
-            }
-            return std::nullopt;
-        }
-        case SDL_MOUSEBUTTONDOWN:
-            // A touch screen sends each tap twice: as a finger and as a
-            // made-up mouse click. The finger is the press; counting the
-            // click too would skip the study screen on the first tap.
-            if (event.button.button != SDL_BUTTON_LEFT || event.button.which == SDL_TOUCH_MOUSEID) {
-                return std::nullopt;
-            }
-            [[fallthrough]];
-        case SDL_FINGERDOWN:
-            if (const auto at = _pointer_position(event)) {
-                const InputDevice device =
-                    event.type == SDL_FINGERDOWN ? InputDevice::Touch : InputDevice::Mouse;
-                return Intent{Intent::Confirm, at, 0, 0, device};
-            }
-            return std::nullopt;
-        case SDL_MOUSEWHEEL:
-            return Intent{Intent::Scroll, std::nullopt, 0, event.wheel.y};
-        case SDL_WINDOWEVENT:
-            if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
-                event.window.event == SDL_WINDOWEVENT_SHOWN ||
-                event.window.event == SDL_WINDOWEVENT_RESTORED) {
-                return Intent{Intent::WindowShown};
-            }
-            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                return Intent{Intent::WindowResized};
-            }
-            return std::nullopt;
-        default:
-            return std::nullopt;
-    }
 }
 
 bool ChoiceGame::_handle_intent(const Intent& intent) {
@@ -281,6 +227,7 @@ void ChoiceGame::start_level(int level_index) {
 void ChoiceGame::_advance_study() {
     ++study_index;
     if (level_study_active()) study_guard_frames = STUDY_GUARD_FRAMES;
+    _note_question_shown();
 }
 
 void ChoiceGame::_prepare_trial() {
@@ -288,13 +235,12 @@ void ChoiceGame::_prepare_trial() {
     _layout(trial != nullptr ? static_cast<int>(trial->options.size()) : 0);
     keyboard_focus_index = 0;
     state = GAME_STATES::PLAYING;
-    question_shown_at_.reset();
+    records_.question_hidden();
+    _note_question_shown();
 }
 
 void ChoiceGame::_note_question_shown() {
-    if (state == GAME_STATES::PLAYING && !level_study_active() && !question_shown_at_) {
-        question_shown_at_ = log_clock_.steady();
-    }
+    if (state == GAME_STATES::PLAYING && !level_study_active()) records_.question_shown();
 }
 
 void ChoiceGame::_set_feedback(std::string_view message_key, Color color) {
@@ -307,16 +253,12 @@ void ChoiceGame::_handle_choice(int option_index, InputDevice device) {
     if (state != GAME_STATES::PLAYING || level_study_active()) return;
     if (option_index < 0 || option_index >= static_cast<int>(option_rects.size())) return;
     const bool right = level_manager.check_answer(option_index);
-    ++total_trials;
-    if (right) ++total_score;
-    // The answer's row and the session's counts change together.
-    _change_logs([&] {
-        if (const Trial* trial = level_manager.get_current_trial()) {
-            _record_trial(*trial, option_index, right, device);
-        }
-        session_logger.increment(right ? "correct_actions" : "wrong_actions");
-        session_logger.set_metric("score", total_score);
-    });
+    std::optional<TrialAnswer> row;
+    if (const Trial* trial = level_manager.get_current_trial()) {
+        row = _trial_answer(*trial, option_index, right, device);
+    }
+    records_.answer(right, std::move(row));
+    _sync_records();
     if (right) {
         _set_feedback("correct", COLORS::SUCCESS);
     } else {
@@ -325,8 +267,8 @@ void ChoiceGame::_handle_choice(int option_index, InputDevice device) {
     state = GAME_STATES::FEEDBACK;
 }
 
-void ChoiceGame::_record_trial(const Trial& trial, int option_index, bool right,
-                               InputDevice device) {
+TrialAnswer ChoiceGame::_trial_answer(const Trial& trial, int option_index, bool right,
+                                      InputDevice device) const {
     TrialAnswer answer;
     answer.level = level_manager.current_level + 1;
     answer.question = level_manager.current_trial_index + 1;
@@ -338,17 +280,8 @@ void ChoiceGame::_record_trial(const Trial& trial, int option_index, bool right,
     answer.expected = trial.is_reminder ? std::string(REMINDER_OPTION) : trial.answer;
     answer.chosen = trial.options.at(static_cast<size_t>(option_index));
     answer.correct = right;
-    if (question_shown_at_) {
-        answer.response_ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                                 log_clock_.steady() - *question_shown_at_)
-                                 .count();
-    }
     answer.input = device;
-    const auto& started = session_logger.started_at();
-    const std::string session_stamp = started ? format_local_timestamp(*started) : "";
-    // A row the disk refuses waits in memory and goes out with the next one.
-    trial_log.append(trial_row(session_stamp, format_local_timestamp(log_clock_.wall()), answer,
-                               REMINDER_OPTION));
+    return answer;
 }
 
 void ChoiceGame::_advance_after_feedback() {
@@ -359,7 +292,7 @@ void ChoiceGame::_advance_after_feedback() {
     const LevelInfo info = level_manager.get_level_info();
     summary_lines = {"이번 단계 점수 " + std::to_string(info.score) + " / " +
                      std::to_string(info.total_questions)};
-    session_logger.increment("levels_cleared");
+    records_.level_cleared();
     if (level_manager.is_last_level()) {
         state = GAME_STATES::GAME_COMPLETE;
         _finish_session("completed");
@@ -369,13 +302,17 @@ void ChoiceGame::_advance_after_feedback() {
 }
 
 void ChoiceGame::_start_new_game() {
-    total_score = 0;
-    total_trials = 0;
+    _reset_totals();
     // The last run's toast may still be counting down (Escape during
     // feedback); it does not belong on the new game's study screen.
     feedback_timer = 0;
     feedback_text.clear();
     start_level(0);
+}
+
+void ChoiceGame::_reset_totals() {
+    records_.reset_totals();
+    _sync_records();
 }
 
 void ChoiceGame::_go_next_level() {
@@ -420,12 +357,22 @@ void ChoiceGame::_confirm(std::optional<Point> at, InputDevice device) {
 }
 
 std::optional<Point> ChoiceGame::_pointer_position(const SDL_Event& event) const {
+    return press_position(event, _event_context().presses);
+}
+
+EventContext ChoiceGame::_event_context() const {
+    EventContext context;
+    context.fullscreen_keys = !web_;
+    context.presses.canvas = canvas_metrics_;
     // The browser's canvas is the frame itself; a desktop window may show
     // the frame scaled, with margins that hit nothing.
-    if (web_ || screen == window_surface_) return get_touch_pos(event, screen, canvas_metrics_);
-    const auto at = get_touch_pos(event, window_surface_, canvas_metrics_);
-    if (!at) return std::nullopt;
-    return window_to_frame(*at, present_target_, SCREEN_WIDTH, SCREEN_HEIGHT);
+    if (web_ || screen == window_surface_) {
+        context.presses.surface = screen;
+    } else {
+        context.presses.surface = window_surface_;
+        context.presses.scaled_target = present_target_;
+    }
+    return context;
 }
 
 void ChoiceGame::_toggle_fullscreen() {
@@ -477,26 +424,20 @@ void ChoiceGame::_layout(int option_count) {
 
 // ---- Session log ------------------------------------------------------------
 
-// A log that cannot be written never stops the game: the logger keeps such a
-// row in memory and writes it at the next session point that can.
 void ChoiceGame::_ensure_session_started() {
     if (session_active) return;
-    _change_logs([&] { session_logger.start(language_manager.get_current_language()); });
-    session_active = true;
+    records_.start_session(language_manager.get_current_language());
+    _sync_records();
 }
 
 void ChoiceGame::_finish_session(const std::string& status) {
     if (!session_active) return;
-    _change_logs([&] { session_logger.finish(status); });
-    session_active = false;
+    records_.finish_session(status);
+    _sync_records();
 }
 
-// Each change is published at once: a program ended from inside the next SDL
-// call (a lost display) is rescued with the answers it has logged.
-void ChoiceGame::_change_logs(const std::function<void()>& change) {
-    if (rescue_ != nullptr) {
-        rescue_->change(session_logger, trial_log, change);
-    } else {
-        change();
-    }
+void ChoiceGame::_sync_records() {
+    total_score = records_.score();
+    total_trials = records_.trials();
+    session_active = records_.session_open();
 }

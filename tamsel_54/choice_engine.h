@@ -14,10 +14,12 @@
 
 #include "../shared_session_logger.h"
 #include "constants.h"
+#include "event_translation.h"
 #include "frame_commands.h"
 #include "language.h"
 #include "levels.h"
 #include "platform_utils.h"
+#include "session_records.h"
 #include "session_rescue.h"
 #include "trial_log.h"
 #include "ui.h"
@@ -72,28 +74,6 @@ class FrameClock {
 // laid out from it.
 Rect question_board();
 
-// What an input means, whatever device it came from. The event switch only
-// translates into these; each has one handler that keys, presses and the
-// page's actions share.
-struct Intent {
-    enum Kind {
-        Quit,
-        Confirm,  // Space, Return, a press or a tap (with where it landed)
-        Back,     // Escape
-        OpenGuide,
-        MoveFocus,  // an arrow key
-        Scroll,     // the wheel
-        ToggleFullscreen,
-        WindowShown,
-        WindowResized,
-    };
-    Kind kind = Quit;
-    std::optional<Point> at = std::nullopt;
-    SDL_Keycode key = 0;
-    long long amount = 0;
-    InputDevice device = InputDevice::Key;
-};
-
 // Thrown when the game cannot be set up (no display, no window).
 struct StartupError : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -132,14 +112,16 @@ class ChoiceGame {
     void _prepare_trial();
     void _set_feedback(std::string_view message_key, Color color);
     void _handle_choice(int option_index, InputDevice device = InputDevice::Key);
-    // Appends the answer's row to the per-answer log.
-    void _record_trial(const Trial& trial, int option_index, bool right, InputDevice device);
+    // The answer's row for the per-answer log, as far as the flow knows it.
+    TrialAnswer _trial_answer(const Trial& trial, int option_index, bool right,
+                              InputDevice device) const;
     void _advance_after_feedback();
     void _start_new_game();
+    // `total_score` and `total_trials` to 0, with the records behind them.
+    void _reset_totals();
     void _go_next_level();
     void _pointer_pressed(Point pointer_pos, InputDevice device = InputDevice::Mouse);
-    // The input edge: an event's meaning, and what each meaning does.
-    std::optional<Intent> _translate(const SDL_Event& event) const;
+    // What each intent does (event_translation.h gives an event's meaning).
     bool _handle_intent(const Intent& intent);
     void _confirm(std::optional<Point> at, InputDevice device = InputDevice::Key);
     void _confirm_key();
@@ -181,6 +163,9 @@ class ChoiceGame {
     void _show_frame_scaled();
     // A press's position on the logical frame; none in the window's margins.
     std::optional<Point> _pointer_position(const SDL_Event& event) const;
+    // What event translation needs of the window: how presses map onto the
+    // frame, and whether the full-screen keys are the window's.
+    EventContext _event_context() const;
     // F11 and Alt+Return: desktop full screen and back.
     void _toggle_fullscreen();
     // The window's own surface: the frame itself at the logical size, else
@@ -235,18 +220,18 @@ class ChoiceGame {
     long long presented_frames = 0;
 
   private:
-    // The first frame that shows a question starts its response time.
+    // The flow has put a question on screen (it is in the next frame drawn):
+    // its response time starts.
     void _note_question_shown();
-    // Runs a change to the session log or the per-answer log, through the
-    // rescue when there is one.
-    void _change_logs(const std::function<void()>& change);
+    // The one place where the totals and the session flag follow the records.
+    void _sync_records();
 
     bool web_;
     GameSettings settings_;
-    SessionClock log_clock_;
-    std::optional<std::chrono::steady_clock::time_point> question_shown_at_;
     const CanvasMetricsSource* canvas_metrics_;
-    SessionRescue* rescue_;
+    // The counts, the answer rows and the rescue hand-off behind
+    // `total_score`, `total_trials`, `session_active` and both logs.
+    SessionRecords records_;
     SDL_Window* window_ = nullptr;
     SDL_Surface* window_surface_ = nullptr;
     struct SurfaceFree {

@@ -34,7 +34,6 @@ void ChoiceGame::default_draw() {
         _reset_web_content_blocks();
         return;
     }
-    _note_question_shown();
     if (web_) {
         // The overlay has asked whether the frame is kept before it captures,
         // which described it; without an overlay it is described here.

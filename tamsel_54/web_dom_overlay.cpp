@@ -147,8 +147,7 @@ StatePayload _build_payload(const ChoiceGame& game) {
 // ---- Page actions ------------------------------------------------------------
 
 void _reset_start_fields(ChoiceGame& game) {
-    game.total_score = 0;
-    game.total_trials = 0;
+    game._reset_totals();
     game.license_scroll_offset = 0;
     game.summary_lines.clear();
     game.feedback_text.clear();

@@ -195,6 +195,32 @@ TEST_F(TrialLogTest, EveryAnswerOfAScriptedLevelIsOneRowWithEveryColumn) {
     }
 }
 
+// The flow starts the answer clock when it puts a question up, so a game
+// that is never drawn still measures each answer from its question.
+TEST_F(TrialLogTest, TheAnswerClockStartsWithTheQuestionWithoutAnyDraw) {
+    // Frames run with a draw step that does nothing.
+    game->draw = [] {};
+    reach_level_with_two_promises();
+    const std::vector<int> think_ms = {900, 1300};
+    for (const int ms : think_ms) {
+        ASSERT_EQ(game->state, GAME_STATES::PLAYING);
+        clock.advance(milliseconds(ms));
+        push_key(SDLK_RETURN);
+        game->step_frame();
+        ASSERT_EQ(game->state, GAME_STATES::FEEDBACK);
+        run_until_not_feedback(*game);
+    }
+    game.reset();
+
+    const auto rows = csv_rows(read_file(trials_csv()));
+    ASSERT_EQ(rows.size(), think_ms.size() + 1);
+    const size_t response = 11;
+    ASSERT_EQ(rows[0][response], "response_ms");
+    for (size_t i = 0; i < think_ms.size(); ++i) {
+        EXPECT_EQ(rows[i + 1][response], std::to_string(think_ms[i])) << "answer " << i + 1;
+    }
+}
+
 // The same guarantees as the session log: a row the disk refuses waits in
 // memory, goes out with the next one in order, and is named at exit when it
 // never could be written.

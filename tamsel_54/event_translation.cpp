@@ -1,0 +1,61 @@
+#include "event_translation.h"
+
+#include "window_fit.h"
+
+std::optional<Point> press_position(const SDL_Event& event, const PressMapping& mapping) {
+    const auto at = get_touch_pos(event, mapping.surface, mapping.canvas);
+    if (!at || !mapping.scaled_target) return at;
+    return window_to_frame(*at, *mapping.scaled_target, SCREEN_WIDTH, SCREEN_HEIGHT);
+}
+
+std::optional<Intent> translate_event(const SDL_Event& event, const EventContext& context) {
+    switch (event.type) {
+        case SDL_QUIT:
+            return Intent{Intent::Quit};
+        case SDL_KEYDOWN: {
+            // A held key repeats; only its first press counts.
+            if (event.key.repeat != 0) return std::nullopt;
+            const SDL_Keycode key = event.key.keysym.sym;
+            const bool alt = (event.key.keysym.mod & KMOD_ALT) != 0;
+            if (context.fullscreen_keys && (key == SDLK_F11 || (key == SDLK_RETURN && alt))) {
+                return Intent{Intent::ToggleFullscreen};
+            }
+            if (key == SDLK_SPACE || key == SDLK_RETURN) return Intent{Intent::Confirm};
+            if (key == SDLK_ESCAPE) return Intent{Intent::Back};
+            if (key == SDLK_i) return Intent{Intent::OpenGuide};
+            if (key == SDLK_LEFT || key == SDLK_RIGHT || key == SDLK_UP || key == SDLK_DOWN) {
+                return Intent{Intent::MoveFocus, std::nullopt, key};
+            }
+            return std::nullopt;
+        }
+        case SDL_MOUSEBUTTONDOWN:
+            // A touch screen sends each tap twice: as a finger and as a
+            // made-up mouse click. The finger is the press; counting the
+            // click too would skip the study screen on the first tap.
+            if (event.button.button != SDL_BUTTON_LEFT || event.button.which == SDL_TOUCH_MOUSEID) {
+                return std::nullopt;
+            }
+            [[fallthrough]];
+        case SDL_FINGERDOWN:
+            if (const auto at = press_position(event, context.presses)) {
+                const InputDevice device =
+                    event.type == SDL_FINGERDOWN ? InputDevice::Touch : InputDevice::Mouse;
+                return Intent{Intent::Confirm, at, 0, 0, device};
+            }
+            return std::nullopt;
+        case SDL_MOUSEWHEEL:
+            return Intent{Intent::Scroll, std::nullopt, 0, event.wheel.y};
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                event.window.event == SDL_WINDOWEVENT_SHOWN ||
+                event.window.event == SDL_WINDOWEVENT_RESTORED) {
+                return Intent{Intent::WindowShown};
+            }
+            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                return Intent{Intent::WindowResized};
+            }
+            return std::nullopt;
+        default:
+            return std::nullopt;
+    }
+}

@@ -1,0 +1,58 @@
+// SDL events as intents: what an event means, whatever device it came from,
+// and never what it does in a state. The game's handlers see only intents.
+#pragma once
+
+#include <SDL.h>
+
+#include <optional>
+
+#include "constants.h"
+#include "platform_utils.h"
+#include "trial_log.h"
+
+// What an input means. Each kind has one handler that keys, presses and the
+// page's actions share; the device a press came from travels with it.
+struct Intent {
+    enum Kind {
+        Quit,
+        Confirm,  // Space, Return, a press or a tap (with where it landed)
+        Back,     // Escape
+        OpenGuide,
+        MoveFocus,  // an arrow key
+        Scroll,     // the wheel
+        ToggleFullscreen,
+        WindowShown,
+        WindowResized,
+    };
+    Kind kind = Quit;
+    std::optional<Point> at = std::nullopt;
+    SDL_Keycode key = 0;
+    long long amount = 0;
+    InputDevice device = InputDevice::Key;
+};
+
+// How a press's window position reaches the logical frame.
+struct PressMapping {
+    // The surface the press is read against: the frame itself, or the
+    // window's own surface when the frame is shown scaled on it.
+    const SDL_Surface* surface = nullptr;
+    // The page's canvas metrics in the browser; null on the desktop.
+    const CanvasMetricsSource* canvas = nullptr;
+    // Where the scaled frame sits in the window; none when `surface` is the
+    // frame itself.
+    std::optional<Rect> scaled_target = std::nullopt;
+};
+
+// What translation needs to know of the window an event came from.
+struct EventContext {
+    PressMapping presses;
+    // F11 and Alt+Return switch a desktop window to full screen; the
+    // browser's page keeps those keys for itself.
+    bool fullscreen_keys = true;
+};
+
+// A press's position on the logical frame; none in a scaled window's margins.
+std::optional<Point> press_position(const SDL_Event& event, const PressMapping& mapping);
+
+// The event's meaning, or none for an event the game ignores.
+std::optional<Intent> translate_event(const SDL_Event& event, const EventContext& context);

@@ -1,0 +1,69 @@
+#include "session_records.h"
+
+#include "levels.h"
+
+SessionRecords::SessionRecords(SessionLogger& logger, CsvLogFile& answers, SessionClock clock,
+                               SessionRescue* rescue)
+    : logger_(logger), answers_(answers), clock_(std::move(clock)), rescue_(rescue) {}
+
+// A log that cannot be written never stops the game: the logger keeps such a
+// row in memory and writes it at the next session point that can.
+void SessionRecords::start_session(const std::string& language) {
+    if (logger_.active()) return;
+    change([&] { logger_.start(language); });
+}
+
+void SessionRecords::finish_session(const std::string& status) {
+    if (!logger_.active()) return;
+    change([&] { logger_.finish(status); });
+}
+
+void SessionRecords::reset_totals() {
+    score_ = 0;
+    trials_ = 0;
+}
+
+void SessionRecords::question_shown() {
+    if (!question_shown_at_) question_shown_at_ = clock_.steady();
+}
+
+void SessionRecords::answer(bool right, std::optional<TrialAnswer> row) {
+    ++trials_;
+    if (right) ++score_;
+    // The answer's row and the session's counts change together.
+    change([&] {
+        if (row) {
+            if (question_shown_at_) {
+                row->response_ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                       clock_.steady() - *question_shown_at_)
+                                       .count();
+            }
+            const auto& started = logger_.started_at();
+            const std::string session_stamp = started ? format_local_timestamp(*started) : "";
+            // A row the disk refuses waits in memory and goes out with the
+            // next one.
+            answers_.append(trial_row(session_stamp, format_local_timestamp(clock_.wall()), *row,
+                                      REMINDER_OPTION));
+        }
+        logger_.increment(right ? "correct_actions" : "wrong_actions");
+        logger_.set_metric("score", score_);
+    });
+}
+
+void SessionRecords::level_cleared() {
+    logger_.increment("levels_cleared");
+}
+
+void SessionRecords::publish() {
+    if (rescue_ != nullptr) rescue_->publish(logger_, answers_);
+}
+
+// Each change is published at once: a program ended from inside the next SDL
+// call (a lost display) is rescued with the answers it has logged.
+void SessionRecords::change(const std::function<void()>& change) {
+    if (rescue_ != nullptr) {
+        rescue_->change(logger_, answers_, change);
+    } else {
+        change();
+    }
+}

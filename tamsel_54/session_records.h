@@ -1,0 +1,58 @@
+// The session's records: the running totals, one row per answer with its
+// response time, and the hand-off of both logs to the rescue. The game flow
+// says what happened; this keeps the counts, the session log's counters and
+// the answer rows in step, so that each is counted in one place.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "../shared_session_logger.h"
+#include "session_rescue.h"
+#include "trial_log.h"
+
+class SessionRecords {
+  public:
+    // Both logs belong to the game (they keep its names); `rescue` is null in
+    // tests and in the browser.
+    SessionRecords(SessionLogger& logger, CsvLogFile& answers, SessionClock clock,
+                   SessionRescue* rescue);
+
+    // Opens a session unless one is open; closes the open one.
+    void start_session(const std::string& language);
+    void finish_session(const std::string& status);
+    bool session_open() const { return logger_.active(); }
+
+    // A new game: the running totals start again.
+    void reset_totals();
+    int score() const { return score_; }
+    int trials() const { return trials_; }
+
+    // A question is on screen from now on; its answer's response time counts
+    // from the first such call. `question_hidden` forgets it, for the next.
+    void question_shown();
+    void question_hidden() { question_shown_at_.reset(); }
+
+    // An answer: the totals, the session log's counters and, when given,
+    // the answer's row (stamped here with the session, the time and the
+    // response time) change together.
+    void answer(bool right, std::optional<TrialAnswer> row);
+    void level_cleared();
+
+    // The loop's view of both logs, for the endings it cannot run itself.
+    void publish();
+
+  private:
+    // Runs a change to the logs, through the rescue when there is one.
+    void change(const std::function<void()>& change);
+
+    SessionLogger& logger_;
+    CsvLogFile& answers_;
+    SessionClock clock_;
+    SessionRescue* rescue_;
+    int score_ = 0;
+    int trials_ = 0;
+    std::optional<std::chrono::steady_clock::time_point> question_shown_at_;
+};
