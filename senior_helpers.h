@@ -23,8 +23,11 @@ void draw_panel(SDL_Surface* screen, const Rect& rect, Color fill_color, Color b
 void draw_button(SDL_Surface* screen, const Rect& rect, const std::string& label, TTF_Font* font,
                  Color fill_color, Color border_color, Color text_color);
 std::vector<std::string> wrap_text(std::string_view text, TTF_Font* font, int max_width);
+// Where each line of a wrapped block stands: centred on the rectangle, or
+// starting at its left edge.
+enum class TextAlign { Center, Left };
 void draw_wrapped_text(SDL_Surface* screen, std::string_view text, TTF_Font* font, Color color,
-                       const Rect& rect, int line_gap = 8, std::string_view align = "center");
+                       const Rect& rect, int line_gap = 8, TextAlign align = TextAlign::Center);
 std::vector<Rect> get_grid_rects(const Rect& area_rect, int count, int columns,
                                  std::optional<int> item_height = std::nullopt, int gap = 16);
 

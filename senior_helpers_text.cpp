@@ -66,7 +66,7 @@ std::vector<std::string> wrap_text(std::string_view text, TTF_Font* font, int ma
 }
 
 void draw_wrapped_text(SDL_Surface* screen, std::string_view text, TTF_Font* font, Color color,
-                       const Rect& rect, int line_gap, std::string_view align) {
+                       const Rect& rect, int line_gap, TextAlign align) {
     if (screen == nullptr || font == nullptr) return;
     const std::vector<std::string>& lines = wrapped_lines(text, font, rect.width);
     const int pitch = TTF_FontLineSkip(font) + line_gap;
@@ -75,7 +75,8 @@ void draw_wrapped_text(SDL_Surface* screen, std::string_view text, TTF_Font* fon
     int y = rect.y + std::max(0, Rect::floor_half(rect.height - block_height));
     for (const std::string& line : lines) {
         if (const TextImage image = text_image(font, line, color)) {
-            const int x = align == "left" ? rect.x : rect.centerx() - Rect::floor_half(image->w);
+            const int x =
+                align == TextAlign::Left ? rect.x : rect.centerx() - Rect::floor_half(image->w);
             blit_text(screen, image.get(), {x, y});
         }
         y += pitch;

@@ -243,7 +243,7 @@ class ChoiceGame {
     bool shut_down_ = false;
     bool force_repaint_ = true;
     // The face a text command is set in.
-    TTF_Font* _font_for(const DrawCommand& command);
+    TTF_Font* _font_for(const TextStyle& style);
     // The commands of the frame on display, and of the frame being drawn
     // (kept to reuse its storage).
     FrameCommands shown_commands_;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <utility>
+#include <variant>
 
 #include "../keyboard_nav.h"
 #include "../render_cache.h"
@@ -47,13 +48,13 @@ void ChoiceGame::default_draw() {
     end_render_cache_frame();
 }
 
-TTF_Font* ChoiceGame::_font_for(const DrawCommand& command) {
-    switch (command.font) {
+TTF_Font* ChoiceGame::_font_for(const TextStyle& style) {
+    switch (style.font) {
         case TextFont::Small:
             return ui_renderer->font_small.get();
         case TextFont::StudyLine:
             // The page sets the study lines itself.
-            return web_ ? nullptr : study_line_font(command.font_size);
+            return web_ ? nullptr : study_line_font(style.size);
         case TextFont::Medium:
             break;
     }
@@ -64,52 +65,40 @@ TTF_Font* ChoiceGame::_font_for(const DrawCommand& command) {
 // the browser the shapes are painted and the texts become content blocks
 // that the page draws over the canvas.
 void ChoiceGame::_paint(const FrameCommands& commands) {
-    for (const DrawCommand& c : commands) {
-        switch (c.kind) {
-            case DrawCommand::Clear:
-                SDL_FillRect(screen, nullptr, map_color(screen, c.color));
-                ui_renderer->plain_background = c.color;
-                break;
-            case DrawCommand::Panel:
-                draw_panel(screen, c.rect, c.color, c.border, c.radius, c.border_width);
-                break;
-            case DrawCommand::Button:
-                draw_button(screen, c.rect, web_ ? std::string() : c.text, _font_for(c), c.color,
-                            c.border, c.text_color);
-                _add_web_content_block(c.rect, c.text, c.font_size, c.font_weight, c.text_color,
-                                       c.padding_x, c.padding_y, c.line_height);
-                break;
-            case DrawCommand::Text:
-                if (web_) {
-                    _add_web_content_block(c.rect, c.text, c.font_size, c.font_weight, c.text_color,
-                                           c.padding_x, c.padding_y, c.line_height);
-                } else {
-                    _draw_center_text(c.rect, c.text, _font_for(c), c.font_size, c.font_weight);
-                }
-                break;
-            case DrawCommand::FocusRing:
-                draw_rect_focus(screen, c.rect, c.color);
-                break;
-            case DrawCommand::Menu:
-                ui_renderer->draw_menu();
-                break;
-            case DrawCommand::TopBar:
-                ui_renderer->draw_top_bar(c.lines, c.text, c.right_lines);
-                break;
-            case DrawCommand::Toast:
-                ui_renderer->draw_feedback(c.text, c.color);
-                break;
-            case DrawCommand::LevelComplete:
-                ui_renderer->draw_level_complete(c.lines, false);
-                break;
-            case DrawCommand::GameComplete:
-                ui_renderer->draw_game_complete(c.lines);
-                break;
-            case DrawCommand::Guide:
-                ui_renderer->draw_license(c.amount);
-                break;
-        }
-    }
+    const auto add_block = [this](const Rect& rect, const std::string& text,
+                                  const TextStyle& style) {
+        _add_web_content_block(rect, text, style.size, style.weight, style.color, style.padding_x,
+                               style.padding_y, style.line_height);
+    };
+    const Overloaded paint_one{
+        [&](const cmd::Clear& c) {
+            SDL_FillRect(screen, nullptr, map_color(screen, c.color));
+            ui_renderer->plain_background = c.color;
+        },
+        [&](const cmd::Panel& c) {
+            draw_panel(screen, c.rect, c.fill, c.border, c.radius, c.border_width);
+        },
+        [&](const cmd::Button& c) {
+            draw_button(screen, c.rect, web_ ? std::string() : c.label, _font_for(c.style), c.fill,
+                        c.border, c.style.color);
+            add_block(c.rect, c.label, c.style);
+        },
+        [&](const cmd::Text& c) {
+            if (web_) {
+                add_block(c.rect, c.text, c.style);
+            } else {
+                _draw_center_text(c.rect, c.text, _font_for(c.style), c.style.size, c.style.weight);
+            }
+        },
+        [&](const cmd::FocusRing& c) { draw_rect_focus(screen, c.rect, c.color); },
+        [&](const cmd::Menu&) { ui_renderer->draw_menu(); },
+        [&](const cmd::TopBar& c) { ui_renderer->draw_top_bar(c.left, c.centre, c.right); },
+        [&](const cmd::Toast& c) { ui_renderer->draw_feedback(c.text, c.color); },
+        [&](const cmd::LevelComplete& c) { ui_renderer->draw_level_complete(c.lines, false); },
+        [&](const cmd::GameComplete& c) { ui_renderer->draw_game_complete(c.lines); },
+        [&](const cmd::Guide& c) { ui_renderer->draw_license(c.offset); },
+    };
+    for (const DrawCommand& command : commands) std::visit(paint_one, command);
     ui_renderer->plain_background.reset();
 }
 

@@ -7,94 +7,60 @@
 
 namespace {
 
-DrawCommand screen_op(DrawCommand::Kind kind) {
-    DrawCommand command;
-    command.kind = kind;
-    return command;
-}
-
-DrawCommand panel(const Rect& rect) {
-    DrawCommand command = screen_op(DrawCommand::Panel);
-    command.rect = rect;
-    command.color = COLORS::WHITE;
-    command.border = COLORS::PANEL_BORDER;
-    command.radius = 24;
-    command.border_width = 2;
-    return command;
+cmd::Panel panel(const Rect& rect) {
+    return cmd::Panel{.rect = rect,
+                      .fill = COLORS::WHITE,
+                      .border = COLORS::PANEL_BORDER,
+                      .radius = 24,
+                      .border_width = 2};
 }
 
 // A text centred in its box, black; in the browser a content block with
 // room around the text.
-DrawCommand centred_text(const Rect& rect, const std::string& text, TextFont font, int font_size,
-                         int font_weight) {
-    DrawCommand command = screen_op(DrawCommand::Text);
-    command.rect = rect;
-    command.text = text;
-    command.text_color = COLORS::BLACK;
-    command.font = font;
-    command.font_size = font_size;
-    command.font_weight = font_weight;
-    command.padding_x = 16;
-    command.padding_y = 10;
-    command.line_height = 1.25;
-    return command;
+cmd::Text centred_text(const Rect& rect, const std::string& text, TextFont font, int font_size,
+                       int font_weight) {
+    return cmd::Text{rect, text,
+                     TextStyle{.font = font,
+                               .size = font_size,
+                               .weight = font_weight,
+                               .color = COLORS::BLACK,
+                               .padding_x = 16,
+                               .padding_y = 10,
+                               .line_height = 1.25}};
 }
 
-DrawCommand option_button(const Rect& rect, const std::string& label) {
-    DrawCommand command = screen_op(DrawCommand::Button);
-    command.rect = rect;
-    command.text = label;
-    command.color = COLORS::WHITE;
-    command.border = COLORS::PANEL_BORDER;
-    command.text_color = COLORS::BLACK;
-    command.font = TextFont::Medium;
-    command.font_size = FONT_SIZE_MEDIUM;
-    command.font_weight = 800;
-    command.padding_x = 14;
-    command.padding_y = 8;
-    command.line_height = 1.15;
-    return command;
-}
-
-DrawCommand top_bar(Lines left, std::string centre, Lines right) {
-    DrawCommand command = screen_op(DrawCommand::TopBar);
-    command.lines = std::move(left);
-    command.text = std::move(centre);
-    command.right_lines = std::move(right);
-    return command;
+cmd::Button option_button(const Rect& rect, const std::string& label) {
+    return cmd::Button{.rect = rect,
+                       .label = label,
+                       .fill = COLORS::WHITE,
+                       .border = COLORS::PANEL_BORDER,
+                       .style = TextStyle{.font = TextFont::Medium,
+                                          .size = FONT_SIZE_MEDIUM,
+                                          .weight = 800,
+                                          .color = COLORS::BLACK,
+                                          .padding_x = 14,
+                                          .padding_y = 8,
+                                          .line_height = 1.15}};
 }
 
 }  // namespace
 
 void ChoiceGame::_describe_frame(FrameCommands& out) const {
     out.clear();
-    DrawCommand clear = screen_op(DrawCommand::Clear);
-    clear.color = COLORS::BACKGROUND;
-    out.push_back(clear);
+    out.push_back(cmd::Clear{COLORS::BACKGROUND});
 
     if (state == GAME_STATES::MENU) {
-        out.push_back(screen_op(DrawCommand::Menu));
+        out.push_back(cmd::Menu{});
     } else if (state == GAME_STATES::PLAYING || state == GAME_STATES::FEEDBACK) {
         _draw_gameplay(out);
-        if (feedback_timer > 0) {
-            DrawCommand toast = screen_op(DrawCommand::Toast);
-            toast.text = feedback_text;
-            toast.color = feedback_color;
-            out.push_back(toast);
-        }
+        if (feedback_timer > 0) out.push_back(cmd::Toast{feedback_text, feedback_color});
     } else if (state == GAME_STATES::LEVEL_COMPLETE) {
-        DrawCommand done = screen_op(DrawCommand::LevelComplete);
-        done.lines = summary_lines;
-        out.push_back(done);
+        out.push_back(cmd::LevelComplete{summary_lines});
     } else if (state == GAME_STATES::GAME_COMPLETE) {
-        DrawCommand done = screen_op(DrawCommand::GameComplete);
-        done.lines = {"전체 점수 " + std::to_string(total_score) + " / " +
-                      std::to_string(total_trials)};
-        out.push_back(done);
+        out.push_back(cmd::GameComplete{
+            {"전체 점수 " + std::to_string(total_score) + " / " + std::to_string(total_trials)}});
     } else if (state == GAME_STATES::LICENSE) {
-        DrawCommand guide = screen_op(DrawCommand::Guide);
-        guide.amount = license_scroll_offset;
-        out.push_back(guide);
+        out.push_back(cmd::Guide{license_scroll_offset});
     }
 }
 
@@ -107,12 +73,12 @@ void ChoiceGame::_draw_gameplay(FrameCommands& out) const {
     if (trial == nullptr || !board_rect || !prompt_rect) return;
     const LevelInfo info = level_manager.get_level_info();
     const std::string space = " ";
-    out.push_back(
-        top_bar({language_manager.get_text("level") + space + std::to_string(info.level),
-                 language_manager.get_text("question") + space + std::to_string(info.question) +
-                     " / " + std::to_string(info.total_questions)},
-                language_manager.get_text("pick_answer"),
-                {language_manager.get_text("score") + space + std::to_string(info.score)}));
+    out.push_back(cmd::TopBar{
+        {language_manager.get_text("level") + space + std::to_string(info.level),
+         language_manager.get_text("question") + space + std::to_string(info.question) + " / " +
+             std::to_string(info.total_questions)},
+        language_manager.get_text("pick_answer"),
+        Lines{language_manager.get_text("score") + space + std::to_string(info.score)}});
 
     out.push_back(panel(*board_rect));
     out.push_back(
@@ -123,20 +89,17 @@ void ChoiceGame::_draw_gameplay(FrameCommands& out) const {
     if (!option_rects.empty()) {
         const int focus =
             std::clamp(keyboard_focus_index, 0, static_cast<int>(option_rects.size()) - 1);
-        DrawCommand ring = screen_op(DrawCommand::FocusRing);
-        ring.rect = option_rects[static_cast<size_t>(focus)];
-        ring.color = COLORS::ACCENT;
-        out.push_back(ring);
+        out.push_back(cmd::FocusRing{option_rects[static_cast<size_t>(focus)], COLORS::ACCENT});
     }
 }
 
 void ChoiceGame::_draw_study_screen(FrameCommands& out) const {
     const StudyScreen& study = study_screens[static_cast<size_t>(study_index)];
     const LevelInfo info = level_manager.get_level_info();
-    out.push_back(
-        top_bar({language_manager.get_text("level") + " " + std::to_string(info.level)},
-                language_manager.get_text("study_now"),
-                {std::to_string(study_index + 1) + " / " + std::to_string(study_screens.size())}));
+    out.push_back(cmd::TopBar{
+        {language_manager.get_text("level") + " " + std::to_string(info.level)},
+        language_manager.get_text("study_now"),
+        Lines{std::to_string(study_index + 1) + " / " + std::to_string(study_screens.size())}});
 
     const Rect board = board_rect.value_or(question_board());
     const Rect study_board{board.x, board.y, board.width, SCREEN_HEIGHT - board.y - 110};

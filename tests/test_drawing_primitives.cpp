@@ -247,7 +247,7 @@ TEST_F(Canvas, WrappedBlockIsCentredWithTheOddPixelRoundedDown) {
 TEST_F(Canvas, TallBlockStartsAtTheTopAndHangsBelow) {
     const int pitch = TTF_FontLineSkip(font.get()) + 3;
     const Rect rect{10, 30, width_of("가나") + 2, 20};
-    draw_wrapped_text(surface, "가나 다라 마바", font.get(), INK, rect, 3, "left");
+    draw_wrapped_text(surface, "가나 다라 마바", font.get(), INK, rect, 3, TextAlign::Left);
 
     SDL_Surface* expected = SDL_CreateRGBSurfaceWithFormat(0, 400, 300, 32, SDL_PIXELFORMAT_RGB888);
     clear(expected);
@@ -265,7 +265,7 @@ TEST_F(Canvas, OverWideWordOverhangsBothSidesWhenCentredAndTheRightWhenLeft) {
     EXPECT_GT(rect.x - box.x, 20);
 
     clear(surface);
-    draw_wrapped_text(surface, "가나다라마바", font.get(), INK, rect, 8, "left");
+    draw_wrapped_text(surface, "가나다라마바", font.get(), INK, rect, 8, TextAlign::Left);
     box = ink_box();
     EXPECT_GE(box.x, rect.x);
     EXPECT_LE(box.x, rect.x + 4);

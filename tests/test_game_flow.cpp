@@ -310,6 +310,16 @@ TEST_F(GameFlow, UnchangedFramesAreNotPresentedAgainButExposedOnesAre) {
     EXPECT_EQ(game->presented_frames, first + 2) << "the study screen differs";
 }
 
+namespace {
+
+// A command kind's place in DrawCommand, to compare a frame's kinds.
+template <class Kind>
+size_t kind() {
+    return DrawCommand(Kind{}).index();
+}
+
+}  // namespace
+
 // What a screen shows can be read off its frame's commands: the question
 // screen's board, prompt, four labelled options and the focus ring; an
 // arrow moves only the ring; a wrong answer adds the toast last.
@@ -317,32 +327,32 @@ TEST_F(GameFlow, AFramesCommandsSayWhatTheScreenShows) {
     reach_first_question(*game);
     const FrameCommands question = game->shown_commands();
     const Trial& trial = *game->level_manager.get_current_trial();
-    std::vector<DrawCommand::Kind> kinds;
-    for (const DrawCommand& c : question) kinds.push_back(c.kind);
-    using K = DrawCommand;
-    EXPECT_EQ(kinds,
-              (std::vector<DrawCommand::Kind>{K::Clear, K::TopBar, K::Panel, K::Text, K::Button,
-                                              K::Button, K::Button, K::Button, K::FocusRing}));
-    EXPECT_EQ(question[1].lines, (Lines{"단계 1", "문항 1 / 6"}));
-    EXPECT_EQ(question[2].rect, question_board());
-    EXPECT_EQ(question[3].text, trial.prompt);
+    std::vector<size_t> kinds;
+    for (const DrawCommand& c : question) kinds.push_back(c.index());
+    EXPECT_EQ(kinds, (std::vector<size_t>{
+                         kind<cmd::Clear>(), kind<cmd::TopBar>(), kind<cmd::Panel>(),
+                         kind<cmd::Text>(), kind<cmd::Button>(), kind<cmd::Button>(),
+                         kind<cmd::Button>(), kind<cmd::Button>(), kind<cmd::FocusRing>()}));
+    EXPECT_EQ(std::get<cmd::TopBar>(question[1]).left, (Lines{"단계 1", "문항 1 / 6"}));
+    EXPECT_EQ(std::get<cmd::Panel>(question[2]).rect, question_board());
+    EXPECT_EQ(std::get<cmd::Text>(question[3]).text, trial.prompt);
     for (size_t i = 0; i < 4; ++i) {
-        EXPECT_EQ(question[4 + i].text, trial.options[i]);
-        EXPECT_EQ(question[4 + i].rect, game->option_rects[i]);
+        EXPECT_EQ(std::get<cmd::Button>(question[4 + i]).label, trial.options[i]);
+        EXPECT_EQ(std::get<cmd::Button>(question[4 + i]).rect, game->option_rects[i]);
     }
-    EXPECT_EQ(question[8].rect, game->option_rects[0]);
+    EXPECT_EQ(std::get<cmd::FocusRing>(question[8]).rect, game->option_rects[0]);
 
     push_key(SDLK_RIGHT);
     game->step_frame();
     const FrameCommands moved = game->shown_commands();
     ASSERT_EQ(moved.size(), question.size());
     EXPECT_TRUE(std::equal(question.begin(), question.end() - 1, moved.begin()));
-    EXPECT_EQ(moved.back().rect, game->option_rects[1]);
+    EXPECT_EQ(std::get<cmd::FocusRing>(moved.back()).rect, game->option_rects[1]);
 
     game->_handle_choice(wrong_option(*game));
     game->step_frame();
-    const DrawCommand& toast = game->shown_commands().back();
-    EXPECT_EQ(toast.kind, DrawCommand::Toast);
+    ASSERT_TRUE(std::holds_alternative<cmd::Toast>(game->shown_commands().back()));
+    const auto& toast = std::get<cmd::Toast>(game->shown_commands().back());
     EXPECT_EQ(toast.text, game->feedback_text);
     EXPECT_EQ(toast.color, COLORS::ERROR);
 }
