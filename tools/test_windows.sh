@@ -12,6 +12,9 @@
 # 8 minutes on 2 cores) and creates our Wine prefix; later runs reuse both.
 # TAMSEL_WINDOWS_SCREENSHOT=FILE.png also saves a picture of the menu.
 set -euo pipefail
+# shellcheck source=tools/script_help.sh
+. "$(dirname "$0")/script_help.sh"
+help_if_asked "$0" "$@"
 cd "$(dirname "$0")/.."
 
 # shellcheck source=tools/build_lock.sh

@@ -13,13 +13,15 @@
 # CMake build tree is build-windows/, configured with the tests too, so that
 # tools/test_windows.sh shares it.
 set -euo pipefail
+# shellcheck source=tools/script_help.sh
+. "$(dirname "$0")/script_help.sh"
+help_if_asked "$0" "$@"
 cd "$(dirname "$0")/.."
 
 run=0
 case "${1:-}" in
     "") ;;
     --run) run=1 ;;
-    -h|--help) sed -n '2,15p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "windows_build.sh: unknown option '$1' (try --help)" >&2; exit 2 ;;
 esac
 
