@@ -5,6 +5,9 @@
 # CPU and its times to the menu, the report and a download with a long
 # stored history.
 set -euo pipefail
+# shellcheck source=tools/script_help.sh
+. "$(dirname "$0")/tools/script_help.sh"
+help_if_asked "$0" "$@"
 cd "$(dirname "$0")"
 # shellcheck source=tools/build_lock.sh
 . tools/build_lock.sh

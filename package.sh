@@ -13,6 +13,9 @@
 # Installs what is missing, like ./test.sh. Every build runs under the
 # machine's build lock (tools/build_lock.sh).
 set -euo pipefail
+# shellcheck source=tools/script_help.sh
+. "$(dirname "$0")/tools/script_help.sh"
+help_if_asked "$0" "$@"
 cd "$(dirname "$0")"
 # shellcheck source=tools/build_lock.sh
 . tools/build_lock.sh
@@ -22,7 +25,7 @@ kinds=("$@")
 for kind in "${kinds[@]}"; do
   case $kind in
     deb | windows | web) ;;
-    -h | --help) sed -n '2,14p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h | --help) script_help "${0##*/}"; exit 0 ;; # the script's folder is current
     *) echo "package.sh: unknown kind '$kind' (try --help)" >&2; exit 2 ;;
   esac
 done

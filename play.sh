@@ -2,7 +2,13 @@
 # Builds the game and starts it.
 #   ./play.sh           the desktop game (build/bin/tamsel_54)
 #   ./play.sh --web     the browser build, served on 127.0.0.1
+#   ./play.sh --windows the Windows build, packed into build/windows/ and
+#                       started under Wine (tools/windows_build.sh --run)
+#   ./play.sh --help    this text
 set -euo pipefail
+# shellcheck source=tools/script_help.sh
+. "$(dirname "$0")/tools/script_help.sh"
+help_if_asked "$0" "$@"
 cd "$(dirname "$0")"
 # shellcheck source=tools/build_lock.sh
 . tools/build_lock.sh
@@ -12,7 +18,6 @@ case "${1:-}" in
   "") ;;
   --web) mode=web ;;
   --windows) mode=windows ;;
-  -h|--help) sed -n '2,5p' "$0"; exit 0 ;;
   *) echo "play.sh: unknown option '$1' (try --help)" >&2; exit 2 ;;
 esac
 

@@ -1,11 +1,22 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test; exits non-zero when anything fails.
 # The suite runs twice: a normal build, then one under AddressSanitizer and
-# UndefinedBehaviorSanitizer.
+# UndefinedBehaviorSanitizer. Then the fuzzers, the browser tests, the Windows
+# tests and the packages' tests run (tools/fuzz.sh, tools/test_*.sh); a script
+# of these that is missing or not executable fails the run before anything is
+# built.
 set -euo pipefail
+# shellcheck source=tools/script_help.sh
+. "$(dirname "$0")/tools/script_help.sh"
+help_if_asked "$0" "$@"
 cd "$(dirname "$0")"
 # shellcheck source=tools/build_lock.sh
 . tools/build_lock.sh
+
+extras=(tools/fuzz.sh tools/test_web.sh tools/test_windows.sh tools/test_packages.sh)
+for extra in "${extras[@]}"; do
+  [[ -x $extra ]] || { echo "test.sh: $extra is missing or not executable" >&2; exit 1; }
+done
 
 mapfile -t native_packages <tools/native_packages.txt
 tools/ensure_packages.sh "${native_packages[@]}"
@@ -21,10 +32,8 @@ locked cmake --build build-sanitize -j2
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-sanitize --output-on-failure -j2
 
-for extra in tools/fuzz.sh tools/test_web.sh tools/test_windows.sh tools/test_packages.sh; do
-  if [[ -x $extra ]]; then
-    echo "== $extra"
-    "$extra"
-  fi
+for extra in "${extras[@]}"; do
+  echo "== $extra"
+  "$extra"
 done
 echo "All tests passed."

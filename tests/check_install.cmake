@@ -2,6 +2,9 @@
 # holds what it needs: the program, its assets, and the research notes the
 # guide points to, beside the program.
 #   cmake -DBUILD_DIR=... -DPREFIX=... -P check_install.cmake
+# Two test runs of one build at once each install into a folder of their own.
+string(RANDOM LENGTH 10 run)
+set(PREFIX "${PREFIX}-${run}")
 file(REMOVE_RECURSE "${PREFIX}")
 execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${PREFIX}"
                 RESULT_VARIABLE result OUTPUT_QUIET)

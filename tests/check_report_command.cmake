@@ -3,7 +3,14 @@
 # --logs folder that does not exist refused without anything made for it.
 #   cmake -DGAME=... -DLOGS=... -DOUT=... [-DEMULATOR=...] -P check_report_command.cmake
 # EMULATOR runs a cross-built program (Wine for the Windows build).
-file(REMOVE "${OUT}")
+# Two test runs of one build at once (tools/test_windows.sh twice) each write
+# into a folder of their own beside OUT.
+get_filename_component(out_dir "${OUT}" DIRECTORY)
+string(RANDOM LENGTH 10 run)
+set(run_dir "${out_dir}/run-${run}")
+file(MAKE_DIRECTORY "${run_dir}")
+get_filename_component(out_name "${OUT}" NAME)
+set(OUT "${run_dir}/${out_name}")
 execute_process(COMMAND ${EMULATOR} "${GAME}" --report --logs "${LOGS}" --report-out "${OUT}" --no-open
                 RESULT_VARIABLE result OUTPUT_VARIABLE printed ERROR_VARIABLE errors)
 if(NOT result EQUAL 0)
@@ -17,14 +24,13 @@ endif()
 if(NOT EMULATOR AND NOT printed STREQUAL "${OUT}")
   message(FATAL_ERROR "--report printed '${printed}', expected '${OUT}'")
 endif()
-file(REMOVE "${OUT}")
+file(REMOVE_RECURSE "${run_dir}")
 foreach(args "--no-open" "--report;--report-out" "--logs;${LOGS}")
   execute_process(COMMAND ${EMULATOR} "${GAME}" ${args} RESULT_VARIABLE result OUTPUT_QUIET ERROR_QUIET)
   if(NOT result EQUAL 2)
     message(FATAL_ERROR "'${args}' gave ${result}, expected 2 (a usage error)")
   endif()
 endforeach()
-get_filename_component(out_dir "${OUT}" DIRECTORY)
 set(missing "${out_dir}/no_such_logs")
 file(REMOVE_RECURSE "${missing}")
 execute_process(COMMAND ${EMULATOR} "${GAME}" --report --logs "${missing}" --no-open

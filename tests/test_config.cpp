@@ -67,5 +67,12 @@ TEST(ContentTables, FillersAreConsistent) {
         EXPECT_EQ(texts.size(), 4u) << item.q;
         EXPECT_EQ(texts.count("알림"), 0u);
     }
-    EXPECT_EQ(ERRANDS.size(), 8u);
+}
+
+TEST(ContentTables, ErrandsAreDistinctAndNamed) {
+    // A level draws its promises' errands without repeats, so two equal
+    // errands would show one promise twice on the study screen.
+    const std::set<std::string_view> distinct(ERRANDS.begin(), ERRANDS.end());
+    EXPECT_EQ(distinct.size(), ERRANDS.size());
+    for (std::string_view errand : ERRANDS) EXPECT_FALSE(errand.empty());
 }

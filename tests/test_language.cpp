@@ -15,7 +15,16 @@ TEST(Catalogue, LookupsAndUnknownKeys) {
     EXPECT_EQ(lang.get_current_language(), "ko");
     EXPECT_EQ(lang.toggle_language(), "한글 안내를 사용합니다.");
     EXPECT_EQ(lang.get_current_language(), "ko");
-    EXPECT_EQ(TRANSLATIONS.size(), 19u);
+}
+
+TEST(Catalogue, EveryKeyFindsItsOwnText) {
+    // A repeated key would hide the later text behind the first one.
+    const LanguageManager lang;
+    for (const auto& [key, text] : TRANSLATIONS) {
+        EXPECT_FALSE(key.empty());
+        EXPECT_FALSE(text.empty()) << key;
+        EXPECT_EQ(lang.get_text(key), text) << key;
+    }
 }
 
 TEST(Catalogue, GuideTextHasSeventeenLines) {

@@ -1,11 +1,13 @@
 // A long run of seeded random input: every kind of event the game takes, in
 // batches of one frame each, with the game's invariants checked after every
-// event and every frame. TAMSEL_RANDOM_SEED replays a run; TAMSEL_RANDOM_FRAMES
-// and TAMSEL_RANDOM_EVENTS set its length (tools/long_run.sh runs a long one).
+// event and every frame. The seed is fixed (54) unless TAMSEL_RANDOM_SEED gives
+// another; TAMSEL_RANDOM_FRAMES and TAMSEL_RANDOM_EVENTS set the run's length
+// (tools/long_run.sh runs a long one).
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -201,12 +203,16 @@ void check_invariants(const Game& game, const std::string& where) {
 }  // namespace
 
 void run_random_inputs(bool web) {
-    const auto seed = static_cast<std::uint64_t>(
-        env_number("TAMSEL_RANDOM_SEED",
-                   std::chrono::steady_clock::now().time_since_epoch().count() % 1000000007));
+    // A fixed seed by default, so that every run of the suite tries the same
+    // inputs and a failure comes back on the next run; another seed explores.
+    const auto seed = static_cast<std::uint64_t>(env_number("TAMSEL_RANDOM_SEED", 54));
     const long long frames = env_number("TAMSEL_RANDOM_FRAMES", 4000);
     const long long min_events = env_number("TAMSEL_RANDOM_EVENTS", 20000);
     SCOPED_TRACE("replay with TAMSEL_RANDOM_SEED=" + std::to_string(seed));
+    // Printed before the run too: a crash ends the run before the figures.
+    std::printf("random inputs (%s): seed %llu (TAMSEL_RANDOM_SEED sets another)\n",
+                web ? "browser" : "desktop", static_cast<unsigned long long>(seed));
+    std::fflush(stdout);
 
     const fs::path log_dir = make_temp_dir("random");
     RandomPage page(seed);

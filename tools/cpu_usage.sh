@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
 # Runs the desktop game under Xvfb for 10 s on the menu and 10 s on a question
 # and prints the CPU it used, as a percentage of one core.
+#   tools/cpu_usage.sh [PROGRAM]     (default: build/bin/tamsel_54)
 set -euo pipefail
+# shellcheck source=tools/script_help.sh
+. "$(dirname "$0")/script_help.sh"
+help_if_asked "$0" "$@"
 cd "$(dirname "$0")/.."
 exe=${1:-build/bin/tamsel_54}
 seconds=${CPU_SECONDS:-10}
@@ -12,7 +16,7 @@ fail() { echo "cpu_usage.sh: $*" >&2; exit 1; }
 . tools/xvfb.sh
 game=''
 cleanup() {
-  [[ -n $game ]] && kill "$game" 2>/dev/null || true
+  if [[ -n $game ]]; then kill "$game" 2>/dev/null || true; fi
   stop_xvfb
 }
 trap cleanup EXIT

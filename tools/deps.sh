@@ -32,6 +32,9 @@
 # priority. Never uses Emscripten's ports (-sUSE_SDL=2 and friends): they
 # download from the internet, which this machine cannot reach.
 set -euo pipefail
+# shellcheck source=tools/script_help.sh
+. "$(dirname "$0")/script_help.sh"
+help_if_asked "$0" "$@"
 
 # Keep stdout for the one line callers read; all chatter goes to stderr.
 exec 3>&1 1>&2
@@ -39,19 +42,17 @@ exec 3>&1 1>&2
 tools_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # shellcheck disable=SC2034  # read by tools/deps/windows.sh
 repo_dir=$(dirname "$tools_dir")
-usage() { sed -n '2,33p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'; }
 
 target=${1:-}
 case $target in
     web | windows) shift ;;
-    -h | --help) usage >&3; exit 0 ;;
     *) echo "deps.sh: name the target, web or windows (try --help)" >&2; exit 2 ;;
 esac
 refresh_sdl2_cache=0
 for arg in "$@"; do
     case $arg in
         --refresh-sdl2-cache) refresh_sdl2_cache=1 ;;
-        -h | --help) usage >&3; exit 0 ;;
+        -h | --help) script_help "$tools_dir/deps.sh" >&3; exit 0 ;;
         *) echo "deps.sh: unknown argument: $arg" >&2; exit 2 ;;
     esac
 done

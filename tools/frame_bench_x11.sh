@@ -3,6 +3,9 @@
 # copies it to the server as it would on a player's desktop.
 #   tools/frame_bench_x11.sh [FRAME_BENCH] [benchmark flags...]
 set -euo pipefail
+# shellcheck source=tools/script_help.sh
+. "$(dirname "$0")/script_help.sh"
+help_if_asked "$0" "$@"
 cd "$(dirname "$0")/.."
 bench=${1:-build-bench/bin/frame_bench}
 shift || true

@@ -3,6 +3,9 @@
 # (FUZZ_SECONDS, 60 by default) on its corpus in fuzz/corpus/. New inputs go
 # to a scratch folder, so the corpus kept in the repository stays as it is.
 set -euo pipefail
+# shellcheck source=tools/script_help.sh
+. "$(dirname "$0")/script_help.sh"
+help_if_asked "$0" "$@"
 cd "$(dirname "$0")/.."
 # shellcheck source=tools/build_lock.sh
 . tools/build_lock.sh

@@ -9,6 +9,9 @@
 #
 # Runs in a Wine prefix of its own, made afresh and removed at the end.
 set -euo pipefail
+# shellcheck source=tools/script_help.sh
+. "$(dirname "$0")/script_help.sh"
+help_if_asked "$0" "$@"
 cd "$(dirname "$0")/.."
 fail() { echo "installer_screenshots: $*" >&2; exit 1; }
 

@@ -3,6 +3,9 @@
 # under AddressSanitizer and UndefinedBehaviorSanitizer. Prints its figures;
 # a failure prints the seed to replay with TAMSEL_RANDOM_SEED.
 set -euo pipefail
+# shellcheck source=tools/script_help.sh
+. "$(dirname "$0")/script_help.sh"
+help_if_asked "$0" "$@"
 cd "$(dirname "$0")/.."
 # shellcheck source=tools/build_lock.sh
 . tools/build_lock.sh

@@ -20,6 +20,9 @@
 # are what dpkg-shlibdeps finds the program linked with. The version comes
 # from the VERSION file.
 set -euo pipefail
+# shellcheck source=tools/script_help.sh
+. "$(dirname "$0")/script_help.sh"
+help_if_asked "$0" "$@"
 cd "$(dirname "$0")/.."
 out_dir=${1:?usage: make_deb.sh OUTDIR}
 tools/ensure_packages.sh dpkg-dev librsvg2-bin imagemagick

@@ -11,6 +11,9 @@
 #
 # Needs rsvg-convert (librsvg2-bin) and ImageMagick's convert.
 set -euo pipefail
+# shellcheck source=tools/script_help.sh
+. "$(dirname "$0")/script_help.sh"
+help_if_asked "$0" "$@"
 out=${1:?usage: make_icons.sh OUTDIR}
 svg=$(cd "$(dirname "$0")/.." && pwd)/tamsel_54/web/icon.svg
 mkdir -p "$out"

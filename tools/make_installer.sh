@@ -7,6 +7,9 @@
 # tools/windows/installer.nsi (NSIS, from Debian's nsis package); the version
 # comes from the VERSION file, the icon from tools/make_icons.sh.
 set -euo pipefail
+# shellcheck source=tools/script_help.sh
+. "$(dirname "$0")/script_help.sh"
+help_if_asked "$0" "$@"
 cd "$(dirname "$0")/.."
 out=${1:?usage: make_installer.sh OUTFILE.exe}
 [[ -f build/windows/tamsel_54.exe ]] || {

@@ -9,6 +9,9 @@
 # the save_screens helper, which draws every state directly, including the
 # ones that take a whole game to reach, at 1440 x 900 and 1100 x 740.
 set -euo pipefail
+# shellcheck source=tools/script_help.sh
+. "$(dirname "$0")/script_help.sh"
+help_if_asked "$0" "$@"
 cd "$(dirname "$0")/.."
 # shellcheck source=tools/build_lock.sh
 . tools/build_lock.sh
@@ -25,7 +28,7 @@ fail() { echo "screenshots.sh: $*" >&2; exit 1; }
 # shellcheck source=tools/xvfb.sh
 . tools/xvfb.sh
 cleanup() {
-  [[ -n $game_pid ]] && kill "$game_pid" 2>/dev/null || true
+  if [[ -n $game_pid ]]; then kill "$game_pid" 2>/dev/null || true; fi
   stop_xvfb
   rm -rf "$work"
 }

@@ -18,6 +18,9 @@
 #   tools/test_packages.sh          package (./package.sh) and test
 #   tools/test_packages.sh --no-build   test what build/dist/ holds
 set -euo pipefail
+# shellcheck source=tools/script_help.sh
+. "$(dirname "$0")/script_help.sh"
+help_if_asked "$0" "$@"
 cd "$(dirname "$0")/.."
 
 fail() { echo "test_packages: FAILED: $*" >&2; exit 1; }

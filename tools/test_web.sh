@@ -2,6 +2,9 @@
 # Builds the browser build and plays it in Debian's Chromium (headless).
 # Screenshots of each screen go to build/web-test-shots/.
 set -euo pipefail
+# shellcheck source=tools/script_help.sh
+. "$(dirname "$0")/script_help.sh"
+help_if_asked "$0" "$@"
 cd "$(dirname "$0")/.."
 
 tools/ensure_packages.sh chromium

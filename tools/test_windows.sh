@@ -10,8 +10,13 @@
 #
 # The first run builds the libraries for Windows (tools/deps.sh windows, about
 # 8 minutes on 2 cores) and creates our Wine prefix; later runs reuse both.
+# Each run works in a copy of that prefix, with a wineserver of its own, so
+# two runs at once both pass.
 # TAMSEL_WINDOWS_SCREENSHOT=FILE.png also saves a picture of the menu.
 set -euo pipefail
+# shellcheck source=tools/script_help.sh
+. "$(dirname "$0")/script_help.sh"
+help_if_asked "$0" "$@"
 cd "$(dirname "$0")/.."
 
 # shellcheck source=tools/build_lock.sh
@@ -22,10 +27,25 @@ tools/ensure_packages.sh wine wine64 xvfb xdotool zip unzip fonts-nanum
 
 # --- 1. Unit tests under Wine ------------------------------------------------
 
-tools/windows_build.sh
+# Built and packed under the build lock, and the packed game copied under it
+# too: another run packing at the same moment never hands this one a
+# half-made folder. (An empty TAMSEL_BUILD_LOCK tells the build it holds it.)
+locked env TAMSEL_BUILD_LOCK='' tools/windows_build.sh
 locked cmake --build build-windows -j2
+# shellcheck source=tools/xvfb.sh
+. tools/xvfb.sh
+# shellcheck source=tools/wine_env.sh
 . tools/wine_env.sh
-prepare_wine_prefix
+tmp=$(mktemp -d)
+locked cp -r build/windows build/tamsel_54-windows.zip "$tmp/"
+cleanup() {
+    if [[ -n $game_pid ]]; then kill "$game_pid" 2>/dev/null || true; fi
+    game_pid=''
+    end_own_wine_prefix
+    xvfb_cleanup
+}
+trap cleanup EXIT
+use_own_wine_prefix "$tmp/prefix"
 echo "== Windows unit tests under Wine" >&2
 # Wine lists the host's fonts in its registry: NanumGothic is one of them.
 # The Python tool's tests have nothing to do with Windows; the native run has them.
@@ -38,7 +58,7 @@ wineserver -w
 # --- 2. Smoke test of the packed game ---------------------------------------
 
 # The distribution carries the research notes that the guide points to.
-for where in build/windows build/tamsel_54-windows.zip; do
+for where in "$tmp/windows" "$tmp/tamsel_54-windows.zip"; do
     if [[ -d $where ]]; then
         [[ -s $where/RESEARCH_BASIS.md ]] || fail "no RESEARCH_BASIS.md in $where"
     else
@@ -51,15 +71,10 @@ for where in build/windows build/tamsel_54-windows.zip; do
 done
 
 echo "== Smoke test of build/windows/tamsel_54.exe under Wine and Xvfb" >&2
-# shellcheck source=tools/xvfb.sh
-. tools/xvfb.sh
-tmp=$(mktemp -d)
-trap xvfb_cleanup EXIT
-
 start_xvfb 1920x1080
 
 game_dir="$tmp/솔가람 게임"
-cp -r build/windows "$game_dir"
+mv "$tmp/windows" "$game_dir"
 (
     cd "$game_dir"
     status=0

@@ -5,6 +5,9 @@
 #   tools/web_build.sh            build and assemble
 #   tools/web_build.sh --serve    then serve build/web on 127.0.0.1 (PORT, default 8054)
 set -euo pipefail
+# shellcheck source=tools/script_help.sh
+. "$(dirname "$0")/script_help.sh"
+help_if_asked "$0" "$@"
 cd "$(dirname "$0")/.."
 # shellcheck source=tools/build_lock.sh
 . tools/build_lock.sh
@@ -14,7 +17,6 @@ serve=0
 case "${1:-}" in
   "") ;;
   --serve) serve=1 ;;
-  -h|--help) sed -n '2,6p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
   *) echo "web_build.sh: unknown option '$1' (try --help)" >&2; exit 2 ;;
 esac
 

@@ -13,13 +13,15 @@
 # CMake build tree is build-windows/, configured with the tests too, so that
 # tools/test_windows.sh shares it.
 set -euo pipefail
+# shellcheck source=tools/script_help.sh
+. "$(dirname "$0")/script_help.sh"
+help_if_asked "$0" "$@"
 cd "$(dirname "$0")/.."
 
 run=0
 case "${1:-}" in
     "") ;;
     --run) run=1 ;;
-    -h|--help) sed -n '2,15p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "windows_build.sh: unknown option '$1' (try --help)" >&2; exit 2 ;;
 esac
 
@@ -63,8 +65,12 @@ echo "Packed: $dist/ and $zip_file ($(du -h "$zip_file" | cut -f1))" >&2
 if ((run)); then
     [[ -n ${DISPLAY:-} ]] || { echo "windows_build.sh: no DISPLAY to show the game on" >&2; exit 1; }
     tools/ensure_packages.sh wine wine64
+    # shellcheck source=tools/wine_env.sh
     . tools/wine_env.sh
-    prepare_wine_prefix
+    # A prefix of its own, so a test run at the same time does not meet it.
+    tmp=$(mktemp -d)
+    trap 'end_own_wine_prefix; rm -rf "$tmp"' EXIT
+    use_own_wine_prefix "$tmp/prefix"
     cd "$dist"
-    exec "$wine_loader" tamsel_54.exe
+    "$wine_loader" tamsel_54.exe
 fi

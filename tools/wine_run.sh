@@ -1,8 +1,17 @@
 #!/usr/bin/env bash
-# Runs a Windows program under Wine in our own prefix (see tools/wine_env.sh);
-# the tests' CMAKE_CROSSCOMPILING_EMULATOR. Exits with the program's status.
+# Runs a Windows program under Wine (see tools/wine_env.sh); the tests'
+# CMAKE_CROSSCOMPILING_EMULATOR. Exits with the program's status. Under
+# tools/test_windows.sh it runs in that run's prefix; started any other way
+# it makes a prefix of its own for the one program and removes it after.
 set -euo pipefail
 # shellcheck source=tools/wine_env.sh
 . "$(dirname "${BASH_SOURCE[0]}")/wine_env.sh"
-prepare_wine_prefix
-exec "$wine_loader" "$@"
+if [[ -n ${TAMSEL_WINE_RUN:-} ]]; then
+    WINEPREFIX=$TAMSEL_WINE_RUN exec "$wine_loader" "$@"
+fi
+tmp=$(mktemp -d)
+trap 'end_own_wine_prefix; rm -rf "$tmp"' EXIT
+use_own_wine_prefix "$tmp/prefix"
+status=0
+"$wine_loader" "$@" || status=$?
+exit "$status"
