@@ -62,8 +62,8 @@ class PageRecordStore final : public RecordStore {
     }
 };
 
-// Hands the page, once, the texts it shows by itself: the guide (for its own
-// guide panel) and the two toasts (to mark right and wrong).
+// Hands the page, once, the text it shows by itself: the guide, for its own
+// guide panel.
 // clang-format off
 EM_JS(void, kelto_page_texts, (const char* json, int length), {
     try {
@@ -77,9 +77,7 @@ EM_JS(void, kelto_page_texts, (const char* json, int length), {
 
 void hand_page_texts(const Game& game) {
     const LanguageManager& lang = game.language_manager;
-    const std::string json = "{\"guide\": " + json_string(lang.get_license_text()) +
-                             ", \"right\": " + json_string(lang.get_text("correct")) +
-                             ", \"wrong\": " + json_string(lang.get_text("wrong")) + "}";
+    const std::string json = "{\"guide\": " + json_string(lang.get_license_text()) + "}";
     kelto_page_texts(json.data(), static_cast<int>(json.size()));
 }
 

@@ -243,9 +243,11 @@ void ChoiceGame::_note_question_shown() {
     if (state == GAME_STATES::PLAYING && !level_study_active()) records_.question_shown();
 }
 
-void ChoiceGame::_set_feedback(std::string_view message_key, Color color) {
-    feedback_text = language_manager.get_text(message_key);
-    feedback_color = color;
+void ChoiceGame::_set_feedback(ToastKind kind) {
+    const bool right = kind == ToastKind::Right;
+    feedback_text = language_manager.get_text(right ? "correct" : "wrong");
+    feedback_color = right ? COLORS::SUCCESS : COLORS::ERROR;
+    feedback_kind = kind;
     feedback_timer = feedback_duration();
 }
 
@@ -259,11 +261,7 @@ void ChoiceGame::_handle_choice(int option_index, InputDevice device) {
     }
     records_.answer(right, std::move(row));
     _sync_records();
-    if (right) {
-        _set_feedback("correct", COLORS::SUCCESS);
-    } else {
-        _set_feedback("wrong", COLORS::ERROR);
-    }
+    _set_feedback(right ? ToastKind::Right : ToastKind::Wrong);
     state = GAME_STATES::FEEDBACK;
 }
 

@@ -21,6 +21,7 @@
 #include "platform_utils.h"
 #include "session_records.h"
 #include "session_rescue.h"
+#include "toast_kind.h"
 #include "trial_log.h"
 #include "ui.h"
 #include "web_dom_overlay.h"
@@ -110,7 +111,8 @@ class ChoiceGame {
     bool level_study_active() const;
     void _advance_study();
     void _prepare_trial();
-    void _set_feedback(std::string_view message_key, Color color);
+    // The toast after an answer: its text, colour and kind together.
+    void _set_feedback(ToastKind kind);
     void _handle_choice(int option_index, InputDevice device = InputDevice::Key);
     // The answer's row for the per-answer log, as far as the flow knows it.
     TrialAnswer _trial_answer(const Trial& trial, int option_index, bool right,
@@ -201,6 +203,7 @@ class ChoiceGame {
     int feedback_timer = 0;
     std::string feedback_text;
     Color feedback_color = COLORS::SUCCESS;
+    ToastKind feedback_kind = ToastKind::Right;
     std::vector<std::string> summary_lines;
     int license_scroll_offset = 0;
     // Frames left in which the study screen ignores presses.

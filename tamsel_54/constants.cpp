@@ -4,16 +4,16 @@
 
 #include <algorithm>
 
-int SCREEN_WIDTH = 1440;
-int SCREEN_HEIGHT = 900;
+int SCREEN_WIDTH = FULL_SCREEN_SIZE.width;
+int SCREEN_HEIGHT = FULL_SCREEN_SIZE.height;
 int FONT_SIZE_LARGE = 67;
 int FONT_SIZE_MEDIUM = 49;
 int FONT_SIZE_SMALL = 34;
 
 ScreenSize screen_size_for_display(bool have_mode, int display_w, int display_h) {
-    if (!have_mode) return {1440, 900};
-    return {std::min(1440, std::max(1100, display_w - 60)),
-            std::min(900, std::max(740, display_h - 90))};
+    if (!have_mode) return FULL_SCREEN_SIZE;
+    return {std::min(FULL_SCREEN_SIZE.width, std::max(1100, display_w - 60)),
+            std::min(FULL_SCREEN_SIZE.height, std::max(740, display_h - 90))};
 }
 
 void fix_screen_size(ScreenSize size) {
@@ -27,7 +27,7 @@ void fix_screen_size(ScreenSize size) {
 
 ScreenSize measure_screen_size() {
     if constexpr (IS_WEB_PLATFORM) {
-        return {1440, 900};
+        return FULL_SCREEN_SIZE;
     } else {
         if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_Init(SDL_INIT_VIDEO) != 0) {
             return screen_size_for_display(false, 0, 0);

@@ -31,6 +31,9 @@ struct ScreenSize {
     int height;
 };
 
+// The browser's canvas, always; the desktop's largest window.
+inline constexpr ScreenSize FULL_SCREEN_SIZE{1440, 900};
+
 // The desktop rule: the desktop mode less a margin, clamped to 1100..1440 by
 // 740..900. Without a display mode the full 1440 x 900 is used.
 ScreenSize screen_size_for_display(bool have_mode, int display_w, int display_h);

@@ -35,6 +35,17 @@ EM_JS(int, kelto_ui_set_state, (const char* payload), {
 // clang-format on
 
 // clang-format off
+EM_JS(int, kelto_ui_set_toast_kind, (const char* kind), {
+    try {
+        window.__keltoGameUi.setToastKind(UTF8ToString(kind));
+        return 1;
+    } catch (e) {
+        return 0;
+    }
+});
+// clang-format on
+
+// clang-format off
 EM_JS(void, kelto_ui_focus_canvas, (), {
     try {
         window.__keltoGameUi.focusCanvas();
@@ -85,6 +96,9 @@ class BrowserGameUiPage final : public GameUiPage {
     bool available() override { return kelto_ui_available() != 0; }
     bool set_state(const std::string& payload) override {
         return kelto_ui_set_state(payload.c_str()) != 0;
+    }
+    bool set_toast_kind(std::string_view kind) override {
+        return kelto_ui_set_toast_kind(std::string(kind).c_str()) != 0;
     }
     void focus_canvas() override { kelto_ui_focus_canvas(); }
     JsValue consume_action() override {

@@ -11,6 +11,7 @@
 
 #include "../csv_log_file.h"
 #include "game.h"
+#include "page_facts.h"
 #include "platform_utils.h"
 #include "report_file.h"
 #include "trial_log.h"
@@ -102,6 +103,8 @@ std::string progress_report_html(const ReportSources& sources, const std::string
     std::string scripts = "<script>\n";
     scripts += embedded(chart_script, chart_script_size);
     scripts += "\n</script>\n<script>\n";
+    // The report's script reads the game's facts as it starts.
+    scripts += page_facts_script();
     scripts += embedded(report_script, report_script_size);
     scripts += "\n</script>";
     replace_once(page, "<!--@STYLES@-->", styles);

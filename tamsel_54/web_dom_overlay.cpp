@@ -64,7 +64,25 @@ void BrowserOverlayBridge::sync(const StatePayload& payload) {
     page->set_state(*_cache);
 }
 
+void BrowserOverlayBridge::sync_toast_kind(ToastKind kind) {
+    GameUiPage* page = _bridge();
+    if (page == nullptr || toast_kind_ == kind) return;
+    toast_kind_ = kind;
+    // Like a payload, a kind the page refused is not offered again.
+    page->set_toast_kind(toast_kind_name(kind));
+}
+
 // ---- The state payload -------------------------------------------------------
+
+std::string_view toast_kind_name(ToastKind kind) {
+    switch (kind) {
+        case ToastKind::Right:
+            return "right";
+        case ToastKind::Wrong:
+            break;
+    }
+    return "wrong";
+}
 
 ModalCapture _capture_level_complete(const std::vector<std::string>& summary_lines) {
     return ModalCapture{"ROUND CLEAR",
@@ -231,6 +249,7 @@ std::shared_ptr<BrowserOverlayBridge> install_web_dom_overlay(ChoiceGame& game,
         // is still offered (a page that has just appeared needs it; the
         // bridge sends only what changed).
         if (g->_frame_kept()) {
+            bridge->sync_toast_kind(g->feedback_kind);
             bridge->sync(_build_payload(*g));
             return;
         }
@@ -240,6 +259,7 @@ std::shared_ptr<BrowserOverlayBridge> install_web_dom_overlay(ChoiceGame& game,
         } catch (const std::exception&) {
         }
         inner();
+        bridge->sync_toast_kind(g->feedback_kind);
         bridge->sync(_build_payload(*g));
     };
     return bridge;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "constants.h"
+#include "toast_kind.h"
 
 class ChoiceGame;
 
@@ -57,6 +58,9 @@ class GameUiPage {
     virtual bool available() = 0;
     // False when the call failed.
     virtual bool set_state(const std::string& payload) = 0;
+    // The kind of the toast the payloads show ("right" or "wrong"); false
+    // when the call failed.
+    virtual bool set_toast_kind(std::string_view kind) = 0;
     virtual JsValue consume_action() = 0;
     virtual void focus_canvas() = 0;
 };
@@ -87,6 +91,8 @@ struct StatePayload : ModalCapture {
 // One line of pure-ASCII JSON: the members above in their order, the toast,
 // then the modal's members in theirs.
 std::string serialise_payload(const StatePayload& payload);
+// The toast kind's name on the page.
+std::string_view toast_kind_name(ToastKind kind);
 // A JSON string literal in pure ASCII; invalid UTF-8 becomes U+FFFD.
 std::string json_string(std::string_view utf8);
 // The shortest decimal text that reads back as the same double.
@@ -107,6 +113,9 @@ class BrowserOverlayBridge {
     std::optional<std::string> consume_action();
     // Hands the payload to the page when its text differs from the last one.
     void sync(const StatePayload& payload);
+    // Hands the page the toast's kind when it differs from the last one
+    // handed; before the payload, so that a new toast is marked at once.
+    void sync_toast_kind(ToastKind kind);
 
     const std::optional<std::string>& cache() const { return _cache; }
 
@@ -115,6 +124,7 @@ class BrowserOverlayBridge {
 
     GameUiPage* page_;
     std::optional<std::string> _cache;
+    std::optional<ToastKind> toast_kind_;
 };
 
 // ---- Installation and page actions ------------------------------------------

@@ -173,6 +173,10 @@ class RandomPage : public GameUiPage {
         }
         return value;
     }
+    bool set_toast_kind(std::string_view kind) override {
+        if (kind != "right" && kind != "wrong") bad_payload = "toast kind " + std::string(kind);
+        return true;
+    }
     void focus_canvas() override {}
 
     long long payloads = 0;

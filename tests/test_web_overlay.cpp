@@ -15,6 +15,8 @@ struct FakeGameUiPage : GameUiPage {
     bool present = true;
     bool fail_set_state = false;
     std::vector<std::string> sent;
+    // Each toast kind handed over, with the number of payloads sent before it.
+    std::vector<std::pair<std::string, size_t>> kinds;
     std::deque<JsValue> actions;
     int focus_calls = 0;
 
@@ -28,6 +30,10 @@ struct FakeGameUiPage : GameUiPage {
         JsValue v = actions.front();
         actions.pop_front();
         return v;
+    }
+    bool set_toast_kind(std::string_view kind) override {
+        kinds.emplace_back(std::string(kind), sent.size());
+        return true;
     }
     void focus_canvas() override { ++focus_calls; }
 
@@ -216,6 +222,33 @@ TEST_F(WebOverlay, QuestionAndFeedbackPayloadsAreExactAndFeedbackIsSentTwice) {
     EXPECT_NE(last().find("\"toastText\": \"\""), std::string::npos);
     EXPECT_NE(last().find(esc("문항 2 / " + std::to_string(info.total_questions))),
               std::string::npos);
+}
+
+// The page marks a toast by the kind it is handed, which arrives before the
+// payload carrying the toast and again only when it changes.
+TEST_F(WebOverlay, ToastKindIsHandedBeforeItsToastAndOnlyWhenItChanges) {
+    reach_first_question();
+    const auto answer = [&](int option) {
+        game->keyboard_focus_index = option;
+        push_key(SDLK_SPACE);
+        game->step_frame();
+        EXPECT_EQ(game->state, GAME_STATES::FEEDBACK);
+        EXPECT_EQ(last().find("\"toastText\": \"\""), std::string::npos);
+        run_until_not_feedback(*game);
+    };
+    answer(wrong_option(*game));
+    const size_t wrong_toast = page.sent.size() - 2;  // the toast, then its end
+    answer(wrong_option(*game));
+    answer(right_option(*game));
+    const size_t right_toast = page.sent.size() - 2;
+    answer(right_option(*game));
+    using Kinds = std::vector<std::pair<std::string, size_t>>;
+    // The first frames hand the starting kind; each change comes just before
+    // the payload with its toast.
+    ASSERT_EQ(page.kinds.size(), 3u);
+    EXPECT_EQ(page.kinds[0].first, "right");
+    EXPECT_EQ(Kinds(page.kinds.begin() + 1, page.kinds.end()),
+              (Kinds{{"wrong", wrong_toast}, {"right", right_toast}}));
 }
 
 TEST_F(WebOverlay, ModalPayloadsAreExact) {

@@ -35,13 +35,16 @@ locked emcmake cmake -S . -B "$tree" -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_FIND_ROOT_PATH="$prefix" \
   -DSDL2_DIR="$prefix/lib/cmake/SDL2" \
   -DSDL2_ttf_DIR="$prefix/lib/cmake/SDL2_ttf" >/dev/null
-locked cmake --build "$tree" -j2 --target tamsel_54
+locked cmake --build "$tree" -j2 --target tamsel_54 kelto_facts_js
 
 out=$root/build/web
 rm -rf "$out"
 mkdir -p "$out"
 cp tamsel_54/web/index.html tamsel_54/web/kelto_page.js tamsel_54/web/kelto_page.css \
   tamsel_54/web/kelto_records.js tamsel_54/web/manifest.webmanifest tamsel_54/web/icon.svg "$out/"
+# The game's facts (log names and columns, canvas size, version), printed by
+# the build from the game's C++ for the page's and the report's scripts.
+cp "$tree/kelto_facts.js" "$out/"
 # The progress report ("기록 보기"): the desktop report's page with its parts as
 # files beside it, reading the logs from the page's storage.
 report=tamsel_54/report
@@ -50,7 +53,7 @@ cp "$report/report.js" "$report/report.css" "$report/vendor/uplot/uPlot.iife.min
 cp "$report/vendor/uplot/LICENSE" "$out/LICENSE-uPlot.txt"
 sed -e 's|<!--@STYLES@-->|<link rel="stylesheet" href="uPlot.min.css"><link rel="stylesheet" href="report.css">|' \
   -e 's|<!--@DATA@-->||' \
-  -e 's|<!--@SCRIPTS@-->|<script src="uPlot.iife.min.js"></script><script src="kelto_records.js"></script><script src="report.js"></script>|' \
+  -e 's|<!--@SCRIPTS@-->|<script src="uPlot.iife.min.js"></script><script src="kelto_facts.js"></script><script src="kelto_records.js"></script><script src="report.js"></script>|' \
   "$report/report.html.in" >"$out/report.html"
 grep -q 'src="report.js"' "$out/report.html" || { echo "web_build.sh: report page not made" >&2; exit 1; }
 cp "$tree/bin/tamsel_54.js" "$tree/bin/tamsel_54.wasm" "$out/"

@@ -9,18 +9,17 @@
 (function (root) {
   'use strict';
 
-  var GAME_KEY = 'tamsel_54_time_based_prospective';
-  var SESSIONS_FILE = GAME_KEY + '_sessions.csv';
-  var TRIALS_FILE = GAME_KEY + '_trials.csv';
+  // The logs' names and columns come from the game's own sources
+  // (kelto_facts.js, run first; under node `root` is this module's own).
+  var FACTS = (typeof window !== 'undefined' ? window : globalThis).KELTO_FACTS;
+  var GAME_KEY = FACTS.game;
+  var SESSIONS_FILE = FACTS.logs.sessions.file;
+  var TRIALS_FILE = FACTS.logs.trials.file;
   // The same logs saved from the page for a spreadsheet program.
   var SPREADSHEET_FILES = { sessions: '솔가람_회차별_기록.csv', trials: '솔가람_문제별_기록.csv' };
 
-  var SESSION_COLUMNS = ['game', 'status', 'started_at', 'ended_at', 'duration_seconds',
-    'language', 'levels_cleared', 'correct_actions', 'wrong_actions', 'hints_used',
-    'restarts', 'score'];
-  var TRIAL_COLUMNS = ['session_started_at', 'answered_at', 'level', 'question',
-    'questions_in_level', 'promise', 'errand', 'expected', 'chosen', 'correct', 'outcome',
-    'response_ms', 'input'];
+  var SESSION_COLUMNS = FACTS.logs.sessions.columns;
+  var TRIAL_COLUMNS = FACTS.logs.trials.columns;
 
   // For each outcome: was the question promised, and was the press right.
   // A row that disagrees with this (promise=0 with promise_kept, say) cannot

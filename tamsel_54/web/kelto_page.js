@@ -5,17 +5,22 @@
 (function () {
   'use strict';
 
-  var CANVAS_W = 1440;
-  var CANVAS_H = 900;
-  var LOG_FILE = 'tamsel_54_time_based_prospective_sessions.csv';
-  var LOG_HEADER = 'game,status,started_at,ended_at,duration_seconds,language,levels_cleared,' +
-    'correct_actions,wrong_actions,hints_used,restarts,score\r\n';
-  var TRIALS_FILE = 'tamsel_54_time_based_prospective_trials.csv';
-  var TRIALS_HEADER = 'session_started_at,answered_at,level,question,questions_in_level,promise,' +
-    'errand,expected,chosen,correct,outcome,response_ms,input\r\n';
+  // The canvas size and the logs' names and columns come from the game's
+  // own sources (kelto_facts.js, made at build time).
+  var FACTS = window.KELTO_FACTS;
+  var CANVAS_W = FACTS.canvas.width;
+  var CANVAS_H = FACTS.canvas.height;
+  var LOG_FILE = FACTS.logs.sessions.file;
+  var LOG_HEADER = FACTS.logs.sessions.columns.join(',') + '\r\n';
+  var TRIALS_FILE = FACTS.logs.trials.file;
+  var TRIALS_HEADER = FACTS.logs.trials.columns.join(',') + '\r\n';
 
   var byId = function (id) { return document.getElementById(id); };
   var canvas = byId('canvas');
+  canvas.width = CANVAS_W;
+  canvas.height = CANVAS_H;
+  document.documentElement.style.setProperty('--canvas-width', CANVAS_W + 'px');
+  document.documentElement.style.setProperty('--canvas-height', CANVAS_H + 'px');
   var stage = byId('stage');
   var blocksLayer = byId('blocks');
   var hud = byId('hud');
@@ -131,7 +136,7 @@
   // The guide text comes from the game once, at its start; the panel belongs
   // to the page and changes nothing in the game.
   var guidePanel = byId('guide-panel');
-  var texts = { guide: '', right: '', wrong: '' };
+  var texts = { guide: '' };
 
   function openGuide() {
     var holder = byId('guide-text');
@@ -159,14 +164,11 @@
   });
 
   window.__keltoPage = {
-    // The texts the page needs from the game: the guide, and the two toasts
-    // (to mark right and wrong by more than their words).
+    // The text the page needs from the game: the guide, for its own panel.
     setTexts: function (json) {
       var given = JSON.parse(String(json));
-      if (given && typeof given === 'object') {
-        ['guide', 'right', 'wrong'].forEach(function (k) {
-          if (typeof given[k] === 'string') texts[k] = given[k];
-        });
+      if (given && typeof given === 'object' && typeof given.guide === 'string') {
+        texts.guide = given.guide;
       }
     }
   };
@@ -189,6 +191,9 @@
   // ---- Drawing the payload -------------------------------------------------
 
   var state = null;
+  // Which of the game's toasts the payloads show, as the game says (its
+  // words may be anything).
+  var toastKind = 'wrong';
 
   function setLines(element, lines) {
     element.replaceChildren();
@@ -252,7 +257,7 @@
     setLines(byId('hud-right'), p.rightLines);
     drawBlocks(p.contentBlocks);
     if (p.toastText) {
-      var right = texts.right !== '' && p.toastText === texts.right;
+      var right = toastKind === 'right';
       var span = document.createElement('span');
       span.className = right ? 'right' : 'wrong';
       var mark = document.createElement('span');
@@ -285,6 +290,10 @@
     // Each queued action is handed over once; "" when there is none.
     consumeAction: function () {
       return actions.length > 0 ? actions.shift() : '';
+    },
+    // Comes before the payload that shows a new kind's toast.
+    setToastKind: function (kind) {
+      toastKind = kind === 'right' ? 'right' : 'wrong';
     },
     focusCanvas: focusCanvas
   };

@@ -18,8 +18,7 @@
   'use strict';
 
   var DB_NAME = 'tamsel_54';
-  var LOGS = ['tamsel_54_time_based_prospective_sessions.csv',
-    'tamsel_54_time_based_prospective_trials.csv'];
+  var LOGS = [window.KELTO_FACTS.logs.sessions.file, window.KELTO_FACTS.logs.trials.file];
   var ROW_PREFIX = 'tamsel_54:rows:';
   var HEADER_PREFIX = 'tamsel_54:header:';
   // A whole log under one key, from the oldest version. Its rows get keys

@@ -186,7 +186,8 @@ async function main() {
   await context.route(url + BARE, (r) => r.fulfill({ contentType: 'text/html',
     body: '<!doctype html><title>bare</title>' }));
   await context.route(url + PROBE, (r) => r.fulfill({ contentType: 'text/html',
-    body: '<!doctype html><title>probe</title><script src="kelto_records.js"></script>' }));
+    body: '<!doctype html><title>probe</title><script src="kelto_facts.js"></script>' +
+      '<script src="kelto_records.js"></script>' }));
   try {
     await migrationTests(context, url);
     assert.deepEqual(errors.filter((e) => !/cut|page closed/.test(e)), []);

@@ -24,6 +24,8 @@ const { pathToFileURL } = require('url');
 const ROOT = path.join(__dirname, '../..');
 const REPORT_DIR = path.join(ROOT, 'tamsel_54/report');
 const FIXTURES = path.join(ROOT, 'tests/fixtures/report');
+// The game's facts that report.js reads, as the native build writes them.
+const FACTS_JS = path.join(ROOT, 'build/kelto_facts.js');
 const SESSIONS_FILE = 'tamsel_54_time_based_prospective_sessions.csv';
 const TRIALS_FILE = 'tamsel_54_time_based_prospective_trials.csv';
 
@@ -56,7 +58,8 @@ function desktopReport(logs, file) {
       '</style><style>' + readReportFile('report.css') + '</style>')
     .replace('<!--@DATA@-->', () => '<script type="application/json" id="report-data">' + json + '</script>')
     .replace('<!--@SCRIPTS@-->', () => '<script>' + readReportFile('vendor/uplot/uPlot.iife.min.js') +
-      '</script><script>' + readReportFile('report.js') + '</script>');
+      '</script><script>' + fs.readFileSync(FACTS_JS, 'utf8') + '</script><script>' +
+      readReportFile('report.js') + '</script>');
   fs.writeFileSync(file, html);
   return file;
 }
@@ -67,13 +70,15 @@ function browserReport(logs, dir) {
   for (const f of ['report.js', 'report.css', 'vendor/uplot/uPlot.iife.min.js', 'vendor/uplot/uPlot.min.css']) {
     fs.copyFileSync(path.join(REPORT_DIR, f), path.join(dir, path.basename(f)));
   }
+  fs.copyFileSync(FACTS_JS, path.join(dir, 'kelto_facts.js'));
   fs.writeFileSync(path.join(dir, 'kelto_records.js'), 'window.keltoReadStoredLog = function (name) {\n' +
     '  var stored = ' + JSON.stringify({ [SESSIONS_FILE]: logs.sessions, [TRIALS_FILE]: logs.trials }) + ';\n' +
     '  return stored[name] === undefined ? null : stored[name];\n};\n');
   const html = readReportFile('report.html.in')
     .replace('<!--@STYLES@-->', '<link rel="stylesheet" href="uPlot.min.css"><link rel="stylesheet" href="report.css">')
     .replace('<!--@DATA@-->', '')
-    .replace('<!--@SCRIPTS@-->', '<script src="uPlot.iife.min.js"></script><script src="kelto_records.js"></script>' +
+    .replace('<!--@SCRIPTS@-->', '<script src="uPlot.iife.min.js"></script><script src="kelto_facts.js"></script>' +
+      '<script src="kelto_records.js"></script>' +
       '<script src="report.js"></script>');
   const file = path.join(dir, 'report.html');
   fs.writeFileSync(file, html);

@@ -7,6 +7,9 @@ const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
 
+// The game's facts, which report.js reads, as the native build writes them
+// (KELTO_FACTS_JS names another build's copy).
+require(process.env.KELTO_FACTS_JS || path.join(__dirname, '../../build/kelto_facts.js'));
 const report = require('../../tamsel_54/report/report.js');
 const { fakeDocument } = require('./fake_document');
 

@@ -1,0 +1,43 @@
+#include "page_facts.h"
+
+#include <vector>
+
+#include "game.h"
+
+namespace {
+
+std::string json_list(const std::vector<std::string>& items) {
+    std::string out = "[";
+    for (const std::string& item : items) {
+        if (out.size() > 1) out += ", ";
+        out += json_string(item);
+    }
+    return out + "]";
+}
+
+std::string log_facts(const std::string& file, const std::vector<std::string>& columns) {
+    return "{\"file\": " + json_string(file) + ", \"columns\": " + json_list(columns) + "}";
+}
+
+}  // namespace
+
+std::string page_facts_json() {
+    const std::string key(Game::SESSION_NAME);
+    return "{\"game\": " + json_string(key) + ", \"version\": " + json_string(TAMSEL_VERSION) +
+           ", \"canvas\": {\"width\": " + std::to_string(FULL_SCREEN_SIZE.width) +
+           ", \"height\": " + std::to_string(FULL_SCREEN_SIZE.height) +
+           "}, \"logs\": {\"sessions\": " +
+           log_facts(session_log_file_name(key), session_log_columns()) +
+           ", \"trials\": " + log_facts(trial_log_file_name(key), trial_log_columns()) + "}}";
+}
+
+std::string page_facts_script() {
+    return "// The game's facts for the page and the report, made from its C++ sources.\n"
+           "(function (root) {\n"
+           "  root.KELTO_FACTS = " +
+           page_facts_json() +
+           ";\n"
+           "  if (typeof module === 'object' && module.exports) module.exports = "
+           "root.KELTO_FACTS;\n"
+           "})(typeof window !== 'undefined' ? window : globalThis);\n";
+}

@@ -1,0 +1,55 @@
+// The page's and the report's copy of the game's facts (kelto_facts.js, made
+// by the build) against the C++ the game itself writes its logs with.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "game.h"
+#include "page_facts.h"
+#include "progress_report.h"
+#include "test_support.h"
+
+namespace {
+
+// The object the generated script assigns to KELTO_FACTS.
+nlohmann::json generated_facts() {
+    const std::string script = read_file(TAMSEL_FACTS_JS);
+    const std::string open = "root.KELTO_FACTS = ";
+    const size_t start = script.find(open);
+    if (start == std::string::npos) return nullptr;
+    const size_t end = script.find(";\n", start);
+    return nlohmann::json::parse(script.substr(start + open.size(), end - start - open.size()));
+}
+
+std::string first_line(const std::string& text) {
+    return text.substr(0, text.find_first_of("\r\n"));
+}
+
+}  // namespace
+
+TEST(PageFacts, GeneratedFileHoldsWhatTheGameWrites) {
+    const std::string key(Game::SESSION_NAME);
+    const nlohmann::json expected = {
+        {"game", key},
+        {"version", first_line(read_file(TAMSEL_VERSION_FILE))},
+        {"canvas", {{"width", FULL_SCREEN_SIZE.width}, {"height", FULL_SCREEN_SIZE.height}}},
+        {"logs",
+         {{"sessions", {{"file", session_log_file_name(key)}, {"columns", session_log_columns()}}},
+          {"trials", {{"file", trial_log_file_name(key)}, {"columns", trial_log_columns()}}}}}};
+    const nlohmann::json generated = generated_facts();
+    EXPECT_EQ(generated, expected)
+        << "generated: " << generated.dump() << "\nexpected:  " << expected.dump();
+    // The names the players' files have always had.
+    EXPECT_EQ(generated["logs"]["sessions"]["file"],
+              "tamsel_54_time_based_prospective_sessions.csv");
+    EXPECT_EQ(generated["logs"]["trials"]["file"], "tamsel_54_time_based_prospective_trials.csv");
+}
+
+TEST(PageFacts, DesktopReportRunsTheSameFactsBeforeItsScript) {
+    const std::string page = progress_report_html({}, "2026-12-16T10:00:00");
+    const size_t facts = page.find(page_facts_script());
+    ASSERT_NE(facts, std::string::npos);
+    EXPECT_LT(facts, page.find("var FACTS = "));
+    EXPECT_EQ(page_facts_script(), read_file(TAMSEL_FACTS_JS));
+}
