@@ -1,10 +1,13 @@
 // What the browser tests and the browser benchmark share: a static server on
 // 127.0.0.1 for a folder, Debian's Chromium started headless, and the record
-// of the game's payloads.
+// of the game's payloads; one browser run's set-up and clean-up.
 'use strict';
 
 const { chromium } = require('playwright-core');
 const { spawn } = require('child_process');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
 
 // A static server that lets the browser keep every file for a year, as a
 // careless web host may.
@@ -67,4 +70,29 @@ function recordPayloads() {
   });
 }
 
-module.exports = { startServer, launchChromium, recordPayloads };
+// Serves `dir` and opens Chromium with a fresh profile for `body(context,
+// url)`; the browser, the server and the profile are gone afterwards, also
+// when the body fails.
+async function withChromium(dir, { cacheForever = false, launch = {} } = {}, body) {
+  const { server, url } = await startServer(dir, { cacheForever });
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'tamsel-chromium-'));
+  let context = null;
+  try {
+    context = await launchChromium(profile, launch);
+    return await body(context, url);
+  } finally {
+    if (context) await context.close();
+    server.kill();
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+}
+
+// Runs a test script's main function; a failure ends the process with 1.
+function runTest(main) {
+  main().catch((e) => {
+    console.error(e);
+    process.exit(1);
+  });
+}
+
+module.exports = { startServer, launchChromium, recordPayloads, withChromium, runTest };

@@ -4,10 +4,8 @@
 // shared between tabs. Usage: node records_store.test.js <build/web folder>
 'use strict';
 
-const { startServer, launchChromium } = require('./harness');
+const { withChromium, runTest } = require('./harness');
 const assert = require('assert/strict');
-const fs = require('fs');
-const os = require('os');
 const path = require('path');
 
 const webDir = path.resolve(process.argv[2] || path.join(__dirname, '../../build/web'));
@@ -178,28 +176,18 @@ async function migrationTests(context, url) {
 }
 
 async function main() {
-  const { server, url } = await startServer(webDir);
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'tamsel-store-'));
-  const context = await launchChromium(profile);
-  const errors = [];
-  context.on('page', (p) => p.on('pageerror', (e) => errors.push(e.message)));
-  await context.route(url + BARE, (r) => r.fulfill({ contentType: 'text/html',
-    body: '<!doctype html><title>bare</title>' }));
-  await context.route(url + PROBE, (r) => r.fulfill({ contentType: 'text/html',
-    body: '<!doctype html><title>probe</title><script src="kelto_facts.js"></script>' +
-      '<script src="kelto_records.js"></script>' }));
-  try {
+  await withChromium(webDir, {}, async (context, url) => {
+    const errors = [];
+    context.on('page', (p) => p.on('pageerror', (e) => errors.push(e.message)));
+    await context.route(url + BARE, (r) => r.fulfill({ contentType: 'text/html',
+      body: '<!doctype html><title>bare</title>' }));
+    await context.route(url + PROBE, (r) => r.fulfill({ contentType: 'text/html',
+      body: '<!doctype html><title>probe</title><script src="kelto_facts.js"></script>' +
+        '<script src="kelto_records.js"></script>' }));
     await migrationTests(context, url);
     assert.deepEqual(errors.filter((e) => !/cut|page closed/.test(e)), []);
     console.log('record store tests passed');
-  } finally {
-    await context.close();
-    server.kill();
-    fs.rmSync(profile, { recursive: true, force: true });
-  }
+  });
 }
 
-main().catch((e) => {
-  console.error(e);
-  process.exit(1);
-});
+runTest(main);

@@ -4,7 +4,7 @@
 // is served with the new build. Usage: node sw_deploy.test.js <build/web folder>
 'use strict';
 
-const { startServer, launchChromium } = require('./harness');
+const { withChromium, runTest } = require('./harness');
 const assert = require('assert/strict');
 const fs = require('fs');
 const os = require('os');
@@ -32,52 +32,45 @@ function deploy(served, old) {
 
 async function main() {
   const served = fs.mkdtempSync(path.join(os.tmpdir(), 'tamsel-deploy-'));
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'tamsel-deploy-profile-'));
   deploy(served, true);
-  const { server, url } = await startServer(served, { cacheForever: true });
-  const context = await launchChromium(profile);
   try {
-    const page = context.pages()[0] || await context.newPage();
-    await page.goto(url);
-    await page.evaluate(() => navigator.serviceWorker.ready);
-    await page.reload();
-    assert.equal(await page.evaluate(() => navigator.serviceWorker.controller !== null), true);
-    assert.deepEqual(await page.evaluate(() => caches.keys()), ['tamsel_54-old-build']);
+    await withChromium(served, { cacheForever: true }, async (context, url) => {
+      const page = context.pages()[0] || await context.newPage();
+      await page.goto(url);
+      await page.evaluate(() => navigator.serviceWorker.ready);
+      await page.reload();
+      assert.equal(await page.evaluate(() => navigator.serviceWorker.controller !== null), true);
+      assert.deepEqual(await page.evaluate(() => caches.keys()), ['tamsel_54-old-build']);
 
-    // The new build goes up; the next visit finds its worker.
-    deploy(served, false);
-    const fresh = cacheName(webDir);
-    await page.reload();
-    const end = Date.now() + 30000;
-    for (;;) {
-      const keys = await page.evaluate(() => caches.keys());
-      if (keys.length === 1 && keys[0] === fresh) break;
-      if (Date.now() > end) throw new Error('the new build never took over: ' + keys);
-      await page.waitForTimeout(100);
-    }
-    const cached = await page.evaluate(async ([name, files]) => {
-      const cache = await caches.open(name);
-      const texts = {};
-      for (const file of files) texts[file] = await (await cache.match(file)).text();
-      return texts;
-    }, [fresh, CHECKED]);
-    for (const file of CHECKED) {
-      assert.equal(cached[file], fs.readFileSync(path.join(webDir, file), 'utf8'),
-        file + ' in the new cache is not the new build\'s');
-    }
-    // And the page the worker now serves is the new build's.
-    await page.reload();
-    assert.equal((await page.content()).includes('old build'), false);
-    console.log('service worker: a new deploy behind a year-long HTTP cache passed');
+      // The new build goes up; the next visit finds its worker.
+      deploy(served, false);
+      const fresh = cacheName(webDir);
+      await page.reload();
+      const end = Date.now() + 30000;
+      for (;;) {
+        const keys = await page.evaluate(() => caches.keys());
+        if (keys.length === 1 && keys[0] === fresh) break;
+        if (Date.now() > end) throw new Error('the new build never took over: ' + keys);
+        await page.waitForTimeout(100);
+      }
+      const cached = await page.evaluate(async ([name, files]) => {
+        const cache = await caches.open(name);
+        const texts = {};
+        for (const file of files) texts[file] = await (await cache.match(file)).text();
+        return texts;
+      }, [fresh, CHECKED]);
+      for (const file of CHECKED) {
+        assert.equal(cached[file], fs.readFileSync(path.join(webDir, file), 'utf8'),
+          file + ' in the new cache is not the new build\'s');
+      }
+      // And the page the worker now serves is the new build's.
+      await page.reload();
+      assert.equal((await page.content()).includes('old build'), false);
+      console.log('service worker: a new deploy behind a year-long HTTP cache passed');
+    });
   } finally {
-    await context.close();
-    server.kill();
-    fs.rmSync(profile, { recursive: true, force: true });
     fs.rmSync(served, { recursive: true, force: true });
   }
 }
 
-main().catch((e) => {
-  console.error(e);
-  process.exit(1);
-});
+runTest(main);

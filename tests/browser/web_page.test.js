@@ -2,10 +2,9 @@
 // receives and shows. Usage: node web_page.test.js <build/web folder> [shots folder]
 'use strict';
 
-const { startServer, launchChromium, recordPayloads } = require('./harness');
+const { recordPayloads, withChromium, runTest } = require('./harness');
 const assert = require('assert/strict');
 const fs = require('fs');
-const os = require('os');
 const path = require('path');
 
 const webDir = path.resolve(process.argv[2] || path.join(__dirname, '../../build/web'));
@@ -569,11 +568,9 @@ async function recordsPage(page) {
 
 async function main() {
   fs.mkdirSync(shotDir, { recursive: true });
-  const { server, url } = await startServer(webDir);
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'tamsel-chromium-'));
-  const context = await launchChromium(profile, { hasTouch: true, acceptDownloads: true });
-  const errors = [];
-  try {
+  const launch = { hasTouch: true, acceptDownloads: true };
+  await withChromium(webDir, { launch }, async (context, url) => {
+    const errors = [];
     const page = context.pages()[0] || await context.newPage();
     page.on('pageerror', (e) => errors.push(e.message));
     await page.addInitScript(recordPayloads);
@@ -775,14 +772,7 @@ async function main() {
     await storeTests(context, url);
     await pageForEveryone(context, url);
     console.log('browser tests passed');
-  } finally {
-    await context.close();
-    server.kill();
-    fs.rmSync(profile, { recursive: true, force: true });
-  }
+  });
 }
 
-main().catch((e) => {
-  console.error(e);
-  process.exit(1);
-});
+runTest(main);
