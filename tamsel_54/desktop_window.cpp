@@ -137,9 +137,9 @@ void DesktopWindow::set_fullscreen(bool on) {
         // Nobody else will: the window itself covers the display, without
         // its frame, and goes back to its place afterwards.
         if (on) {
-            windowed_ = window_rect(window_);
             SDL_Rect bounds{};
             if (SDL_GetDisplayBounds(display_of(window_), &bounds) != 0) return;
+            windowed_ = window_rect(window_);
             SDL_SetWindowBordered(window_, SDL_FALSE);
             place_window(window_, Rect{bounds.x, bounds.y, bounds.w, bounds.h});
         } else {
