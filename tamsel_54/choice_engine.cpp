@@ -48,7 +48,8 @@ ChoiceGame::ChoiceGame(GameOptions options, GameSettings settings)
                options.rescue) {
     setup_sdl_environment();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        throw StartupError(std::string("no display could be opened: ") + SDL_GetError());
+        throw StartupError(
+            no_display_text(std::string("no display could be opened: ") + SDL_GetError()));
     }
     // After SDL's start, which installs handlers of its own for two of them.
     if (!web_) install_stop_signal_handlers();
@@ -58,23 +59,16 @@ ChoiceGame::ChoiceGame(GameOptions options, GameSettings settings)
     const char* requested = SDL_getenv("SDL_VIDEODRIVER");
     if (!web_ && driver != nullptr && (requested == nullptr || *requested == '\0') &&
         (std::string_view(driver) == "offscreen" || std::string_view(driver) == "dummy")) {
-        throw StartupError("no display could be opened (is DISPLAY set?)");
+        throw StartupError(no_display_text("no display could be opened; is DISPLAY set?"));
     }
     if (driver != nullptr) choose_window_framebuffer(driver);
-    Uint32 flags = web_ ? 0 : SDL_WINDOW_RESIZABLE;
-    if (!web_ && options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    // The layout is fixed at the logical size; the window may be smaller (a
-    // small screen) or become larger, and shows the frame scaled.
-    const ScreenSize window_size =
-        web_ ? ScreenSize{SCREEN_WIDTH, SCREEN_HEIGHT}
-             : options.window_size.value_or(ScreenSize{SCREEN_WIDTH, SCREEN_HEIGHT});
-    window_ =
-        SDL_CreateWindow(std::string(settings_.caption).c_str(), SDL_WINDOWPOS_CENTERED,
-                         SDL_WINDOWPOS_CENTERED, window_size.width, window_size.height, flags);
-    if (window_ == nullptr) {
-        throw StartupError(std::string("the window could not be opened: ") + SDL_GetError());
-    }
-    SDL_SetWindowTitle(window_, std::string(settings_.caption).c_str());
+    window_ = std::make_unique<DesktopWindow>(DesktopWindow::Options{
+        .caption = std::string(settings_.caption),
+        .logical = ScreenSize{SCREEN_WIDTH, SCREEN_HEIGHT},
+        .size = options.window_size.value_or(ScreenSize{SCREEN_WIDTH, SCREEN_HEIGHT}),
+        .web = web_,
+        .fullscreen = options.fullscreen,
+        .smallest_text = FONT_SIZE_SMALL});
     ui_renderer = std::make_unique<UIRenderer>(nullptr, language_manager);
     _take_window_surface();
     if (screen == nullptr) {
@@ -95,11 +89,8 @@ void ChoiceGame::shutdown() {
     ui_renderer.reset();
     study_font_.reset();
     if (TTF_WasInit()) TTF_Quit();
-    if (window_ != nullptr) SDL_DestroyWindow(window_);
-    window_ = nullptr;
+    window_.reset();
     screen = nullptr;
-    window_surface_ = nullptr;
-    frame_.reset();
     SDL_Quit();
 }
 
@@ -186,6 +177,9 @@ bool ChoiceGame::_handle_intent(const Intent& intent) {
             break;
         case Intent::WindowResized:
             _window_changed(true);
+            break;
+        case Intent::DisplayChanged:
+            _display_changed();
             break;
     }
     return true;
@@ -364,19 +358,26 @@ EventContext ChoiceGame::_event_context() const {
     context.presses.canvas = canvas_metrics_;
     // The browser's canvas is the frame itself; a desktop window may show
     // the frame scaled, with margins that hit nothing.
-    if (web_ || screen == window_surface_) {
+    const std::optional<Rect> scaled = window_ ? window_->scaled_target() : std::nullopt;
+    if (web_ || !scaled) {
         context.presses.surface = screen;
     } else {
-        context.presses.surface = window_surface_;
-        context.presses.scaled_target = present_target_;
+        context.presses.surface = window_->window_surface();
+        context.presses.scaled_target = scaled;
     }
     return context;
 }
 
 void ChoiceGame::_toggle_fullscreen() {
     if (window_ == nullptr) return;
-    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    window_->set_fullscreen(!window_->fullscreen());
+    _take_window_surface();
+}
+
+void ChoiceGame::_display_changed() {
+    if (window_ == nullptr) return;
+    window_->refit();
+    _take_window_surface();
 }
 
 Rect question_board() {

@@ -14,6 +14,7 @@
 
 #include "../shared_session_logger.h"
 #include "constants.h"
+#include "desktop_window.h"
 #include "event_translation.h"
 #include "frame_commands.h"
 #include "language.h"
@@ -74,11 +75,6 @@ class FrameClock {
 // and at least 40 in from each side. The study board and the options are
 // laid out from it.
 Rect question_board();
-
-// Thrown when the game cannot be set up (no display, no window).
-struct StartupError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
 
 class ChoiceGame {
   public:
@@ -160,9 +156,8 @@ class ChoiceGame {
     // Takes the window's current surface, or none when it cannot be made;
     // drawing waits until there is one.
     void _take_window_surface();
-    // Shows the logical frame in a window of another size: scaled to fit,
-    // centred, margins in the background colour.
-    void _show_frame_scaled();
+    // The window's display changed size, or the window went to another one.
+    void _display_changed();
     // A press's position on the logical frame; none in the window's margins.
     std::optional<Point> _pointer_position(const SDL_Event& event) const;
     // What event translation needs of the window: how presses map onto the
@@ -172,8 +167,8 @@ class ChoiceGame {
     void _toggle_fullscreen();
     // The window's own surface: the frame itself at the logical size, else
     // the surface the frame is scaled onto.
-    SDL_Surface* window_surface() const { return window_surface_; }
-    const Rect& present_target() const { return present_target_; }
+    SDL_Surface* window_surface() const { return window_->window_surface(); }
+    const Rect& present_target() const { return window_->present_target(); }
     // Whether the frame about to be drawn equals the one on display (nothing
     // to paint or present); when not, it becomes the one on display.
     bool _frame_kept();
@@ -185,7 +180,7 @@ class ChoiceGame {
         return web_ ? std::min(FEEDBACK_DURATION, FPS) : FEEDBACK_DURATION;
     }
     const GameSettings& settings() const { return settings_; }
-    SDL_Window* window() const { return window_; }
+    SDL_Window* window() const { return window_ ? window_->sdl_window() : nullptr; }
 
     // ---- Fields ----
     SDL_Surface* screen = nullptr;
@@ -235,14 +230,8 @@ class ChoiceGame {
     // The counts, the answer rows and the rescue hand-off behind
     // `total_score`, `total_trials`, `session_active` and both logs.
     SessionRecords records_;
-    SDL_Window* window_ = nullptr;
-    SDL_Surface* window_surface_ = nullptr;
-    struct SurfaceFree {
-        void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
-    };
-    // The logical frame when the window has another size.
-    std::unique_ptr<SDL_Surface, SurfaceFree> frame_;
-    Rect present_target_{0, 0, 0, 0};
+    // The window, its surface and the frame's scaling; `screen` is its canvas.
+    std::unique_ptr<DesktopWindow> window_;
     bool shut_down_ = false;
     bool force_repaint_ = true;
     // The face a text command is set in.

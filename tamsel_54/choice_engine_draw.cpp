@@ -12,7 +12,6 @@
 #include "../render_cache.h"
 #include "../senior_helpers.h"
 #include "choice_engine.h"
-#include "window_fit.h"
 
 namespace {
 
@@ -150,8 +149,7 @@ void ChoiceGame::_present() {
     if (window_ == nullptr || screen == nullptr) return;
     force_repaint_ = false;
     ++presented_frames;
-    if (screen != window_surface_ && window_surface_ != nullptr) _show_frame_scaled();
-    SDL_UpdateWindowSurface(window_);
+    window_->present();
 }
 
 void ChoiceGame::_window_changed(bool resized) {
@@ -161,44 +159,8 @@ void ChoiceGame::_window_changed(bool resized) {
 }
 
 void ChoiceGame::_take_window_surface() {
-    // SDL has freed the old surface already, whether or not a new one can be
-    // made (a window too large for memory): never keep the old pointer.
-    window_surface_ = SDL_GetWindowSurface(window_);
-    screen = window_surface_;
-    if (window_surface_ != nullptr &&
-        (window_surface_->w != SCREEN_WIDTH || window_surface_->h != SCREEN_HEIGHT)) {
-        // The frame is painted at the logical size and shown scaled.
-        const Uint32 format = window_surface_->format->format;
-        if (!frame_ || frame_->format->format != format) {
-            frame_.reset(
-                SDL_CreateRGBSurfaceWithFormat(0, SCREEN_WIDTH, SCREEN_HEIGHT, 32, format));
-        }
-        screen = frame_.get();
-        present_target_ =
-            fit_frame(window_surface_->w, window_surface_->h, SCREEN_WIDTH, SCREEN_HEIGHT);
-    } else {
-        frame_.reset();
-    }
+    window_->take_surface();
+    screen = window_->canvas();
     ui_renderer->screen = screen;
     force_repaint_ = true;
-}
-
-void ChoiceGame::_show_frame_scaled() {
-    // The margins in the background colour, then the frame, smoothly scaled
-    // (linear filtering keeps enlarged letters soft-edged, not blocky).
-    const Uint32 margin = map_color(window_surface_, COLORS::BACKGROUND);
-    const Rect& t = present_target_;
-    const int ww = window_surface_->w;
-    const int wh = window_surface_->h;
-    const SDL_Rect margins[] = {{0, 0, ww, t.y},
-                                {0, t.bottom(), ww, wh - t.bottom()},
-                                {0, t.y, t.x, t.height},
-                                {t.right(), t.y, ww - t.right(), t.height}};
-    for (const SDL_Rect& m : margins) {
-        if (m.w > 0 && m.h > 0) SDL_FillRect(window_surface_, &m, margin);
-    }
-    SDL_Rect target{t.x, t.y, t.width, t.height};
-    if (SDL_SoftStretchLinear(screen, nullptr, window_surface_, &target) != 0) {
-        SDL_BlitScaled(screen, nullptr, window_surface_, &target);
-    }
 }

@@ -54,7 +54,12 @@ std::optional<Intent> translate_event(const SDL_Event& event, const EventContext
             if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 return Intent{Intent::WindowResized};
             }
+            if (event.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) {
+                return Intent{Intent::DisplayChanged};
+            }
             return std::nullopt;
+        case SDL_DISPLAYEVENT:
+            return Intent{Intent::DisplayChanged};
         default:
             return std::nullopt;
     }

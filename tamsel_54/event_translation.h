@@ -23,6 +23,7 @@ struct Intent {
         ToggleFullscreen,
         WindowShown,
         WindowResized,
+        DisplayChanged,  // a display's size, or the window's display
     };
     Kind kind = Quit;
     std::optional<Point> at = std::nullopt;

@@ -25,3 +25,29 @@ ScreenSize first_window_size(ScreenSize logical, std::optional<ScreenSize> usabl
     return {std::max(1, static_cast<int>(std::floor(logical.width * scale))),
             std::max(1, static_cast<int>(std::floor(logical.height * scale)))};
 }
+
+ScreenSize minimum_window_size(ScreenSize logical, int smallest_text, int readable) {
+    if (smallest_text <= 0) return logical;
+    const auto scaled = [&](int side) {
+        return static_cast<int>((static_cast<long long>(side) * readable + smallest_text - 1) /
+                                smallest_text);
+    };
+    return {scaled(logical.width), scaled(logical.height)};
+}
+
+Rect refit_window(const Rect& window, const Rect& usable, ScreenSize minimum) {
+    if (usable.width <= 0 || usable.height <= 0 || window.width <= 0 || window.height <= 0) {
+        return window;
+    }
+    int w = window.width;
+    int h = window.height;
+    if (w > usable.width || h > usable.height) {
+        const double scale = std::min(double(usable.width) / w, double(usable.height) / h);
+        w = std::min(std::max(static_cast<int>(std::floor(w * scale)), minimum.width),
+                     usable.width);
+        h = std::min(std::max(static_cast<int>(std::floor(h * scale)), minimum.height),
+                     usable.height);
+    }
+    return Rect{std::clamp(window.x, usable.x, usable.right() - w),
+                std::clamp(window.y, usable.y, usable.bottom() - h), w, h};
+}
