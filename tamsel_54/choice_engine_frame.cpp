@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "choice_engine.h"
+#include "screen_layout.h"
 
 namespace {
 
@@ -102,7 +103,8 @@ void ChoiceGame::_draw_study_screen(FrameCommands& out) const {
         Lines{std::to_string(study_index + 1) + " / " + std::to_string(study_screens.size())}});
 
     const Rect board = board_rect.value_or(question_board());
-    const Rect study_board{board.x, board.y, board.width, SCREEN_HEIGHT - board.y - 110};
+    const Rect study_board{board.x, board.y, board.width,
+                           SCREEN_HEIGHT - board.y - screen_layout().study_bottom_room};
     out.push_back(panel(study_board));
 
     const int text_line = static_cast<int>(FONT_SIZE_MEDIUM * 1.6);

@@ -496,12 +496,15 @@ async function pageForEveryone(context, url) {
     await poll('the menu', async () => (await lastPayload(page)).menuVisible);
   }
 
-  // A phone held upright: a prompt to turn it.
+  // A phone held upright: the game's upright canvas, nothing asking to turn
+  // it (phone.test.js plays it); sideways again, the canvas of before.
   await page.setViewportSize({ width: 390, height: 844 });
-  await poll('the prompt to turn', () => page.locator('#rotate-prompt').isVisible());
+  await poll('the upright canvas', () => page.evaluate(() =>
+    document.getElementById('canvas').width === 780));
   await page.screenshot({ path: path.join(shotDir, '15_phone_upright.png') });
   await page.setViewportSize({ width: 1440, height: 900 });
-  assert.equal(await page.locator('#rotate-prompt').isVisible(), false);
+  await poll('the sideways canvas', () => page.evaluate(() =>
+    document.getElementById('canvas').width === 1440));
   await page.screenshot({ path: path.join(shotDir, '16_menu_1440x900.png') });
 
   // Offline: after one visit the service worker has every file; with the
