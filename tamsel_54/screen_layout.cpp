@@ -32,9 +32,9 @@ ScreenLayout portrait_layout() {
     layout.font_large = 64;
     layout.font_medium = 48;
     layout.font_small = 40;
-    // Under the page's bar (two lines of 40-pixel text), as wide as the
-    // canvas allows.
-    layout.board = Rect{24, 170, PORTRAIT_SCREEN_SIZE.width - 48, 340};
+    // Under the page's bar (its two columns, then its centre line on rows of
+    // its own, all in 40-pixel text), as wide as the canvas allows.
+    layout.board = Rect{24, 260, PORTRAIT_SCREEN_SIZE.width - 48, 340};
     layout.prompt_inset = 40;
     layout.option_columns = 1;
     layout.option_gap = 20;

@@ -37,7 +37,7 @@ struct ScreenLayout {
 
 // The browser's upright canvas: at half scale it is 390 CSS pixels wide, a
 // phone's width, and its smallest type 20 CSS pixels.
-inline constexpr ScreenSize PORTRAIT_SCREEN_SIZE{780, 1280};
+inline constexpr ScreenSize PORTRAIT_SCREEN_SIZE{780, 1400};
 
 // The landscape description for a canvas or window of `size`.
 ScreenLayout landscape_layout(ScreenSize size);

@@ -5,27 +5,19 @@
 // Usage: node phone.test.js <build/web folder> [shots folder]
 'use strict';
 
-const { recordPayloads, withChromium, runTest } = require('./harness');
+const {
+  recordPayloads, withChromium, runTest, poll, expectNoViolations,
+} = require('./harness');
 const assert = require('assert/strict');
 const fs = require('fs');
 const path = require('path');
 
 const webDir = path.resolve(process.argv[2] || path.join(__dirname, '../../build/web'));
 const shotDir = path.resolve(process.argv[3] || path.join(__dirname, '../../build/web-test-shots'));
-const AXE = path.join(path.dirname(require.resolve('axe-core')), 'axe.min.js');
 const LOG_FILE = 'tamsel_54_time_based_prospective_sessions.csv';
 const UPRIGHT = { width: 390, height: 844 };
 const SIDEWAYS = { width: 844, height: 390 };
 
-async function poll(what, check, timeoutMs = 15000) {
-  const end = Date.now() + timeoutMs;
-  for (;;) {
-    const value = await check();
-    if (value) return value;
-    if (Date.now() > end) throw new Error('timed out waiting for ' + what);
-    await new Promise((r) => setTimeout(r, 25));
-  }
-}
 
 const lastPayload = (page) => page.evaluate(() => {
   const last = window.__payloads[window.__payloads.length - 1];
@@ -90,17 +82,6 @@ async function expectReadable(page, where) {
   const smallest = await smallestText(page);
   assert.ok(smallest.size >= 19.9,
     `"${smallest.text}" at ${smallest.size.toFixed(1)} CSS px on ${where}`);
-}
-
-async function expectNoViolations(page, where) {
-  if (!(await page.evaluate(() => typeof window.axe !== 'undefined'))) {
-    await page.addScriptTag({ path: AXE });
-  }
-  const result = await page.evaluate(() => window.axe.run(document, {
-    runOnly: { type: 'tag', values: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22aa'] },
-  }));
-  const found = result.violations.map((v) => v.id + ': ' + v.nodes.map((n) => n.target).join(' '));
-  assert.deepEqual(found, [], 'accessibility violations on ' + where);
 }
 
 async function turn(page, size, name) {

@@ -2,7 +2,9 @@
 // receives and shows. Usage: node web_page.test.js <build/web folder> [shots folder]
 'use strict';
 
-const { recordPayloads, withChromium, runTest } = require('./harness');
+const {
+  recordPayloads, withChromium, runTest, poll, expectNoViolations,
+} = require('./harness');
 const assert = require('assert/strict');
 const fs = require('fs');
 const path = require('path');
@@ -24,15 +26,6 @@ const OPTION_RECTS = [[160, 436, 548, 126], [732, 436, 548, 126], [160, 586, 548
 
 // ---- Helpers ----------------------------------------------------------------
 
-async function poll(what, check, timeoutMs = 15000) {
-  const end = Date.now() + timeoutMs;
-  for (;;) {
-    const value = await check();
-    if (value) return value;
-    if (Date.now() > end) throw new Error('timed out waiting for ' + what);
-    await new Promise((r) => setTimeout(r, 25));
-  }
-}
 
 
 class Session {
@@ -356,21 +349,6 @@ async function unreadableStore(context, url) {
 }
 
 // ---- Keyboard, screen readers, small screens, offline ---------------------------
-
-const AXE = path.join(path.dirname(require.resolve('axe-core')), 'axe.min.js');
-
-// Zero accessibility violations (WCAG 2.2 AA rules of axe-core) in the page's
-// present state.
-async function expectNoViolations(page, where) {
-  if (!(await page.evaluate(() => typeof window.axe !== 'undefined'))) {
-    await page.addScriptTag({ path: AXE });
-  }
-  const result = await page.evaluate(() => window.axe.run(document, {
-    runOnly: { type: 'tag', values: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22aa'] },
-  }));
-  const found = result.violations.map((v) => v.id + ': ' + v.nodes.map((n) => n.target).join(' '));
-  assert.deepEqual(found, [], 'accessibility violations on ' + where);
-}
 
 const active = (page) => page.evaluate(() => document.activeElement &&
   (document.activeElement.id || document.activeElement.tagName));
