@@ -42,6 +42,8 @@ ScreenLayout portrait_layout() {
     layout.options_bottom_room = 200;
     layout.option_min_height = 100;
     layout.option_max_height = 124;
+    layout.study_bottom_room = 180;
+    layout.study_text_rows = 2;
     return layout;
 }
 

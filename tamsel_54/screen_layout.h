@@ -31,8 +31,11 @@ struct ScreenLayout {
     int options_bottom_room = 64;
     int option_min_height = 88;
     int option_max_height = 126;
-    // Room under the study board for its hint.
+    // Room under the study board for its hint, and the rows of wrapped text
+    // each study line and the hint have room for (a narrow board wraps
+    // the longer ones).
     int study_bottom_room = 110;
+    int study_text_rows = 1;
 };
 
 // The browser's upright canvas: at half scale it is 390 CSS pixels wide, a

@@ -78,10 +78,21 @@ function smallestText(page) {
   });
 }
 
+// The game's text blocks whose wrapped lines do not fit their box.
+function clippedBlocks(page) {
+  return page.evaluate(() => [...document.querySelectorAll('.block')].filter((el) => {
+    const range = document.createRange();
+    range.selectNodeContents(el);
+    const scale = el.getBoundingClientRect().height / el.offsetHeight;
+    return range.getBoundingClientRect().height / scale > el.clientHeight + 2;
+  }).map((el) => el.textContent));
+}
+
 async function expectReadable(page, where) {
   const smallest = await smallestText(page);
   assert.ok(smallest.size >= 19.9,
     `"${smallest.text}" at ${smallest.size.toFixed(1)} CSS px on ${where}`);
+  assert.deepEqual(await clippedBlocks(page), [], 'texts cut off on ' + where);
 }
 
 async function turn(page, size, name) {
@@ -134,15 +145,27 @@ async function answerByTaps(page, count, upright, where) {
   return current;
 }
 
+// The menu's records are in view, or below the fold with the cue, which
+// brings them into view. Gives whether the menu ran below the fold.
 async function menuCue(page, where) {
-  await poll(where + ': the cue', () => page.locator('#more-cue').isVisible());
-  await page.locator('#more-cue').tap();
-  await poll(where + ': the records in view', () => page.locator('#report-button').evaluate((b) => {
+  const reportInView = () => page.locator('#report-button').evaluate((b) => {
     const r = b.getBoundingClientRect();
     return r.top >= 0 && r.bottom <= window.innerHeight;
-  }));
+  });
+  const overflows = await page.locator('#menu .card').evaluate((c) =>
+    c.scrollHeight > c.clientHeight + 1);
+  if (!overflows) {
+    assert.equal(await page.locator('#more-cue').isVisible(), false, where + ': no cue');
+    assert.ok(await reportInView(), where + ': the records in view');
+    return false;
+  }
+  await poll(where + ': the cue', () => page.locator('#more-cue').isVisible());
+  await page.locator('#more-cue').tap();
+  await poll(where + ': the records in view', reportInView);
+  await page.locator('#menu .card').evaluate((c) => { c.scrollTop = c.scrollHeight; });
   await poll(where + ': the cue gone at the end', async () =>
     !(await page.locator('#more-cue').isVisible()));
+  return true;
 }
 
 async function main() {
@@ -196,7 +219,7 @@ async function main() {
     await expectNoViolations(page, 'a sideways question');
     await shot(page, '21_phone_sideways_question');
     const midway = await answerByTaps(page, 3, false, 'level 2 sideways');
-    assert.deepEqual(midway.leftLines, ['단계 2', '문항 4 / 8']);
+    assert.deepEqual(midway.leftLines, ['단계 2', '문항 4 / 6']);
 
     since = await payloadCount(page);
     await turn(page, UPRIGHT, 'mid-level');
@@ -207,7 +230,7 @@ async function main() {
     assert.equal(await page.evaluate((f) => window.keltoRecordStorage.readLog(f), LOG_FILE),
       null, 'the run goes on: no session row yet');
     const done2 = await answerByTaps(page, Infinity, true, 'level 2 upright');
-    assert.match(done2.modalLines[0], /^이번 단계 점수 \d+ \/ 8$/);
+    assert.match(done2.modalLines[0], /^이번 단계 점수 \d+ \/ 6$/);
 
     // Sideways on the menu: its records below the fold too, with the cue.
     since = await payloadCount(page);
@@ -224,7 +247,7 @@ async function main() {
     await expectReadable(page, 'the sideways menu');
     await expectNoViolations(page, 'the sideways menu');
     await shot(page, '22_phone_sideways_menu');
-    await menuCue(page, 'sideways');
+    assert.equal(await menuCue(page, 'sideways'), true, 'sideways the menu runs below the fold');
 
     assert.deepEqual(errors, []);
     console.log('phone upright and sideways passed');
