@@ -97,6 +97,7 @@ void ChoiceGame::shutdown() {
 // ---- Frame loop -------------------------------------------------------------
 
 bool ChoiceGame::step_frame() {
+    if (web_) _follow_page_orientation();
     const bool keep_running = handle_events();
     update();
     draw();
@@ -381,8 +382,7 @@ void ChoiceGame::_display_changed() {
 }
 
 Rect question_board() {
-    const int w = std::min(1120, SCREEN_WIDTH - 80);
-    return Rect{(SCREEN_WIDTH - w) / 2, 130, w, 280};
+    return screen_layout().board;
 }
 
 void ChoiceGame::_open_guide() {
@@ -399,18 +399,21 @@ void ChoiceGame::_scroll_guide(long long wheel_y) {
 }
 
 void ChoiceGame::_layout(int option_count) {
+    const ScreenLayout& layout = screen_layout();
     board_rect = question_board();
     const int w = board_rect->width;
     const int board_x = board_rect->x;
-    prompt_rect = board_rect->inflate(-56, -56);
+    prompt_rect = board_rect->inflate(-layout.prompt_inset, -layout.prompt_inset);
 
-    const int columns = settings_.option_columns;
+    const int columns =
+        layout.option_columns > 0 ? layout.option_columns : settings_.option_columns;
     const int rows = std::max(1, (option_count + columns - 1) / columns);
-    const int gap = 24;
+    const int gap = layout.option_gap;
     const int button_w = (w - gap * (columns - 1)) / columns;
-    const int available = SCREEN_HEIGHT - board_rect->bottom() - 64;
-    const int button_h = std::clamp((available - gap * (rows - 1)) / rows, 88, 126);
-    const int top = board_rect->bottom() + 26;
+    const int available = SCREEN_HEIGHT - board_rect->bottom() - layout.options_bottom_room;
+    const int button_h = std::clamp((available - gap * (rows - 1)) / rows, layout.option_min_height,
+                                    layout.option_max_height);
+    const int top = board_rect->bottom() + layout.options_top_gap;
 
     option_rects.clear();
     for (int i = 0; i < option_count; ++i) {

@@ -20,6 +20,7 @@
 #include "language.h"
 #include "levels.h"
 #include "platform_utils.h"
+#include "screen_layout.h"
 #include "session_records.h"
 #include "session_rescue.h"
 #include "toast_kind.h"
@@ -165,6 +166,12 @@ class ChoiceGame {
     EventContext _event_context() const;
     // F11 and Alt+Return: desktop full screen and back.
     void _toggle_fullscreen();
+    // Browser: the canvas takes the page's orientation (upright when the
+    // viewport is taller than wide), read from the page's metrics.
+    void _follow_page_orientation();
+    // Lays the game out again for `layout`: the canvas, the fonts and the
+    // current screen's rectangles; the state and the run go on as they were.
+    void _apply_screen_layout(const ScreenLayout& layout);
     // The window's own surface: the frame itself at the logical size, else
     // the surface the frame is scaled onto.
     SDL_Surface* window_surface() const { return window_->window_surface(); }

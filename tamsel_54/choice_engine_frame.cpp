@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "choice_engine.h"
+#include "screen_layout.h"
 
 namespace {
 
@@ -102,7 +103,8 @@ void ChoiceGame::_draw_study_screen(FrameCommands& out) const {
         Lines{std::to_string(study_index + 1) + " / " + std::to_string(study_screens.size())}});
 
     const Rect board = board_rect.value_or(question_board());
-    const Rect study_board{board.x, board.y, board.width, SCREEN_HEIGHT - board.y - 110};
+    const Rect study_board{board.x, board.y, board.width,
+                           SCREEN_HEIGHT - board.y - screen_layout().study_bottom_room};
     out.push_back(panel(study_board));
 
     const int text_line = static_cast<int>(FONT_SIZE_MEDIUM * 1.6);
@@ -111,12 +113,13 @@ void ChoiceGame::_draw_study_screen(FrameCommands& out) const {
     const int room = study_board.height - used;
 
     // Many promises shrink the lines to fit the board.
+    const int rows = screen_layout().study_text_rows;
     int line_size = FONT_SIZE_MEDIUM;
-    int line_step = text_line + 4;
+    int line_step = (text_line + 4) * rows;
     const int line_count = static_cast<int>(study.lines.size());
     if (line_count > 0 && line_step * line_count > room) {
-        line_step = std::max(static_cast<int>(FONT_SIZE_SMALL * 1.25), room / line_count);
-        line_size = std::max(FONT_SIZE_SMALL, static_cast<int>(line_step / 1.5));
+        line_step = std::max(static_cast<int>(FONT_SIZE_SMALL * 1.25) * rows, room / line_count);
+        line_size = std::max(FONT_SIZE_SMALL, static_cast<int>(line_step / rows / 1.5));
     }
 
     int y = study_board.y + 26;
@@ -131,7 +134,8 @@ void ChoiceGame::_draw_study_screen(FrameCommands& out) const {
         out.push_back(centred_text(line_rect, line, TextFont::StudyLine, line_size, 800));
         y += line_step;
     }
-    const Rect hint_rect{study_board.x, study_board.bottom() + 16, study_board.width, small_line};
+    const Rect hint_rect{study_board.x, study_board.bottom() + 16, study_board.width,
+                         small_line * rows};
     out.push_back(centred_text(hint_rect, language_manager.get_text("study_continue"),
                                TextFont::Small, FONT_SIZE_SMALL, 700));
 }

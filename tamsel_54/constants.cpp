@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "screen_layout.h"
+
 int SCREEN_WIDTH = FULL_SCREEN_SIZE.width;
 int SCREEN_HEIGHT = FULL_SCREEN_SIZE.height;
 int FONT_SIZE_LARGE = 67;
@@ -17,12 +19,7 @@ ScreenSize screen_size_for_display(bool have_mode, int display_w, int display_h)
 }
 
 void fix_screen_size(ScreenSize size) {
-    SCREEN_WIDTH = size.width;
-    SCREEN_HEIGHT = size.height;
-    const double h = size.height;
-    FONT_SIZE_LARGE = std::max(52, static_cast<int>(0.075 * h));
-    FONT_SIZE_MEDIUM = std::max(38, static_cast<int>(0.055 * h));
-    FONT_SIZE_SMALL = std::max(28, static_cast<int>(0.038 * h));
+    apply_screen_layout(landscape_layout(size));
 }
 
 ScreenSize measure_screen_size() {

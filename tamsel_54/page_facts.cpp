@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "game.h"
+#include "screen_layout.h"
 
 namespace {
 
@@ -26,7 +27,9 @@ std::string page_facts_json() {
     return "{\"game\": " + json_string(key) + ", \"version\": " + json_string(TAMSEL_VERSION) +
            ", \"canvas\": {\"width\": " + std::to_string(FULL_SCREEN_SIZE.width) +
            ", \"height\": " + std::to_string(FULL_SCREEN_SIZE.height) +
-           "}, \"logs\": {\"sessions\": " +
+           ", \"portrait\": {\"width\": " + std::to_string(PORTRAIT_SCREEN_SIZE.width) +
+           ", \"height\": " + std::to_string(PORTRAIT_SCREEN_SIZE.height) +
+           "}}, \"logs\": {\"sessions\": " +
            log_facts(session_log_file_name(key), session_log_columns()) +
            ", \"trials\": " + log_facts(trial_log_file_name(key), trial_log_columns()) + "}}";
 }

@@ -7,7 +7,8 @@
 
 #include <string>
 
-// {"game": the log key, "version": ..., "canvas": {"width", "height"},
+// {"game": the log key, "version": ..., "canvas": {"width", "height",
+//  "portrait": {"width", "height"}} (sideways, and held upright),
 //  "logs": {"sessions": {"file", "columns"}, "trials": {"file", "columns"}}}
 std::string page_facts_json();
 

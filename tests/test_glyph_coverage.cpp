@@ -2,7 +2,10 @@
 // which is a subset made from the game's texts.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <set>
+#include <string>
 
 #include "constants.h"
 #include "language.h"
@@ -51,4 +54,28 @@ TEST(GlyphCoverage, TheBuiltInFaceHasEveryCharacterTheGameShows) {
     std::string listed;
     for (char32_t c : missing) listed += " U+" + std::to_string(static_cast<unsigned>(c));
     EXPECT_TRUE(missing.empty()) << "no glyph for" << listed;
+}
+
+// The browser page sets its own texts (the menu, the dialogs, the messages)
+// in the built-in face too: every Hangul syllable in its sources must be
+// there, or a word would be drawn in two faces.
+TEST(GlyphCoverage, TheBuiltInFaceHasEverySyllableOfTheBrowserPage) {
+    const FontPtr font = open_builtin_font(30);
+    ASSERT_NE(font, nullptr);
+    std::set<char32_t> missing;
+    for (const char* name : {"index.html", "kelto_page.js", "kelto_records.js"}) {
+        std::ifstream in(std::string(TAMSEL_WEB_SOURCES) + "/" + name, std::ios::binary);
+        ASSERT_TRUE(in) << name;
+        const std::string text{std::istreambuf_iterator<char>(in), {}};
+        for (char32_t c : code_points(text)) {
+            const bool syllable = c >= 0xAC00 && c <= 0xD7A3;
+            if (syllable && !TTF_GlyphIsProvided32(font.get(), static_cast<Uint32>(c))) {
+                missing.insert(c);
+            }
+        }
+    }
+    std::string listed;
+    for (char32_t c : missing) listed += " U+" + std::to_string(static_cast<unsigned>(c));
+    EXPECT_TRUE(missing.empty()) << "no glyph for" << listed
+                                 << " (rerun tools/make_font_subset.py)";
 }

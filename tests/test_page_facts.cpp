@@ -33,7 +33,11 @@ TEST(PageFacts, GeneratedFileHoldsWhatTheGameWrites) {
     const nlohmann::json expected = {
         {"game", key},
         {"version", first_line(read_file(TAMSEL_VERSION_FILE))},
-        {"canvas", {{"width", FULL_SCREEN_SIZE.width}, {"height", FULL_SCREEN_SIZE.height}}},
+        {"canvas",
+         {{"width", FULL_SCREEN_SIZE.width},
+          {"height", FULL_SCREEN_SIZE.height},
+          {"portrait",
+           {{"width", PORTRAIT_SCREEN_SIZE.width}, {"height", PORTRAIT_SCREEN_SIZE.height}}}}},
         {"logs",
          {{"sessions", {{"file", session_log_file_name(key)}, {"columns", session_log_columns()}}},
           {"trials", {{"file", trial_log_file_name(key)}, {"columns", trial_log_columns()}}}}}};

@@ -1,6 +1,11 @@
 #!/usr/bin/python3
 """Renders a Markdown document as a readable, self-contained HTML page (in
-Korean, large text) for the browser build: markdown_page.py IN.md OUT.html TITLE"""
+Korean, large text) for the browser build: markdown_page.py IN.md OUT.html TITLE
+
+The page is prose with words the game never shows, so it is set in one
+installed family with every Hangul syllable (the first of the list the
+system has), never in the game's built-in subset, whose missing syllables
+would fall back to another face in the middle of a word."""
 import html
 import sys
 
@@ -8,9 +13,9 @@ import markdown
 
 STYLE = """
 body { margin: 0; background: #f8fafd; color: #30343e;
-       font-family: "TamselGothic", "Noto Sans CJK KR", "Malgun Gothic", sans-serif;
+       font-family: "Noto Sans CJK KR", "Noto Sans KR", "NanumGothic", "Malgun Gothic", "Apple SD Gothic Neo", sans-serif;
        font-size: 22px; line-height: 1.7; word-break: keep-all; overflow-wrap: anywhere; }
-@font-face { font-family: "TamselGothic"; src: url("TamselGothic-Bold.ttf") format("truetype"); }
+code, pre, kbd { font-family: inherit; }
 main { max-width: 880px; margin: 0 auto; padding: 32px 24px 64px; }
 h1 { font-size: 40px; line-height: 1.3; }
 h2 { font-size: 30px; line-height: 1.35; margin-top: 1.6em; }

@@ -17,6 +17,7 @@ if [[ ! -d node_modules/playwright-core || ! -d node_modules/axe-core ]]; then
   PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund
 fi
 node web_page.test.js ../../build/web ../../build/web-test-shots
+node phone.test.js ../../build/web ../../build/web-test-shots
 node records_store.test.js ../../build/web
 node sw_deploy.test.js ../../build/web
 
@@ -32,4 +33,5 @@ for history in three_sessions ten_sessions rough_history; do
 done
 node report_page.test.js "$shots/three_sessions.html" "$shots" "$shots/ten_sessions.html" \
   "$shots/rough_history.html"
+node typeface.test.js ../../build/web "$shots/ten_sessions.html" "$shots/rough_history.html"
 (cd ../.. && node --test tests/report/)

@@ -539,7 +539,7 @@
     quiz: '#17613a',       // 7.4:1 on white
     level: '#6a3d9a',      // 8.0:1 on white
   };
-  var CHART_FONT = '"Noto Sans CJK KR", "Noto Sans KR", "Malgun Gothic", "Apple SD Gothic Neo", sans-serif';
+  var CHART_FONT = '"Noto Sans CJK KR", "Noto Sans KR", "NanumGothic", "Malgun Gothic", "Apple SD Gothic Neo", sans-serif';
 
   function el(doc, tag, attrs, children) {
     var node = doc.createElement(tag);

@@ -5,11 +5,13 @@
 (function () {
   'use strict';
 
-  // The canvas size and the logs' names and columns come from the game's
-  // own sources (kelto_facts.js, made at build time).
+  // The canvas sizes (sideways and upright) and the logs' names and columns
+  // come from the game's own sources (kelto_facts.js, made at build time).
   var FACTS = window.KELTO_FACTS;
-  var CANVAS_W = FACTS.canvas.width;
-  var CANVAS_H = FACTS.canvas.height;
+  var SIDEWAYS = { width: FACTS.canvas.width, height: FACTS.canvas.height };
+  var UPRIGHT = FACTS.canvas.portrait;
+  var CANVAS_W = SIDEWAYS.width;
+  var CANVAS_H = SIDEWAYS.height;
   var LOG_FILE = FACTS.logs.sessions.file;
   var LOG_HEADER = FACTS.logs.sessions.columns.join(',') + '\r\n';
   var TRIALS_FILE = FACTS.logs.trials.file;
@@ -17,10 +19,6 @@
 
   var byId = function (id) { return document.getElementById(id); };
   var canvas = byId('canvas');
-  canvas.width = CANVAS_W;
-  canvas.height = CANVAS_H;
-  document.documentElement.style.setProperty('--canvas-width', CANVAS_W + 'px');
-  document.documentElement.style.setProperty('--canvas-height', CANVAS_H + 'px');
   var stage = byId('stage');
   var blocksLayer = byId('blocks');
   var hud = byId('hud');
@@ -44,9 +42,25 @@
     metrics.viewportHeight = window.innerHeight;
   }
 
+  // A viewport taller than wide gets the upright canvas; the game reads the
+  // same viewport size from the metrics and lays itself out for it (and
+  // sizes the canvas's bitmap), keeping its state.
+  var chosen = null;
+  function chooseCanvas(vw, vh) {
+    var size = vh > vw ? UPRIGHT : SIDEWAYS;
+    if (size === chosen) return;
+    chosen = size;
+    document.body.classList.toggle('upright', size === UPRIGHT);
+    CANVAS_W = size.width;
+    CANVAS_H = size.height;
+    document.documentElement.style.setProperty('--canvas-width', CANVAS_W + 'px');
+    document.documentElement.style.setProperty('--canvas-height', CANVAS_H + 'px');
+  }
+
   function layout() {
     var vw = window.innerWidth;
     var vh = window.innerHeight;
+    chooseCanvas(vw, vh);
     var scale = Math.min(vw / CANVAS_W, vh / CANVAS_H);
     if (!(scale > 0)) scale = 1;
     var left = (vw - CANVAS_W * scale) / 2;
@@ -217,7 +231,8 @@
       s.top = num(b.y, 0) + 'px';
       s.width = num(b.w, 0) + 'px';
       s.height = num(b.h, 0) + 'px';
-      s.fontSize = num(b.fontSize, 34) + 'px';
+      // Never under 20 CSS pixels, however small the canvas is shown.
+      s.fontSize = 'max(' + num(b.fontSize, 34) + 'px, calc(20px / var(--ui-scale, 1)))';
       s.fontWeight = String(num(b.fontWeight, 700));
       if (typeof b.color === 'string' && /^#[0-9a-fA-F]{6}$/.test(b.color)) s.color = b.color;
       s.padding = num(b.paddingY, 0) + 'px ' + num(b.paddingX, 0) + 'px';
@@ -435,6 +450,26 @@
     });
   }
 
+  // ---- More below ------------------------------------------------------------
+  // When the menu's buttons do not all fit (a phone, either way up), a cue at
+  // the card's foot says there is more; a press on it brings the records'
+  // buttons into view. It goes once the card is scrolled to its end.
+  var menuCard = menu.querySelector('.card');
+  var moreCue = byId('more-cue');
+  function showMoreCue() {
+    var left = menuCard.scrollHeight - menuCard.clientHeight - menuCard.scrollTop;
+    moreCue.hidden = menu.hidden || left <= moreCue.offsetHeight + 8;
+  }
+  menuCard.addEventListener('scroll', showMoreCue, { passive: true });
+  window.addEventListener('resize', showMoreCue);
+  moreCue.addEventListener('click', function () {
+    byId('report-button').scrollIntoView({ block: 'center' });
+  });
+  new MutationObserver(showMoreCue).observe(menu, { attributes: true, attributeFilter: ['hidden'] });
+
+  canvas.width = CANVAS_W;
+  canvas.height = CANVAS_H;
   layout();
+  showMoreCue();
   focusCanvas();
 })();

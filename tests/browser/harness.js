@@ -4,6 +4,7 @@
 'use strict';
 
 const { chromium } = require('playwright-core');
+const assert = require('assert/strict');
 const { spawn } = require('child_process');
 const fs = require('fs');
 const os = require('os');
@@ -87,6 +88,32 @@ async function withChromium(dir, { cacheForever = false, launch = {} } = {}, bod
   }
 }
 
+// Waits until `check` gives something truthy (polled every 25 ms); gives it.
+async function poll(what, check, timeoutMs = 15000) {
+  const end = Date.now() + timeoutMs;
+  for (;;) {
+    const value = await check();
+    if (value) return value;
+    if (Date.now() > end) throw new Error('timed out waiting for ' + what);
+    await new Promise((r) => setTimeout(r, 25));
+  }
+}
+
+const AXE = path.join(path.dirname(require.resolve('axe-core')), 'axe.min.js');
+
+// Zero accessibility violations (WCAG 2.2 AA rules of axe-core) in the page's
+// present state.
+async function expectNoViolations(page, where) {
+  if (!(await page.evaluate(() => typeof window.axe !== 'undefined'))) {
+    await page.addScriptTag({ path: AXE });
+  }
+  const result = await page.evaluate(() => window.axe.run(document, {
+    runOnly: { type: 'tag', values: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22aa'] },
+  }));
+  const found = result.violations.map((v) => v.id + ': ' + v.nodes.map((n) => n.target).join(' '));
+  assert.deepEqual(found, [], 'accessibility violations on ' + where);
+}
+
 // Runs a test script's main function; a failure ends the process with 1.
 function runTest(main) {
   main().catch((e) => {
@@ -95,4 +122,6 @@ function runTest(main) {
   });
 }
 
-module.exports = { startServer, launchChromium, recordPayloads, withChromium, runTest };
+module.exports = {
+  startServer, launchChromium, recordPayloads, withChromium, runTest, poll, expectNoViolations,
+};

@@ -2,7 +2,9 @@
 // receives and shows. Usage: node web_page.test.js <build/web folder> [shots folder]
 'use strict';
 
-const { recordPayloads, withChromium, runTest } = require('./harness');
+const {
+  recordPayloads, withChromium, runTest, poll, expectNoViolations,
+} = require('./harness');
 const assert = require('assert/strict');
 const fs = require('fs');
 const path = require('path');
@@ -24,15 +26,6 @@ const OPTION_RECTS = [[160, 436, 548, 126], [732, 436, 548, 126], [160, 586, 548
 
 // ---- Helpers ----------------------------------------------------------------
 
-async function poll(what, check, timeoutMs = 15000) {
-  const end = Date.now() + timeoutMs;
-  for (;;) {
-    const value = await check();
-    if (value) return value;
-    if (Date.now() > end) throw new Error('timed out waiting for ' + what);
-    await new Promise((r) => setTimeout(r, 25));
-  }
-}
 
 
 class Session {
@@ -357,21 +350,6 @@ async function unreadableStore(context, url) {
 
 // ---- Keyboard, screen readers, small screens, offline ---------------------------
 
-const AXE = path.join(path.dirname(require.resolve('axe-core')), 'axe.min.js');
-
-// Zero accessibility violations (WCAG 2.2 AA rules of axe-core) in the page's
-// present state.
-async function expectNoViolations(page, where) {
-  if (!(await page.evaluate(() => typeof window.axe !== 'undefined'))) {
-    await page.addScriptTag({ path: AXE });
-  }
-  const result = await page.evaluate(() => window.axe.run(document, {
-    runOnly: { type: 'tag', values: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22aa'] },
-  }));
-  const found = result.violations.map((v) => v.id + ': ' + v.nodes.map((n) => n.target).join(' '));
-  assert.deepEqual(found, [], 'accessibility violations on ' + where);
-}
-
 const active = (page) => page.evaluate(() => document.activeElement &&
   (document.activeElement.id || document.activeElement.tagName));
 const lastPayload = (page) => page.evaluate(() => {
@@ -496,12 +474,15 @@ async function pageForEveryone(context, url) {
     await poll('the menu', async () => (await lastPayload(page)).menuVisible);
   }
 
-  // A phone held upright: a prompt to turn it.
+  // A phone held upright: the game's upright canvas, nothing asking to turn
+  // it (phone.test.js plays it); sideways again, the canvas of before.
   await page.setViewportSize({ width: 390, height: 844 });
-  await poll('the prompt to turn', () => page.locator('#rotate-prompt').isVisible());
+  await poll('the upright canvas', () => page.evaluate(() =>
+    document.getElementById('canvas').width === 780));
   await page.screenshot({ path: path.join(shotDir, '15_phone_upright.png') });
   await page.setViewportSize({ width: 1440, height: 900 });
-  assert.equal(await page.locator('#rotate-prompt').isVisible(), false);
+  await poll('the sideways canvas', () => page.evaluate(() =>
+    document.getElementById('canvas').width === 1440));
   await page.screenshot({ path: path.join(shotDir, '16_menu_1440x900.png') });
 
   // Offline: after one visit the service worker has every file; with the

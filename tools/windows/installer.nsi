@@ -72,19 +72,26 @@ VIAddVersionKey /LANG=0 "LegalCopyright" "${APP_NAME} developers; font: NanumGot
 !define MULTIUSER_INSTALLMODEPAGE_TEXT_CURRENTUSER "$(InstallModeCurrentUser)"
 !insertmacro MULTIUSER_PAGE_INSTALLMODE
 !insertmacro MUI_PAGE_COMPONENTS
+; The stock Korean texts name the program with "(을)를", for any name; ours
+; say "솔가람을".
+!define MUI_PAGE_HEADER_SUBTEXT "$(DirectorySubtitle)"
+!define MUI_DIRECTORYPAGE_TEXT_TOP "$(DirectoryTop)"
 !insertmacro MUI_PAGE_DIRECTORY
+!define MUI_PAGE_HEADER_SUBTEXT "$(InstallingSubtitle)"
 !insertmacro MUI_PAGE_INSTFILES
 !define MUI_FINISHPAGE_RUN "$INSTDIR\tamsel_54.exe"
 !insertmacro MUI_PAGE_FINISH
 
+!define MUI_UNCONFIRMPAGE_TEXT_TOP "$(UninstallTop)"
 !insertmacro MUI_UNPAGE_CONFIRM
+!define MUI_PAGE_HEADER_SUBTEXT "$(UninstallingSubtitle)"
 !insertmacro MUI_UNPAGE_INSTFILES
 
 ; The first language is the one shown when the system's is neither. MUI's
 ; Korean file has no texts for the install-mode page: ours are given here,
 ; taken by the language file in place of the English fallback.
 !define MULTIUSER_TEXT_INSTALLMODE_TITLE "사용자 선택"
-!define MULTIUSER_TEXT_INSTALLMODE_SUBTITLE "$(^NameDA)을(를) 누가 쓰게 할지 고르세요."
+!define MULTIUSER_TEXT_INSTALLMODE_SUBTITLE "${APP_NAME}을 누가 쓰게 할지 고르세요."
 !define MULTIUSER_INNERTEXT_INSTALLMODE_TOP "$(InstallModeTop)"
 !define MULTIUSER_INNERTEXT_INSTALLMODE_ALLUSERS "$(InstallModeAllUsers)"
 !define MULTIUSER_INNERTEXT_INSTALLMODE_CURRENTUSER "$(InstallModeCurrentUser)"
@@ -103,14 +110,27 @@ LangString InstallModeAllUsers ${LANG_ENGLISH} "Everyone who uses this computer"
 LangString InstallModeCurrentUser ${LANG_KOREAN} "지금 사용자만"
 LangString InstallModeCurrentUser ${LANG_ENGLISH} "Only me"
 
-LangString SecGameName ${LANG_KOREAN} "솔가람 (게임과 시작 메뉴 항목)"
-LangString SecGameName ${LANG_ENGLISH} "솔가람 (the game and its Start menu entry)"
+; Component names short enough to be read whole in the page's list; the
+; description beside it says the rest.
+LangString SecGameName ${LANG_KOREAN} "솔가람 게임"
+LangString SecGameName ${LANG_ENGLISH} "솔가람 game"
 LangString SecDesktopName ${LANG_KOREAN} "바탕 화면 바로 가기"
 LangString SecDesktopName ${LANG_ENGLISH} "Desktop shortcut"
-LangString SecGameText ${LANG_KOREAN} "게임, 글꼴, 안내문(README.txt), 참고 연구 안내(RESEARCH_BASIS.md)와 라이선스"
-LangString SecGameText ${LANG_ENGLISH} "The game, its font, the notes (README.txt), the research notes (RESEARCH_BASIS.md) and the licences"
+LangString SecGameText ${LANG_KOREAN} "게임과 시작 메뉴의 '솔가람', '솔가람 기록 보기'(보호자용 기록), 글꼴, 안내문(README.txt), 참고 연구 안내(RESEARCH_BASIS.md)와 라이선스"
+LangString SecGameText ${LANG_ENGLISH} "The game and its Start menu entries '솔가람' and '솔가람 기록 보기' (the records, for caregivers), its font, the notes (README.txt), the research notes (RESEARCH_BASIS.md) and the licences"
 LangString SecDesktopText ${LANG_KOREAN} "바탕 화면에 '솔가람' 아이콘을 둡니다."
 LangString SecDesktopText ${LANG_ENGLISH} "Puts a '솔가람' icon on the desktop."
+
+LangString DirectorySubtitle ${LANG_KOREAN} "${APP_NAME}을 설치할 폴더를 고르세요."
+LangString DirectorySubtitle ${LANG_ENGLISH} "Choose the folder in which to install ${APP_NAME}."
+LangString DirectoryTop ${LANG_KOREAN} "${APP_NAME}을 아래 폴더에 설치합니다. 다른 폴더에 설치하려면 '찾아보기'를 눌러 고르세요. $_CLICK"
+LangString DirectoryTop ${LANG_ENGLISH} "Setup will install ${APP_NAME} in the following folder. To install in a different folder, click Browse and select another folder. $_CLICK"
+LangString InstallingSubtitle ${LANG_KOREAN} "${APP_NAME}을 설치하는 동안 잠시 기다려 주세요."
+LangString InstallingSubtitle ${LANG_ENGLISH} "Please wait while ${APP_NAME} is being installed."
+LangString UninstallTop ${LANG_KOREAN} "이 컴퓨터에서 ${APP_NAME}을 지웁니다. 게임 기록은 남습니다. $_CLICK"
+LangString UninstallTop ${LANG_ENGLISH} "${APP_NAME} will be removed from this computer. The game records stay. $_CLICK"
+LangString UninstallingSubtitle ${LANG_KOREAN} "${APP_NAME}을 지우는 동안 잠시 기다려 주세요."
+LangString UninstallingSubtitle ${LANG_ENGLISH} "Please wait while ${APP_NAME} is being removed."
 
 ; ---- Sections -----------------------------------------------------------------
 

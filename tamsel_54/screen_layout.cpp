@@ -1,0 +1,68 @@
+#include "screen_layout.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+ScreenLayout& current() {
+    static ScreenLayout layout = landscape_layout(FULL_SCREEN_SIZE);
+    return layout;
+}
+
+}  // namespace
+
+ScreenLayout landscape_layout(ScreenSize size) {
+    ScreenLayout layout;
+    layout.orientation = Orientation::Landscape;
+    layout.size = size;
+    const double h = size.height;
+    layout.font_large = std::max(52, static_cast<int>(0.075 * h));
+    layout.font_medium = std::max(38, static_cast<int>(0.055 * h));
+    layout.font_small = std::max(28, static_cast<int>(0.038 * h));
+    const int w = std::min(1120, size.width - 80);
+    layout.board = Rect{(size.width - w) / 2, 130, w, 280};
+    return layout;
+}
+
+ScreenLayout portrait_layout() {
+    ScreenLayout layout;
+    layout.orientation = Orientation::Portrait;
+    layout.size = PORTRAIT_SCREEN_SIZE;
+    layout.font_large = 64;
+    layout.font_medium = 48;
+    layout.font_small = 40;
+    // Under the page's bar (its two columns, then its centre line on rows of
+    // its own, all in 40-pixel text), as wide as the canvas allows.
+    layout.board = Rect{24, 260, PORTRAIT_SCREEN_SIZE.width - 48, 340};
+    layout.prompt_inset = 40;
+    layout.option_columns = 1;
+    layout.option_gap = 20;
+    // The toast sits in the room left under the options.
+    layout.options_bottom_room = 200;
+    layout.option_min_height = 100;
+    layout.option_max_height = 124;
+    layout.study_bottom_room = 180;
+    layout.study_text_rows = 2;
+    return layout;
+}
+
+std::optional<Orientation> orientation_for_viewport(double width, double height) {
+    if (!std::isfinite(width) || !std::isfinite(height) || width <= 0 || height <= 0) {
+        return std::nullopt;
+    }
+    return height > width ? Orientation::Portrait : Orientation::Landscape;
+}
+
+const ScreenLayout& screen_layout() {
+    return current();
+}
+
+void apply_screen_layout(const ScreenLayout& layout) {
+    current() = layout;
+    SCREEN_WIDTH = layout.size.width;
+    SCREEN_HEIGHT = layout.size.height;
+    FONT_SIZE_LARGE = layout.font_large;
+    FONT_SIZE_MEDIUM = layout.font_medium;
+    FONT_SIZE_SMALL = layout.font_small;
+}
