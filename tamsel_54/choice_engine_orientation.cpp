@@ -24,7 +24,7 @@ void ChoiceGame::_apply_screen_layout(const ScreenLayout& layout) {
     study_font_size_ = 0;
     if (window_ != nullptr) {
         // In the browser the window is the canvas: its bitmap takes the size.
-        SDL_SetWindowSize(window_, SCREEN_WIDTH, SCREEN_HEIGHT);
+        window_->set_logical_size({SCREEN_WIDTH, SCREEN_HEIGHT});
         _take_window_surface();
     }
     // The question and the options on screen keep their order and focus.

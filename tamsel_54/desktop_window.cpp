@@ -65,6 +65,11 @@ std::optional<Rect> DesktopWindow::scaled_target() const {
     return present_target_;
 }
 
+void DesktopWindow::set_logical_size(ScreenSize logical) {
+    logical_ = logical;
+    if (web_) SDL_SetWindowSize(window_, logical.width, logical.height);
+}
+
 bool DesktopWindow::take_surface() {
     if (!web_ && !fullscreen()) {
         // Window managers keep a window to its minimum size; without one the

@@ -57,6 +57,10 @@ class DesktopWindow {
     bool take_surface();
     // Shows the painted canvas, scaled to fit when the window has another size.
     void present();
+    // The frame is laid out at another size (the browser's canvas turned
+    // upright or sideways). In the browser the window is the canvas and
+    // takes the size too. Take the surface again afterwards.
+    void set_logical_size(ScreenSize logical);
 
     bool fullscreen() const;
     void set_fullscreen(bool on);
