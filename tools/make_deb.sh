@@ -16,9 +16,10 @@
 #   /usr/share/icons/hicolor/    the icon, as PNGs and as the SVG
 #   /usr/share/doc/tamsel-54/    copyright (with the font's licence), changelog
 #
-# The package is staged in build/deb/ and built with dpkg-deb; its dependencies
-# are what dpkg-shlibdeps finds the program linked with. The version comes
-# from the VERSION file.
+# The package's files are what `cmake --install --component deb` stages in
+# build/deb/root (cmake/install_deb.cmake); this script adds the control data
+# and builds it with dpkg-deb. Its dependencies are what dpkg-shlibdeps finds
+# the program linked with. The version comes from the VERSION file.
 set -euo pipefail
 # shellcheck source=tools/script_help.sh
 . "$(dirname "$0")/script_help.sh"
@@ -32,8 +33,7 @@ tools/ensure_packages.sh dpkg-dev librsvg2-bin imagemagick
 version=$(head -n1 VERSION)
 arch=$(dpkg --print-architecture)
 package=tamsel-54
-exe=build/bin/tamsel_54
-[[ -x $exe ]] || { echo "make_deb.sh: no $exe (build build/ first)" >&2; exit 1; }
+[[ -x build/bin/tamsel_54 ]] || { echo "make_deb.sh: no build/bin/tamsel_54 (build build/ first)" >&2; exit 1; }
 
 stage=build/deb
 root=$stage/root
@@ -41,57 +41,11 @@ rm -rf "$stage"
 mkdir -p "$root"
 umask 022
 
+# The package's files are the build's install rules (cmake/install_deb.cmake).
+locked cmake --build build -j2 --target deb_files >/dev/null
+cmake --install build --prefix "$root" --component deb >/dev/null
 lib=$root/usr/lib/tamsel_54
-install -d "$lib" "$root/usr/games" "$root/usr/share/applications" "$root/usr/share/doc/$package" \
-  "$root/usr/share/man/man6"
-install -m 755 "$exe" "$lib/tamsel_54"
 strip --strip-unneeded --remove-section=.comment --remove-section=.note "$lib/tamsel_54"
-cp -r tamsel_54/assets "$lib/assets"
-install -m 644 tamsel_54/RESEARCH_BASIS.md "$lib/"
-printf 'Installed by the Debian package: session logs are kept in ~/.local/share/tamsel_54/session_logs.\n' \
-  >"$lib/tamsel_54.installed"
-ln -s ../lib/tamsel_54/tamsel_54 "$root/usr/games/tamsel_54"
-gzip -9n <tools/linux/tamsel_54.6 >"$root/usr/share/man/man6/tamsel_54.6.gz"
-install -m 644 tools/linux/tamsel_54.desktop "$root/usr/share/applications/"
-
-tools/make_icons.sh build/icons >/dev/null
-for size in 16 24 32 48 64 128 256 512; do
-  install -D -m 644 "build/icons/icon-$size.png" \
-    "$root/usr/share/icons/hicolor/${size}x${size}/apps/tamsel_54.png"
-done
-install -D -m 644 tamsel_54/web/icon.svg "$root/usr/share/icons/hicolor/scalable/apps/tamsel_54.svg"
-
-doc=$root/usr/share/doc/$package
-{
-  cat <<'EOF'
-솔가람 (tamsel_54), a reminder-memory training game for older adults.
-
-Copyright: the 솔가람 developers.
-
-The built-in font, /usr/lib/tamsel_54/assets/builtin/TamselGothic-Bold.ttf,
-is under the SIL Open Font License 1.1; its notice follows in full.
-
-EOF
-  cat tamsel_54/assets/builtin/LICENSE-NanumGothic.txt
-  cat <<'EOF'
-
-The progress report (tamsel_54 --report) carries the charting library uPlot,
-compiled into the program, under the MIT licence; its notice follows.
-
-EOF
-  cat tamsel_54/report/vendor/uplot/LICENSE
-} >"$doc/copyright"
-# A native package's changelog, one entry for this version, dated by the last
-# commit so that the same sources give the same package.
-date=$(git log -1 --format=%cD 2>/dev/null || date -R)
-cat <<EOF | gzip -9n >"$doc/changelog.gz"
-$package ($version) stable; urgency=medium
-
-  * Release $version: the game with its menu entry, icon and launcher.
-
- -- 솔가람 developers <tamsel54@example.org>  $date
-EOF
-chmod 644 "$doc/copyright" "$doc/changelog.gz" "$root/usr/share/man/man6/tamsel_54.6.gz"
 find "$root" -type d -exec chmod 755 {} +
 find "$root" -type f ! -path "$lib/tamsel_54" -exec chmod 644 {} +
 

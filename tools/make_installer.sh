@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# Builds the Windows setup program from the packed Windows folder:
+# Builds the Windows setup program from the Windows build's install rules:
 #
 #   tools/make_installer.sh OUTFILE.exe
 #
-# Run tools/windows_build.sh first (it packs build/windows/). The script is
+# Run tools/windows_build.sh first (it builds build-windows/ and packs
+# build/windows/). The setup program holds what `cmake --install` stages for
+# the components game and setup (cmake/install.cmake) in build/setup/, and its
+# uninstaller removes exactly those files. The script is
 # tools/windows/installer.nsi (NSIS, from Debian's nsis package); the version
 # comes from the VERSION file, the icon from tools/make_icons.sh.
 set -euo pipefail
@@ -24,12 +27,29 @@ tools/make_icons.sh build/icons >/dev/null
 convert -size 164x314 xc:'#3f5a9a' build/icons/icon-128.png -geometry +18+56 -composite \
   -font /usr/share/fonts/truetype/nanum/NanumGothicBold.ttf -pointsize 30 -fill white \
   -gravity north -annotate +0+200 '솔가람' BMP3:build/icons/installer-side.bmp
+
+stage=build/setup
+rm -rf "$stage"
+for component in game setup; do
+  cmake --install build-windows --prefix "$stage" --component "$component" --strip >/dev/null
+done
+# The uninstaller's list: every staged file, then every staged folder, the
+# deepest first (a folder still holding a player's own file stays).
+uninstall_list=build/setup-uninstall.nsh
+# shellcheck disable=SC2016 # $INSTDIR is NSIS's, not the shell's
+{
+  (cd "$stage" && find . -type f | sort) | sed -e 's|^\./||' -e 's|/|\\|g' \
+    -e 's|.*|  Delete "$INSTDIR\\&"|'
+  (cd "$stage" && find . -mindepth 1 -depth -type d) | sed -e 's|^\./||' -e 's|/|\\|g' \
+    -e 's|.*|  RMDir "$INSTDIR\\&"|'
+} >"$uninstall_list"
 mkdir -p "$(dirname "$out")"
 out_abs=$(cd "$(dirname "$out")" && pwd)/$(basename "$out")
 # -WX: a warning (a text missing in one language, say) fails the build.
 makensis -INPUTCHARSET UTF8 -V2 -WX \
   -DVERSION="$version" \
-  -DSOURCE="$PWD/build/windows" \
+  -DSOURCE="$PWD/$stage" \
+  -DUNINSTALL_LIST="$PWD/$uninstall_list" \
   -DICON="$PWD/build/icons/tamsel_54.ico" \
   -DSIDE_BITMAP="$PWD/build/icons/installer-side.bmp" \
   -DOUTFILE="$out_abs" \

@@ -35,36 +35,13 @@ locked emcmake cmake -S . -B "$tree" -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_FIND_ROOT_PATH="$prefix" \
   -DSDL2_DIR="$prefix/lib/cmake/SDL2" \
   -DSDL2_ttf_DIR="$prefix/lib/cmake/SDL2_ttf" >/dev/null
-locked cmake --build "$tree" -j2 --target tamsel_54 kelto_facts_js
+locked cmake --build "$tree" -j2 --target tamsel_54 web_files
 
+# The folder holds what the build's install rules say (cmake/install_web.cmake).
 out=$root/build/web
 rm -rf "$out"
-mkdir -p "$out"
-cp tamsel_54/web/index.html tamsel_54/web/kelto_page.js tamsel_54/web/kelto_page.css \
-  tamsel_54/web/kelto_records.js tamsel_54/web/manifest.webmanifest tamsel_54/web/icon.svg "$out/"
-# The game's facts (log names and columns, canvas size, version), printed by
-# the build from the game's C++ for the page's and the report's scripts.
-cp "$tree/kelto_facts.js" "$out/"
-# The progress report ("기록 보기"): the desktop report's page with its parts as
-# files beside it, reading the logs from the page's storage.
-report=tamsel_54/report
-cp "$report/report.js" "$report/report.css" "$report/vendor/uplot/uPlot.iife.min.js" \
-  "$report/vendor/uplot/uPlot.min.css" "$out/"
-cp "$report/vendor/uplot/LICENSE" "$out/LICENSE-uPlot.txt"
-sed -e 's|<!--@STYLES@-->|<link rel="stylesheet" href="uPlot.min.css"><link rel="stylesheet" href="report.css">|' \
-  -e 's|<!--@DATA@-->||' \
-  -e 's|<!--@SCRIPTS@-->|<script src="uPlot.iife.min.js"></script><script src="kelto_facts.js"></script><script src="kelto_records.js"></script><script src="report.js"></script>|' \
-  "$report/report.html.in" >"$out/report.html"
+cmake --install "$tree" --prefix "$out" --component web >/dev/null
 grep -q 'src="report.js"' "$out/report.html" || { echo "web_build.sh: report page not made" >&2; exit 1; }
-cp "$tree/bin/tamsel_54.js" "$tree/bin/tamsel_54.wasm" "$out/"
-cp tamsel_54/assets/builtin/TamselGothic-Bold.ttf tamsel_54/RESEARCH_BASIS.md "$out/"
-cp tamsel_54/assets/builtin/LICENSE* "$out/" 2>/dev/null || true
-# The research notes as a readable page; the app icons from our own artwork.
-/usr/bin/python3 tools/markdown_page.py tamsel_54/RESEARCH_BASIS.md "$out/research.html" \
-  "솔가람 참고 연구 안내"
-for size in 192 512; do
-  rsvg-convert -w "$size" -h "$size" tamsel_54/web/icon.svg -o "$out/icon-$size.png"
-done
 # The service worker keeps every file of this build; its cache is named by
 # the files' contents, so a new build replaces it.
 mapfile -t files < <(cd "$out" && ls)

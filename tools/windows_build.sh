@@ -9,9 +9,10 @@
 #   tools/windows_build.sh --run    build, pack, and start the packed game under
 #                                   Wine on the current display
 #
-# The libraries come from tools/deps.sh windows (built once, then cached); the
-# CMake build tree is build-windows/, configured with the tests too, so that
-# tools/test_windows.sh shares it.
+# The folder is what `cmake --install --component game` stages (see
+# cmake/install.cmake). The libraries come from tools/deps.sh windows (built
+# once, then cached); the CMake build tree is build-windows/, configured with
+# the tests too, so that tools/test_windows.sh shares it.
 set -euo pipefail
 # shellcheck source=tools/script_help.sh
 . "$(dirname "$0")/script_help.sh"
@@ -40,20 +41,11 @@ locked cmake -S . -B "$build_dir" \
     -DCMAKE_BUILD_TYPE=Release -DTAMSEL_WERROR=ON -DTAMSEL_TESTS=ON >/dev/null
 locked cmake --build "$build_dir" -j2 --target tamsel_54
 
-# The distribution folder is made anew each time, so nothing stale travels.
+# The distribution folder is made anew each time, so nothing stale travels;
+# what it holds is the build's install rules (cmake/install.cmake).
 dist=build/windows
 rm -rf "$dist"
-mkdir -p "$dist"
-x86_64-w64-mingw32-strip -o "$dist/tamsel_54.exe" "$build_dir/bin/tamsel_54.exe"
-cp -r tamsel_54/assets "$dist/assets"
-cp tamsel_54/assets/builtin/LICENSE-NanumGothic.txt tamsel_54/RESEARCH_BASIS.md "$dist/"
-# The progress report's charting library is compiled in; its licence travels.
-cp tamsel_54/report/vendor/uplot/LICENSE "$dist/LICENSE-uPlot.txt"
-# Notepad reads UTF-8 most surely with a byte order mark and CRLF line ends.
-{
-    printf '\xef\xbb\xbf'
-    sed 's/$/\r/' tools/windows/README.txt
-} >"$dist/README.txt"
+cmake --install "$build_dir" --prefix "$dist" --component game --strip >/dev/null
 
 zip_file=build/tamsel_54-windows.zip
 rm -f "$zip_file"

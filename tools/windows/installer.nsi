@@ -1,10 +1,13 @@
 ; The Windows setup program for 솔가람, built by tools/make_installer.sh:
 ;
-;   makensis -INPUTCHARSET UTF8 -DVERSION=1.0.0 -DSOURCE=build/windows
+;   makensis -INPUTCHARSET UTF8 -DVERSION=1.0.0 -DSOURCE=build/setup
+;            -DUNINSTALL_LIST=.../setup-uninstall.nsh
 ;            -DICON=.../tamsel_54.ico -DSIDE_BITMAP=.../installer-side.bmp
 ;            -DOUTFILE=... tools/windows/installer.nsi
 ;
-; SOURCE is the packed Windows folder (tools/windows_build.sh). The setup
+; SOURCE is the folder `cmake --install` stages for the setup program (the
+; Windows folder with the installed-copy marker), taken whole; UNINSTALL_LIST
+; removes those files and folders again (both from make_installer.sh). The setup
 ; program installs it for everyone (Program Files, with administrator rights)
 ; or for the current user only (%LOCALAPPDATA%\Programs), as the person
 ; installing chooses; /S installs silently (for everyone when it may, else for
@@ -22,8 +25,8 @@ Target amd64-unicode
 SetCompressor /SOLID lzma
 ManifestDPIAware true
 
-!ifndef VERSION | SOURCE | ICON | SIDE_BITMAP | OUTFILE
-  !error "VERSION, SOURCE, ICON, SIDE_BITMAP and OUTFILE must be defined (see tools/make_installer.sh)"
+!ifndef VERSION | SOURCE | UNINSTALL_LIST | ICON | SIDE_BITMAP | OUTFILE
+  !error "VERSION, SOURCE, UNINSTALL_LIST, ICON, SIDE_BITMAP and OUTFILE must be defined (see tools/make_installer.sh)"
 !endif
 
 !define APP_KEY "tamsel_54"
@@ -117,15 +120,9 @@ LangString SecDesktopText ${LANG_ENGLISH} "Puts a '솔가람' icon on the deskto
 Section "!$(SecGameName)" SecGame
   SectionIn RO
   SetOutPath "$INSTDIR"
-  File "${SOURCE}\tamsel_54.exe"
-  File "${SOURCE}\README.txt"
-  File "${SOURCE}\RESEARCH_BASIS.md"
-  File "${SOURCE}\LICENSE-*.txt"
-  File /r "${SOURCE}\assets"
-  ; The installed-copy marker: logs go to the player's own data folder.
-  FileOpen $0 "$INSTDIR\tamsel_54.installed" w
-  FileWrite $0 "Installed by the setup program: session logs are kept in %APPDATA%\tamsel_54\session_logs.$\r$\n"
-  FileClose $0
+  ; With the installed-copy marker, tamsel_54.installed: logs go to the
+  ; player's own data folder.
+  File /r "${SOURCE}\*"
 
   WriteUninstaller "$INSTDIR\uninstall.exe"
   ; The start menu entry sits at the top of the programs list, by its name.
@@ -171,15 +168,7 @@ Section "Uninstall"
   Delete "$SMPROGRAMS\${APP_NAME}.lnk"
   Delete "$SMPROGRAMS\${APP_NAME} 기록 보기.lnk"
   Delete "$DESKTOP\${APP_NAME}.lnk"
-  Delete "$INSTDIR\tamsel_54.exe"
-  Delete "$INSTDIR\README.txt"
-  Delete "$INSTDIR\RESEARCH_BASIS.md"
-  Delete "$INSTDIR\LICENSE-*.txt"
-  Delete "$INSTDIR\tamsel_54.installed"
-  RMDir /r "$INSTDIR\assets\builtin"
-  Delete "$INSTDIR\assets\fonts\README.txt"
-  RMDir "$INSTDIR\assets\fonts"
-  RMDir "$INSTDIR\assets"
+  !include "${UNINSTALL_LIST}"
   Delete "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"
   DeleteRegKey SHCTX "${UNINSTALL_KEY}"
