@@ -33,7 +33,7 @@ file(WRITE ${OUT}/changelog "tamsel-54 (${VERSION}) stable; urgency=medium
 ")
 
 # gzip -n: no name or time inside, so the same input gives the same bytes.
-foreach(pair "${OUT}/changelog|${OUT}/changelog.gz" "${SOURCE_DIR}/tools/linux/tamsel_54.6|${OUT}/tamsel_54.6.gz")
+foreach(pair "${OUT}/changelog|${OUT}/changelog.gz" "${SOURCE_DIR}/tools/package/linux/tamsel_54.6|${OUT}/tamsel_54.6.gz")
   string(REPLACE "|" ";" pair "${pair}")
   list(GET pair 0 input)
   list(GET pair 1 output)

@@ -5,13 +5,13 @@
 #   component game    (the default install) the program with assets/ beside it,
 #                     the research notes and the charting library's licence;
 #                     on Windows also the font's licence and README.txt: the
-#                     Windows folder and zip (tools/windows_build.sh)
+#                     Windows folder and zip (tools/build/windows_build.sh)
 #   component setup   on Windows, what the setup program adds to that folder:
-#                     the installed-copy marker (tools/make_installer.sh)
+#                     the installed-copy marker (tools/package/make_installer.sh)
 #   component deb     on Linux, the Debian package's tree from usr/ down
-#                     (tools/make_deb.sh; build the target deb_files first)
+#                     (tools/package/make_deb.sh; build the target deb_files first)
 #   component web     in the browser build, the static web folder
-#                     (tools/web_build.sh; build the target web_files first)
+#                     (tools/build/web_build.sh; build the target web_files first)
 #
 # Only `game` is installed without --component.
 
@@ -37,7 +37,7 @@ endif()
 
 if(WIN32)
   # Notepad reads UTF-8 most surely with a byte order mark and CRLF line ends.
-  set(readme ${CMAKE_CURRENT_SOURCE_DIR}/tools/windows/README.txt)
+  set(readme ${CMAKE_CURRENT_SOURCE_DIR}/tools/package/windows/README.txt)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${readme})
   file(READ ${readme} text)
   string(REPLACE "\n" "\r\n" text "${text}")

@@ -1,5 +1,5 @@
 # The Debian package's tree, installed with --component deb --prefix ROOT
-# (tools/make_deb.sh adds the package's metadata). The files made for it (the
+# (tools/package/make_deb.sh adds the package's metadata). The files made for it (the
 # icons, the manual page, copyright and changelog) come from the target
 # deb_files, which make_deb.sh builds first.
 set(lib usr/lib/tamsel_54)
@@ -15,7 +15,7 @@ install(CODE "
   file(MAKE_DIRECTORY \"\${games}\")
   file(CREATE_LINK ../lib/tamsel_54/tamsel_54 \"\${games}/tamsel_54\" SYMBOLIC)"
   COMPONENT deb EXCLUDE_FROM_ALL)
-install(FILES tools/linux/tamsel_54.desktop DESTINATION usr/share/applications
+install(FILES tools/package/linux/tamsel_54.desktop DESTINATION usr/share/applications
         COMPONENT deb EXCLUDE_FROM_ALL)
 install(FILES ${made}/tamsel_54.6.gz DESTINATION usr/share/man/man6 COMPONENT deb EXCLUDE_FROM_ALL)
 install(FILES ${made}/copyright ${made}/changelog.gz DESTINATION usr/share/doc/tamsel-54
@@ -33,8 +33,8 @@ install(FILES tamsel_54/web/icon.svg DESTINATION usr/share/icons/hicolor/scalabl
 
 add_custom_command(
   OUTPUT ${icon_files}
-  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tools/make_icons.sh ${icons}
-  DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tamsel_54/web/icon.svg ${CMAKE_CURRENT_SOURCE_DIR}/tools/make_icons.sh
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tools/build/make_icons.sh ${icons}
+  DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tamsel_54/web/icon.svg ${CMAKE_CURRENT_SOURCE_DIR}/tools/build/make_icons.sh
   COMMENT "Exporting the icons"
   VERBATIM)
 # Remade each time: the changelog is dated by the last commit.

@@ -1,5 +1,5 @@
 # The browser build's static folder, installed with --component web --prefix
-# DIR (tools/web_build.sh adds the service worker, which lists what is there).
+# DIR (tools/build/web_build.sh adds the service worker, which lists what is there).
 # The files made for it come from the target web_files, built first.
 set(web ${CMAKE_CURRENT_SOURCE_DIR}/tamsel_54/web)
 set(report ${CMAKE_CURRENT_SOURCE_DIR}/tamsel_54/report)
@@ -35,11 +35,11 @@ add_custom_command(
   VERBATIM)
 add_custom_command(
   OUTPUT ${made}/research.html
-  COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/tools/markdown_page.py
+  COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/tools/build/markdown_page.py
           ${CMAKE_CURRENT_SOURCE_DIR}/tamsel_54/RESEARCH_BASIS.md ${made}/research.html
           "솔가람 참고 연구 안내"
   DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tamsel_54/RESEARCH_BASIS.md
-          ${CMAKE_CURRENT_SOURCE_DIR}/tools/markdown_page.py
+          ${CMAKE_CURRENT_SOURCE_DIR}/tools/build/markdown_page.py
   COMMENT "Writing research.html"
   VERBATIM)
 set(icons "")

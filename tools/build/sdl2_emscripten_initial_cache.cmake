@@ -1,5 +1,5 @@
 # sdl2=2.26.5+dfsg-1 emscripten=3.1.6~dfsg-5
-# SDL2's configure check results for Emscripten, saved by tools/deps.sh web
+# SDL2's configure check results for Emscripten, saved by tools/build/deps.sh web
 # --refresh-sdl2-cache and passed back with cmake -C: the configure then
 # takes seconds instead of minutes and writes the same SDL_config.h.
 set(HAVE_ABS "1" CACHE INTERNAL "")

@@ -1,19 +1,19 @@
 #!/usr/bin/env bash
 # Runs the desktop game under Xvfb for 10 s on the menu and 10 s on a question
 # and prints the CPU it used, as a percentage of one core.
-#   tools/cpu_usage.sh [PROGRAM]     (default: build/bin/tamsel_54)
+#   tools/dev/cpu_usage.sh [PROGRAM]     (default: build/bin/tamsel_54)
 set -euo pipefail
-# shellcheck source=tools/script_help.sh
+# shellcheck source=tools/dev/script_help.sh
 . "$(dirname "$0")/script_help.sh"
 help_if_asked "$0" "$@"
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 exe=${1:-build/bin/tamsel_54}
 seconds=${CPU_SECONDS:-10}
-tools/ensure_packages.sh xvfb xdotool >/dev/null
+tools/build/ensure_packages.sh xvfb xdotool >/dev/null
 
 fail() { echo "cpu_usage.sh: $*" >&2; exit 1; }
-# shellcheck source=tools/xvfb.sh
-. tools/xvfb.sh
+# shellcheck source=tools/test/xvfb.sh
+. tools/test/xvfb.sh
 game=''
 cleanup() {
   if [[ -n $game ]]; then kill "$game" 2>/dev/null || true; fi

@@ -1,6 +1,6 @@
 # shellcheck shell=bash
-# The browser target of tools/deps.sh: Emscripten, single-threaded SDL2.
-# shellcheck disable=SC2034,SC2154  # the variables are shared with tools/deps.sh
+# The browser target of tools/build/deps.sh: Emscripten, single-threaded SDL2.
+# shellcheck disable=SC2034,SC2154  # the variables are shared with tools/build/deps.sh
 
 target_packages=(emscripten)
 target_compiler=Emscripten

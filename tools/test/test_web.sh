@@ -2,14 +2,14 @@
 # Builds the browser build and plays it in Debian's Chromium (headless).
 # Screenshots of each screen go to build/web-test-shots/.
 set -euo pipefail
-# shellcheck source=tools/script_help.sh
-. "$(dirname "$0")/script_help.sh"
+# shellcheck source=tools/dev/script_help.sh
+. "$(dirname "$0")/../dev/script_help.sh"
 help_if_asked "$0" "$@"
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 
-tools/ensure_packages.sh chromium
-command -v npm >/dev/null || tools/ensure_packages.sh nodejs npm
-tools/web_build.sh
+tools/build/ensure_packages.sh chromium
+command -v npm >/dev/null || tools/build/ensure_packages.sh nodejs npm
+tools/build/web_build.sh
 
 cd tests/browser
 # The lock file pins playwright-core; its browsers are never downloaded.

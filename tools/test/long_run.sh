@@ -3,14 +3,14 @@
 # under AddressSanitizer and UndefinedBehaviorSanitizer. Prints its figures;
 # a failure prints the seed to replay with TAMSEL_RANDOM_SEED.
 set -euo pipefail
-# shellcheck source=tools/script_help.sh
-. "$(dirname "$0")/script_help.sh"
+# shellcheck source=tools/dev/script_help.sh
+. "$(dirname "$0")/../dev/script_help.sh"
 help_if_asked "$0" "$@"
-cd "$(dirname "$0")/.."
-# shellcheck source=tools/build_lock.sh
-. tools/build_lock.sh
-mapfile -t native_packages <tools/native_packages.txt
-tools/ensure_packages.sh "${native_packages[@]}"
+cd "$(dirname "$0")/../.."
+# shellcheck source=tools/build/build_lock.sh
+. tools/build/build_lock.sh
+mapfile -t native_packages <tools/build/native_packages.txt
+tools/build/ensure_packages.sh "${native_packages[@]}"
 cmake -S . -B build-longrun -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAMSEL_SANITIZE=ON >/dev/null
 locked cmake --build build-longrun -j2 --target test_random_inputs
 TAMSEL_RANDOM_FRAMES=${TAMSEL_RANDOM_FRAMES:-200000} \

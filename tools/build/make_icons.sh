@@ -2,7 +2,7 @@
 # Exports the game's icon (tamsel_54/web/icon.svg, drawn for this game) to the
 # sizes each platform needs:
 #
-#   tools/make_icons.sh OUTDIR
+#   tools/build/make_icons.sh OUTDIR
 #
 #   OUTDIR/icon-N.png     N = 16 24 32 48 64 128 256 512 (the hicolor theme's
 #                         sizes and the web app manifest's 192 and 512 too)
@@ -11,11 +11,11 @@
 #
 # Needs rsvg-convert (librsvg2-bin) and ImageMagick's convert.
 set -euo pipefail
-# shellcheck source=tools/script_help.sh
-. "$(dirname "$0")/script_help.sh"
+# shellcheck source=tools/dev/script_help.sh
+. "$(dirname "$0")/../dev/script_help.sh"
 help_if_asked "$0" "$@"
 out=${1:?usage: make_icons.sh OUTDIR}
-svg=$(cd "$(dirname "$0")/.." && pwd)/tamsel_54/web/icon.svg
+svg=$(cd "$(dirname "$0")/../.." && pwd)/tamsel_54/web/icon.svg
 mkdir -p "$out"
 for size in 16 24 32 48 64 128 192 256 512; do
   rsvg-convert -w "$size" -h "$size" "$svg" -o "$out/icon-$size.png"

@@ -8,34 +8,34 @@
 #      stopped with Escape (one "stopped" row, CRLF, in session_logs beside
 #      the .exe), and Alt+F4 ending the program with status 0.
 #
-# The first run builds the libraries for Windows (tools/deps.sh windows, about
+# The first run builds the libraries for Windows (tools/build/deps.sh windows, about
 # 8 minutes on 2 cores) and creates our Wine prefix; later runs reuse both.
 # Each run works in a copy of that prefix, with a wineserver of its own, so
 # two runs at once both pass.
 # TAMSEL_WINDOWS_SCREENSHOT=FILE.png also saves a picture of the menu.
 set -euo pipefail
-# shellcheck source=tools/script_help.sh
-. "$(dirname "$0")/script_help.sh"
+# shellcheck source=tools/dev/script_help.sh
+. "$(dirname "$0")/../dev/script_help.sh"
 help_if_asked "$0" "$@"
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 
-# shellcheck source=tools/build_lock.sh
-. tools/build_lock.sh
+# shellcheck source=tools/build/build_lock.sh
+. tools/build/build_lock.sh
 fail() { echo "test_windows: FAILED: $*" >&2; exit 1; }
 
-tools/ensure_packages.sh wine wine64 xvfb xdotool zip unzip fonts-nanum
+tools/build/ensure_packages.sh wine wine64 xvfb xdotool zip unzip fonts-nanum
 
 # --- 1. Unit tests under Wine ------------------------------------------------
 
 # Built and packed under the build lock, and the packed game copied under it
 # too: another run packing at the same moment never hands this one a
 # half-made folder. (An empty TAMSEL_BUILD_LOCK tells the build it holds it.)
-locked env TAMSEL_BUILD_LOCK='' tools/windows_build.sh
+locked env TAMSEL_BUILD_LOCK='' tools/build/windows_build.sh
 locked cmake --build build-windows -j2
-# shellcheck source=tools/xvfb.sh
-. tools/xvfb.sh
-# shellcheck source=tools/wine_env.sh
-. tools/wine_env.sh
+# shellcheck source=tools/test/xvfb.sh
+. tools/test/xvfb.sh
+# shellcheck source=tools/test/wine_env.sh
+. tools/test/wine_env.sh
 tmp=$(mktemp -d)
 locked cp -r build/windows build/tamsel_54-windows.zip "$tmp/"
 cleanup() {

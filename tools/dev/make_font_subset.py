@@ -6,7 +6,7 @@ character that appears in the game's sources (UTF-8 text as well as escapes
 such as \\u00b7, &middot; or CSS \\b7), so re-run this script whenever new
 text is added:
 
-    /usr/bin/python3 tools/make_font_subset.py [--source-dir tamsel_54]
+    /usr/bin/python3 tools/dev/make_font_subset.py [--source-dir tamsel_54]
 
 "Nanum" and "NanumGothic" are Reserved Font Names under the font's SIL Open
 Font License, so the modified font is renamed TamselGothic (file name and
@@ -32,7 +32,7 @@ except ImportError:
     sys.exit("make_font_subset: fontTools is missing; on Debian run it with "
              "/usr/bin/python3 after `apt-get install python3-fonttools`")
 
-REPO_ROOT = Path(__file__).resolve().parent.parent
+REPO_ROOT = Path(__file__).resolve().parent.parent.parent
 DEFAULT_SOURCE_DIR = REPO_ROOT / "tamsel_54"
 DEFAULT_OUTPUT = DEFAULT_SOURCE_DIR / "assets" / "builtin" / "TamselGothic-Bold.ttf"
 DEFAULT_LICENSE = DEFAULT_SOURCE_DIR / "assets" / "builtin" / "LICENSE-NanumGothic.txt"
@@ -201,7 +201,7 @@ def license_text(copyright_path, font_file, source_version):
             body.append(line.rstrip())
     header = (
         f"{font_file} is a Modified Version of NanumGothic Bold {source_version} (Debian\n"
-        f"package fonts-nanum), made by tools/make_font_subset.py with fontTools'\n"
+        f"package fonts-nanum), made by tools/dev/make_font_subset.py with fontTools'\n"
         f"subsetter: it keeps only the glyphs the game uses, and it is renamed\n"
         f"\"{FAMILY}\" because \"Nanum\" and \"NanumGothic\" are Reserved Font Names in\n"
         f"the notice below. It is distributed under the same SIL Open Font License 1.1.\n"

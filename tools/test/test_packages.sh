@@ -15,18 +15,18 @@
 #      again for the current user only (/CurrentUser);
 #   3. the two zips: what they unpack to.
 #
-#   tools/test_packages.sh          package (./package.sh) and test
-#   tools/test_packages.sh --no-build   test what build/dist/ holds
+#   tools/test/test_packages.sh          package (./package.sh) and test
+#   tools/test/test_packages.sh --no-build   test what build/dist/ holds
 set -euo pipefail
-# shellcheck source=tools/script_help.sh
-. "$(dirname "$0")/script_help.sh"
+# shellcheck source=tools/dev/script_help.sh
+. "$(dirname "$0")/../dev/script_help.sh"
 help_if_asked "$0" "$@"
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 
 fail() { echo "test_packages: FAILED: $*" >&2; exit 1; }
 step() { echo "== $*" >&2; }
 
-tools/ensure_packages.sh lintian desktop-file-utils wine wine64 xvfb xdotool unzip fonts-nanum \
+tools/build/ensure_packages.sh lintian desktop-file-utils wine wine64 xvfb xdotool unzip fonts-nanum \
   binutils-mingw-w64-x86-64
 [[ ${1:-} == --no-build ]] || ./package.sh
 
@@ -37,8 +37,8 @@ setup=$dist/tamsel_54-$version-setup.exe
 log_name=tamsel_54_time_based_prospective_sessions.csv
 
 tmp=$(mktemp -d)
-# shellcheck source=tools/xvfb.sh
-. tools/xvfb.sh
+# shellcheck source=tools/test/xvfb.sh
+. tools/test/xvfb.sh
 game_pid=''
 cleanup() {
   if [[ -n $game_pid ]]; then kill "$game_pid" 2>/dev/null || true; fi
@@ -129,8 +129,8 @@ report=$(XDG_DATA_HOME=$data "$root/usr/games/tamsel_54" --report --no-open) ||
 # --- 2. The Windows setup program ---------------------------------------------------
 
 step "Windows setup program $(basename "$setup") under Wine, in a fresh prefix"
-# shellcheck source=tools/wine_env.sh
-. tools/wine_env.sh
+# shellcheck source=tools/test/wine_env.sh
+. tools/test/wine_env.sh
 export WINEPREFIX=$tmp/prefix
 DISPLAY='' "$wine_loader" wineboot --init >/dev/null 2>&1 || true
 # Unmanaged windows end at once without a window manager (see wine_env.sh).

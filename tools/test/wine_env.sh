@@ -10,7 +10,7 @@
 #   use_own_wine_prefix DIR    copies the template to DIR (about 2 s) and
 #                              exports WINEPREFIX=DIR to the programs the run
 #                              starts (TAMSEL_WINE_RUN=DIR tells
-#                              tools/wine_run.sh to run in it too)
+#                              tools/test/wine_run.sh to run in it too)
 #   end_own_wine_prefix        ends the run's wineserver; then remove DIR
 #
 # 64-bit, quiet, without the Mono and Gecko install dialogs, and with Wine's

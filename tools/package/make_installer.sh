@@ -1,27 +1,27 @@
 #!/usr/bin/env bash
 # Builds the Windows setup program from the Windows build's install rules:
 #
-#   tools/make_installer.sh OUTFILE.exe
+#   tools/package/make_installer.sh OUTFILE.exe
 #
-# Run tools/windows_build.sh first (it builds build-windows/ and packs
+# Run tools/build/windows_build.sh first (it builds build-windows/ and packs
 # build/windows/). The setup program holds what `cmake --install` stages for
 # the components game and setup (cmake/install.cmake) in build/setup/, and its
 # uninstaller removes exactly those files. The script is
-# tools/windows/installer.nsi (NSIS, from Debian's nsis package); the version
-# comes from the VERSION file, the icon from tools/make_icons.sh.
+# tools/package/windows/installer.nsi (NSIS, from Debian's nsis package); the version
+# comes from the VERSION file, the icon from tools/build/make_icons.sh.
 set -euo pipefail
-# shellcheck source=tools/script_help.sh
-. "$(dirname "$0")/script_help.sh"
+# shellcheck source=tools/dev/script_help.sh
+. "$(dirname "$0")/../dev/script_help.sh"
 help_if_asked "$0" "$@"
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 out=${1:?usage: make_installer.sh OUTFILE.exe}
 [[ -f build/windows/tamsel_54.exe ]] || {
-  echo "make_installer.sh: no build/windows/tamsel_54.exe (run tools/windows_build.sh)" >&2
+  echo "make_installer.sh: no build/windows/tamsel_54.exe (run tools/build/windows_build.sh)" >&2
   exit 1
 }
-tools/ensure_packages.sh nsis librsvg2-bin imagemagick fonts-nanum
+tools/build/ensure_packages.sh nsis librsvg2-bin imagemagick fonts-nanum
 version=$(head -n1 VERSION)
-tools/make_icons.sh build/icons >/dev/null
+tools/build/make_icons.sh build/icons >/dev/null
 # The picture beside the first and last pages (164 x 314, the size MUI
 # expects): the bell on the icon's blue, with the game's name.
 convert -size 164x314 xc:'#3f5a9a' build/icons/icon-128.png -geometry +18+56 -composite \
@@ -53,4 +53,4 @@ makensis -INPUTCHARSET UTF8 -V2 -WX \
   -DICON="$PWD/build/icons/tamsel_54.ico" \
   -DSIDE_BITMAP="$PWD/build/icons/installer-side.bmp" \
   -DOUTFILE="$out_abs" \
-  tools/windows/installer.nsi >&2
+  tools/package/windows/installer.nsi >&2

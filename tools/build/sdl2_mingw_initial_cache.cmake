@@ -1,5 +1,5 @@
 # sdl2=2.26.5+dfsg-1 mingw-gcc=12.2.0-14+deb12u1+25.2+b1 mingw-crt=10.0.0-3
-# SDL2's configure check results for MinGW-w64, saved by tools/deps.sh windows
+# SDL2's configure check results for MinGW-w64, saved by tools/build/deps.sh windows
 # --refresh-sdl2-cache and passed back with cmake -C: the configure then
 # takes seconds instead of minutes and writes the same SDL_config.h.
 set(HAVE_3DNOW "1" CACHE INTERNAL "")

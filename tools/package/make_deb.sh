@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Debian package from the native Release build (build/):
 #
-#   tools/make_deb.sh OUTDIR     writes OUTDIR/tamsel-54_<version>_<arch>.deb
+#   tools/package/make_deb.sh OUTDIR     writes OUTDIR/tamsel-54_<version>_<arch>.deb
 #                                and prints its path as the last line
 #
 # The package holds
@@ -21,14 +21,14 @@
 # and builds it with dpkg-deb. Its dependencies are what dpkg-shlibdeps finds
 # the program linked with. The version comes from the VERSION file.
 set -euo pipefail
-# shellcheck source=tools/script_help.sh
-. "$(dirname "$0")/script_help.sh"
+# shellcheck source=tools/dev/script_help.sh
+. "$(dirname "$0")/../dev/script_help.sh"
 help_if_asked "$0" "$@"
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 out_dir=${1:?usage: make_deb.sh OUTDIR}
-tools/ensure_packages.sh dpkg-dev librsvg2-bin imagemagick
-# shellcheck source=tools/build_lock.sh
-. tools/build_lock.sh
+tools/build/ensure_packages.sh dpkg-dev librsvg2-bin imagemagick
+# shellcheck source=tools/build/build_lock.sh
+. tools/build/build_lock.sh
 
 version=$(head -n1 VERSION)
 arch=$(dpkg --print-architecture)

@@ -1,7 +1,7 @@
 # shellcheck shell=bash
-# The Windows target of tools/deps.sh: MinGW-w64, with SDL2main and
+# The Windows target of tools/build/deps.sh: MinGW-w64, with SDL2main and
 # GoogleTest for the Windows tests.
-# shellcheck disable=SC2034,SC2154  # the variables are shared with tools/deps.sh
+# shellcheck disable=SC2034,SC2154  # the variables are shared with tools/build/deps.sh
 
 target_packages=(gcc-mingw-w64-x86-64-posix g++-mingw-w64-x86-64-posix
     binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev googletest)

@@ -2,15 +2,15 @@
 # Builds the browser build and assembles it as a static folder, build/web/:
 # index.html, the page's script and style, tamsel_54.js, tamsel_54.wasm, the
 # web font, the research notes the guide points to and the progress report.
-#   tools/web_build.sh            build and assemble
-#   tools/web_build.sh --serve    then serve build/web on 127.0.0.1 (PORT, default 8054)
+#   tools/build/web_build.sh            build and assemble
+#   tools/build/web_build.sh --serve    then serve build/web on 127.0.0.1 (PORT, default 8054)
 set -euo pipefail
-# shellcheck source=tools/script_help.sh
-. "$(dirname "$0")/script_help.sh"
+# shellcheck source=tools/dev/script_help.sh
+. "$(dirname "$0")/../dev/script_help.sh"
 help_if_asked "$0" "$@"
-cd "$(dirname "$0")/.."
-# shellcheck source=tools/build_lock.sh
-. tools/build_lock.sh
+cd "$(dirname "$0")/../.."
+# shellcheck source=tools/build/build_lock.sh
+. tools/build/build_lock.sh
 root=$PWD
 
 serve=0
@@ -20,13 +20,13 @@ case "${1:-}" in
   *) echo "web_build.sh: unknown option '$1' (try --help)" >&2; exit 2 ;;
 esac
 
-tools/ensure_packages.sh emscripten cmake make python3 python3-markdown librsvg2-bin
+tools/build/ensure_packages.sh emscripten cmake make python3 python3-markdown librsvg2-bin
 # Debian's emcc runs its tools with the machine's node, which does not look
 # in Debian's module folder by itself.
 export NODE_PATH=/usr/share/nodejs
 
 # deps.sh takes the build lock itself, step by step.
-prefix=$(tools/deps.sh web | tail -n1)
+prefix=$(tools/build/deps.sh web | tail -n1)
 [[ -d $prefix ]] || { echo "web_build.sh: no dependency prefix" >&2; exit 1; }
 
 tree=$root/build-web

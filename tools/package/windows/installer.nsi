@@ -1,9 +1,9 @@
-; The Windows setup program for 솔가람, built by tools/make_installer.sh:
+; The Windows setup program for 솔가람, built by tools/package/make_installer.sh:
 ;
 ;   makensis -INPUTCHARSET UTF8 -DVERSION=1.0.0 -DSOURCE=build/setup
 ;            -DUNINSTALL_LIST=.../setup-uninstall.nsh
 ;            -DICON=.../tamsel_54.ico -DSIDE_BITMAP=.../installer-side.bmp
-;            -DOUTFILE=... tools/windows/installer.nsi
+;            -DOUTFILE=... tools/package/windows/installer.nsi
 ;
 ; SOURCE is the folder `cmake --install` stages for the setup program (the
 ; Windows folder with the installed-copy marker), taken whole; UNINSTALL_LIST
@@ -26,7 +26,7 @@ SetCompressor /SOLID lzma
 ManifestDPIAware true
 
 !ifndef VERSION | SOURCE | UNINSTALL_LIST | ICON | SIDE_BITMAP | OUTFILE
-  !error "VERSION, SOURCE, UNINSTALL_LIST, ICON, SIDE_BITMAP and OUTFILE must be defined (see tools/make_installer.sh)"
+  !error "VERSION, SOURCE, UNINSTALL_LIST, ICON, SIDE_BITMAP and OUTFILE must be defined (see tools/package/make_installer.sh)"
 !endif
 
 !define APP_KEY "tamsel_54"

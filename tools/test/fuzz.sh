@@ -3,14 +3,14 @@
 # (FUZZ_SECONDS, 60 by default) on its corpus in fuzz/corpus/. New inputs go
 # to a scratch folder, so the corpus kept in the repository stays as it is.
 set -euo pipefail
-# shellcheck source=tools/script_help.sh
-. "$(dirname "$0")/script_help.sh"
+# shellcheck source=tools/dev/script_help.sh
+. "$(dirname "$0")/../dev/script_help.sh"
 help_if_asked "$0" "$@"
-cd "$(dirname "$0")/.."
-# shellcheck source=tools/build_lock.sh
-. tools/build_lock.sh
-mapfile -t native_packages <tools/native_packages.txt
-tools/ensure_packages.sh "${native_packages[@]}" clang libclang-rt-14-dev
+cd "$(dirname "$0")/../.."
+# shellcheck source=tools/build/build_lock.sh
+. tools/build/build_lock.sh
+mapfile -t native_packages <tools/build/native_packages.txt
+tools/build/ensure_packages.sh "${native_packages[@]}" clang libclang-rt-14-dev
 seconds=${FUZZ_SECONDS:-60}
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DTAMSEL_SANITIZE=ON -DTAMSEL_FUZZ=ON -DTAMSEL_TESTS=OFF \

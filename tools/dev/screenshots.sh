@@ -2,31 +2,31 @@
 # Remakes docs/screenshots/: builds the game, runs it under a virtual X
 # display and saves each screen as a small PNG.
 #
-#   tools/screenshots.sh [BUILD_DIR]      (default: build)
+#   tools/dev/screenshots.sh [BUILD_DIR]      (default: build)
 #
 # Two sources: the installed desktop game itself, driven by key presses
 # through xdotool (menu, study, question, toast, guide at 1440 x 900), and
 # the save_screens helper, which draws every state directly, including the
 # ones that take a whole game to reach, at 1440 x 900 and 1100 x 740.
 set -euo pipefail
-# shellcheck source=tools/script_help.sh
+# shellcheck source=tools/dev/script_help.sh
 . "$(dirname "$0")/script_help.sh"
 help_if_asked "$0" "$@"
-cd "$(dirname "$0")/.."
-# shellcheck source=tools/build_lock.sh
-. tools/build_lock.sh
+cd "$(dirname "$0")/../.."
+# shellcheck source=tools/build/build_lock.sh
+. tools/build/build_lock.sh
 build=${1:-build}
 out=docs/screenshots
 
-tools/ensure_packages.sh xvfb xdotool imagemagick x11-utils
+tools/build/ensure_packages.sh xvfb xdotool imagemagick x11-utils
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 locked cmake --build "$build" -j2 --target tamsel_54 save_screens
 
 work=$(mktemp -d)
 game_pid=""
 fail() { echo "screenshots.sh: $*" >&2; exit 1; }
-# shellcheck source=tools/xvfb.sh
-. tools/xvfb.sh
+# shellcheck source=tools/test/xvfb.sh
+. tools/test/xvfb.sh
 cleanup() {
   if [[ -n $game_pid ]]; then kill "$game_pid" 2>/dev/null || true; fi
   stop_xvfb

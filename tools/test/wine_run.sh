@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Runs a Windows program under Wine (see tools/wine_env.sh); the tests'
+# Runs a Windows program under Wine (see tools/test/wine_env.sh); the tests'
 # CMAKE_CROSSCOMPILING_EMULATOR. Exits with the program's status. Under
-# tools/test_windows.sh it runs in that run's prefix; started any other way
+# tools/test/test_windows.sh it runs in that run's prefix; started any other way
 # it makes a prefix of its own for the one program and removes it after.
 set -euo pipefail
-# shellcheck source=tools/wine_env.sh
+# shellcheck source=tools/test/wine_env.sh
 . "$(dirname "${BASH_SOURCE[0]}")/wine_env.sh"
 if [[ -n ${TAMSEL_WINE_RUN:-} ]]; then
     WINEPREFIX=$TAMSEL_WINE_RUN exec "$wine_loader" "$@"

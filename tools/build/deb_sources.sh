@@ -1,6 +1,6 @@
 # shellcheck shell=bash
 # Fetching Debian source packages, shared by the dependency scripts
-# (tools/deps.sh). Source it from bash; the caller
+# (tools/build/deps.sh). Source it from bash; the caller
 # defines log MESSAGE and die MESSAGE first.
 #
 #   ensure_source_records libsdl2 freetype ...

@@ -5,27 +5,27 @@
 #   installer-welcome-en.png    its first page on any other
 #   installer-users-ko.png      the second page: for everyone, or only for me
 #
-#   tools/installer_screenshots.sh    (run ./package.sh windows first)
+#   tools/dev/installer_screenshots.sh    (run ./package.sh windows first)
 #
 # Runs in a Wine prefix of its own, made afresh and removed at the end.
 set -euo pipefail
-# shellcheck source=tools/script_help.sh
+# shellcheck source=tools/dev/script_help.sh
 . "$(dirname "$0")/script_help.sh"
 help_if_asked "$0" "$@"
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 fail() { echo "installer_screenshots: $*" >&2; exit 1; }
 
 version=$(head -n1 VERSION)
 setup=$PWD/build/dist/tamsel_54-$version-setup.exe
 [[ -f $setup ]] || fail "no $setup (run ./package.sh windows)"
-tools/ensure_packages.sh wine wine64 xvfb xdotool imagemagick fonts-nanum
+tools/build/ensure_packages.sh wine wine64 xvfb xdotool imagemagick fonts-nanum
 out=docs/screenshots
 
 tmp=$(mktemp -d)
-# shellcheck source=tools/xvfb.sh
-. tools/xvfb.sh
-# shellcheck source=tools/wine_env.sh
-. tools/wine_env.sh
+# shellcheck source=tools/test/xvfb.sh
+. tools/test/xvfb.sh
+# shellcheck source=tools/test/wine_env.sh
+. tools/test/wine_env.sh
 export WINEPREFIX=$tmp/prefix
 cleanup() {
   wineserver -k 2>/dev/null || true

@@ -3,24 +3,24 @@
 # source packages (with Debian's patches), as static libraries installed into
 # a cache folder outside the repository:
 #
-#   tools/deps.sh web        SDL2, FreeType and SDL2_ttf with Emscripten
-#   tools/deps.sh windows    the same and SDL2main and GoogleTest (from the
+#   tools/build/deps.sh web        SDL2, FreeType and SDL2_ttf with Emscripten
+#   tools/build/deps.sh windows    the same and SDL2main and GoogleTest (from the
 #                            googletest package's /usr/src copy) with MinGW-w64
 #
 #   ${TAMSEL_DEPS_CACHE:-$HOME/.cache/tamsel_54}/<target>-<versions>/prefix
 #
 # The prefix path is the last line of stdout; everything else goes to stderr:
 #
-#   prefix=$(tools/deps.sh web | tail -n1)
+#   prefix=$(tools/build/deps.sh web | tail -n1)
 #
 # A second run with the same versions finds the stamp in the prefix and exits
 # at once, without touching the network.
 #
-#   tools/deps.sh TARGET --refresh-sdl2-cache
+#   tools/build/deps.sh TARGET --refresh-sdl2-cache
 #       also configures SDL2 without the saved check results (slow, ~5 min)
 #       and rewrites the target's tools/sdl2_*_initial_cache.cmake from them.
 #
-# What differs between the targets is described in tools/deps/TARGET.sh.
+# What differs between the targets is described in tools/build/deps/TARGET.sh.
 #
 # Environment:
 #   TAMSEL_DEPS_CACHE      cache root (default $HOME/.cache/tamsel_54)
@@ -32,16 +32,16 @@
 # priority. Never uses Emscripten's ports (-sUSE_SDL=2 and friends): they
 # download from the internet, which this machine cannot reach.
 set -euo pipefail
-# shellcheck source=tools/script_help.sh
-. "$(dirname "$0")/script_help.sh"
+# shellcheck source=tools/dev/script_help.sh
+. "$(dirname "$0")/../dev/script_help.sh"
 help_if_asked "$0" "$@"
 
 # Keep stdout for the one line callers read; all chatter goes to stderr.
 exec 3>&1 1>&2
 
 tools_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-# shellcheck disable=SC2034  # read by tools/deps/windows.sh
-repo_dir=$(dirname "$tools_dir")
+# shellcheck disable=SC2034  # read by tools/build/deps/windows.sh
+repo_dir=$(cd "$tools_dir/../.." && pwd)
 
 target=${1:-}
 case $target in
@@ -61,11 +61,11 @@ started=$SECONDS
 log() { printf '%s_deps [%3ds]: %s\n' "$target" "$((SECONDS - started))" "$*" >&2; }
 die() { log "error: $*"; exit 1; }
 
-# shellcheck source=tools/deb_sources.sh
+# shellcheck source=tools/build/deb_sources.sh
 . "$tools_dir/deb_sources.sh"
-# shellcheck source=tools/build_lock.sh
+# shellcheck source=tools/build/build_lock.sh
 . "$tools_dir/build_lock.sh"
-# shellcheck source=tools/deps/web.sh
+# shellcheck source=tools/build/deps/web.sh
 . "$tools_dir/deps/$target.sh"
 initial_cache=$tools_dir/$target_initial_cache
 cache_root=${TAMSEL_DEPS_CACHE:-$HOME/.cache/tamsel_54}
@@ -163,7 +163,7 @@ else
     if ((refresh_sdl2_cache)); then
         {
             echo "$target_cache_header"
-            echo "# SDL2's configure check results for $target_compiler, saved by tools/deps.sh"
+            echo "# SDL2's configure check results for $target_compiler, saved by tools/build/deps.sh"
             echo "# $target --refresh-sdl2-cache and passed back with cmake -C: the configure"
             echo "# then takes seconds instead of minutes and writes the same SDL_config.h."
             sdl2_check_results "$work/build/sdl2"

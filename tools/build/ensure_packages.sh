@@ -7,8 +7,8 @@
 # at boot): this waits for its lock, saying so, instead of failing.
 #   TAMSEL_APT_WAIT_SECONDS   how long to wait in all (default 900)
 set -euo pipefail
-# shellcheck source=tools/script_help.sh
-. "$(dirname "$0")/script_help.sh"
+# shellcheck source=tools/dev/script_help.sh
+. "$(dirname "$0")/../dev/script_help.sh"
 help_if_asked "$0" "$@"
 missing=()
 for pkg in "$@"; do
