@@ -5,26 +5,26 @@
 # CPU and its times to the menu, the report and a download with a long
 # stored history.
 set -euo pipefail
-# shellcheck source=tools/script_help.sh
-. "$(dirname "$0")/tools/script_help.sh"
+# shellcheck source=tools/dev/script_help.sh
+. "$(dirname "$0")/tools/dev/script_help.sh"
 help_if_asked "$0" "$@"
 cd "$(dirname "$0")"
-# shellcheck source=tools/build_lock.sh
-. tools/build_lock.sh
-mapfile -t native_packages <tools/native_packages.txt
-tools/ensure_packages.sh "${native_packages[@]}"
+# shellcheck source=tools/build/build_lock.sh
+. tools/build/build_lock.sh
+mapfile -t native_packages <tools/build/native_packages.txt
+tools/build/ensure_packages.sh "${native_packages[@]}"
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DTAMSEL_BENCH=ON -DTAMSEL_TESTS=OFF >/dev/null
 locked cmake --build build-bench -j2 --target frame_bench tamsel_54
 echo "== Drawing alone (dummy video driver)"
 SDL_VIDEODRIVER=dummy build-bench/bin/frame_bench --benchmark_min_time=0.5 --benchmark_color=false
 echo
 echo "== Drawing and presenting on an X server (Xvfb)"
-tools/frame_bench_x11.sh build-bench/bin/frame_bench --benchmark_min_time=0.5 --benchmark_color=false
+tools/dev/frame_bench_x11.sh build-bench/bin/frame_bench --benchmark_min_time=0.5 --benchmark_color=false
 echo
-tools/cpu_usage.sh build-bench/bin/tamsel_54
+tools/dev/cpu_usage.sh build-bench/bin/tamsel_54
 echo
 echo "== The browser build in headless Chromium"
-tools/web_build.sh >/dev/null
+tools/build/web_build.sh >/dev/null
 (cd tests/browser && { [[ -d node_modules/playwright-core ]] ||
   PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund >/dev/null; })
 NODE_PATH=tests/browser/node_modules node bench/browser_cpu.js build/web 10

@@ -11,14 +11,14 @@
 #                                Windows zip and setup program come together
 #
 # Installs what is missing, like ./test.sh. Every build runs under the
-# machine's build lock (tools/build_lock.sh).
+# machine's build lock (tools/build/build_lock.sh).
 set -euo pipefail
-# shellcheck source=tools/script_help.sh
-. "$(dirname "$0")/tools/script_help.sh"
+# shellcheck source=tools/dev/script_help.sh
+. "$(dirname "$0")/tools/dev/script_help.sh"
 help_if_asked "$0" "$@"
 cd "$(dirname "$0")"
-# shellcheck source=tools/build_lock.sh
-. tools/build_lock.sh
+# shellcheck source=tools/build/build_lock.sh
+. tools/build/build_lock.sh
 
 kinds=("$@")
 ((${#kinds[@]})) || kinds=(deb windows web)
@@ -37,26 +37,26 @@ mkdir -p "$dist"
 made=()
 
 if wanted deb; then
-  mapfile -t native_packages <tools/native_packages.txt
-  tools/ensure_packages.sh "${native_packages[@]}"
+  mapfile -t native_packages <tools/build/native_packages.txt
+  tools/build/ensure_packages.sh "${native_packages[@]}"
   # The same tree and options as ./test.sh, so neither rebuilds for the other.
   cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DTAMSEL_WERROR=ON >/dev/null
   locked cmake --build build -j2 --target tamsel_54
   rm -f "$dist"/tamsel-54_*.deb
-  made+=("$(tools/make_deb.sh "$dist" | tail -n1)")
+  made+=("$(tools/package/make_deb.sh "$dist" | tail -n1)")
 fi
 
 if wanted windows; then
-  tools/windows_build.sh
+  tools/build/windows_build.sh
   rm -f "$dist"/tamsel_54-*-windows.zip "$dist"/tamsel_54-*-setup.exe
   cp build/tamsel_54-windows.zip "$dist/tamsel_54-$version-windows.zip"
-  tools/make_installer.sh "$dist/tamsel_54-$version-setup.exe"
+  tools/package/make_installer.sh "$dist/tamsel_54-$version-setup.exe"
   made+=("$dist/tamsel_54-$version-windows.zip" "$dist/tamsel_54-$version-setup.exe")
 fi
 
 if wanted web; then
-  tools/ensure_packages.sh zip
-  tools/web_build.sh
+  tools/build/ensure_packages.sh zip
+  tools/build/web_build.sh
   rm -f "$dist"/tamsel_54-*-web.zip
   # Unpacks into a folder of its own, like the Windows zip.
   web_zip=$PWD/$dist/tamsel_54-$version-web.zip

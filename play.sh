@@ -3,15 +3,15 @@
 #   ./play.sh           the desktop game (build/bin/tamsel_54)
 #   ./play.sh --web     the browser build, served on 127.0.0.1
 #   ./play.sh --windows the Windows build, packed into build/windows/ and
-#                       started under Wine (tools/windows_build.sh --run)
+#                       started under Wine (tools/build/windows_build.sh --run)
 #   ./play.sh --help    this text
 set -euo pipefail
-# shellcheck source=tools/script_help.sh
-. "$(dirname "$0")/tools/script_help.sh"
+# shellcheck source=tools/dev/script_help.sh
+. "$(dirname "$0")/tools/dev/script_help.sh"
 help_if_asked "$0" "$@"
 cd "$(dirname "$0")"
-# shellcheck source=tools/build_lock.sh
-. tools/build_lock.sh
+# shellcheck source=tools/build/build_lock.sh
+. tools/build/build_lock.sh
 
 mode=desktop
 case "${1:-}" in
@@ -22,13 +22,13 @@ case "${1:-}" in
 esac
 
 if [[ $mode == desktop ]]; then
-  mapfile -t native_packages <tools/native_packages.txt
-  tools/ensure_packages.sh "${native_packages[@]}"
+  mapfile -t native_packages <tools/build/native_packages.txt
+  tools/build/ensure_packages.sh "${native_packages[@]}"
   cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DTAMSEL_TESTS=OFF >/dev/null
   locked cmake --build build -j2 --target tamsel_54
   exec build/bin/tamsel_54
 elif [[ $mode == web ]]; then
-  exec tools/web_build.sh --serve
+  exec tools/build/web_build.sh --serve
 else
-  exec tools/windows_build.sh --run
+  exec tools/build/windows_build.sh --run
 fi

@@ -164,23 +164,12 @@ void measure_played_levels(double floor_us) {
     run_frames(60);
     push_key(SDLK_SPACE);  // the menu's start
     run_frames(1);
-    for (int level = 0; level < 3; ++level) {
-        while (game.level_study_active()) {
-            run_frames(180);
-            push_key(SDLK_SPACE);
-            run_frames(1);
-        }
-        while (game.state == GAME_STATES::PLAYING) {
-            run_frames(90);
-            game.keyboard_focus_index = right_option(game);
-            push_key(SDLK_SPACE);
-            run_frames(1);
-            while (game.state == GAME_STATES::FEEDBACK) run_frames(1);
-        }
-        run_frames(120);  // the level card
-        push_key(SDLK_SPACE);
-        run_frames(1);
-    }
+    PlayOptions play;
+    play.study_frames = 180;
+    play.question_frames = 90;
+    play.card_frames = 120;
+    play.done = [](const Game& g) { return g.level_manager.current_level == 3; };
+    frames += play_game(game, play).frames;
     const double us = seconds_since(start) * 1e6 / static_cast<double>(frames);
     std::printf(
         "\nThree levels played (%lld frames, %lld painted): %.1f us per frame, %.2f x floor\n",

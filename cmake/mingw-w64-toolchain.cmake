@@ -3,9 +3,9 @@
 #
 #   cmake -S . -B build-windows \
 #       -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-toolchain.cmake \
-#       -DTAMSEL_WINDOWS_PREFIX="$(tools/deps.sh windows | tail -n1)"
+#       -DTAMSEL_WINDOWS_PREFIX="$(tools/build/deps.sh windows | tail -n1)"
 #
-# TAMSEL_WINDOWS_PREFIX is where tools/deps.sh windows installed SDL2,
+# TAMSEL_WINDOWS_PREFIX is where tools/build/deps.sh windows installed SDL2,
 # SDL2_ttf, FreeType and GoogleTest for Windows; it may also come from the
 # environment variable of the same name. Libraries, headers and packages are
 # searched only there and in MinGW's own folder, so that no Linux library

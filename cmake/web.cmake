@@ -1,8 +1,8 @@
 # The browser build (Emscripten). SDL2, FreeType and SDL2_ttf come from our
-# own prefix (tools/deps.sh web), never from Emscripten's ports, which would
+# own prefix (tools/build/deps.sh web), never from Emscripten's ports, which would
 # download from the internet. Configure with
 #   -DCMAKE_FIND_ROOT_PATH=<prefix> -DSDL2_DIR=<prefix>/lib/cmake/SDL2
-# (tools/web_build.sh does).
+# (tools/build/web_build.sh does).
 
 find_package(SDL2 REQUIRED CONFIG)
 find_package(SDL2_ttf REQUIRED CONFIG)

@@ -28,8 +28,8 @@ enable_language(RC)
 set(TAMSEL_ICON_FILE ${CMAKE_BINARY_DIR}/icons/tamsel_54.ico)
 add_custom_command(
   OUTPUT ${TAMSEL_ICON_FILE}
-  COMMAND ${CMAKE_SOURCE_DIR}/tools/make_icons.sh ${CMAKE_BINARY_DIR}/icons
-  DEPENDS ${CMAKE_SOURCE_DIR}/tamsel_54/web/icon.svg ${CMAKE_SOURCE_DIR}/tools/make_icons.sh
+  COMMAND ${CMAKE_SOURCE_DIR}/tools/build/make_icons.sh ${CMAKE_BINARY_DIR}/icons
+  DEPENDS ${CMAKE_SOURCE_DIR}/tamsel_54/web/icon.svg ${CMAKE_SOURCE_DIR}/tools/build/make_icons.sh
   COMMENT "Exporting the icon"
   VERBATIM)
 configure_file(${CMAKE_SOURCE_DIR}/tamsel_54/windows/tamsel_54.rc.in

@@ -3,7 +3,7 @@
 # --logs folder that does not exist refused without anything made for it.
 #   cmake -DGAME=... -DLOGS=... -DOUT=... [-DEMULATOR=...] -P check_report_command.cmake
 # EMULATOR runs a cross-built program (Wine for the Windows build).
-# Two test runs of one build at once (tools/test_windows.sh twice) each write
+# Two test runs of one build at once (tools/test/test_windows.sh twice) each write
 # into a folder of their own beside OUT.
 get_filename_component(out_dir "${OUT}" DIRECTORY)
 string(RANDOM LENGTH 10 run)

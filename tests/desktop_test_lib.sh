@@ -6,7 +6,7 @@
 #   . "$(dirname "$0")/desktop_test_lib.sh" "$1"
 #
 # It installs the build into a temporary folder ($tmp/game, the program at
-# $game), defines fail MESSAGE and the Xvfb helpers (tools/xvfb.sh), and
+# $game), defines fail MESSAGE and the Xvfb helpers (tools/test/xvfb.sh), and
 # removes everything at exit.
 #
 #   open_game "$game" >OUT 2>"$tmp/err"   starts the program, waits for its
@@ -14,8 +14,8 @@
 set -euo pipefail
 build=$(cd "$1" && pwd)
 fail() { echo "FAILED: $*" >&2; exit 1; }
-# shellcheck source-path=SCRIPTDIR source=../tools/xvfb.sh
-. "$(dirname "${BASH_SOURCE[0]}")/../tools/xvfb.sh"
+# shellcheck source-path=SCRIPTDIR source=../tools/test/xvfb.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../tools/test/xvfb.sh"
 tmp=$(mktemp -d)
 trap xvfb_cleanup EXIT
 # A program ended from inside Xlib, by a signal or by a kill has no clean end

@@ -1,6 +1,6 @@
 // Draws each screen of the game once under the real video driver and saves
 // it as a BMP: menu, study, question with the focus ring, feedback toast,
-// level complete, game complete and the guide. tools/screenshots.sh runs it
+// level complete, game complete and the guide. tools/dev/screenshots.sh runs it
 // under Xvfb and turns the images into PNGs.
 //
 //   save_screens OUTPUT_DIR WIDTH HEIGHT

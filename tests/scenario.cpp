@@ -121,3 +121,51 @@ int right_option(const Game& game) {
 int wrong_option(const Game& game) {
     return (right_option(game) + 1) % 4;
 }
+
+Played play_game(Game& game, const PlayOptions& options) {
+    Played played;
+    auto frames = [&](int count) {
+        for (int i = 0; i < count; ++i, ++played.frames) game.step_frame();
+    };
+    // The feedback of the last answer still to be reported as over.
+    bool feedback_pending = false;
+    while (played.frames < options.frame_limit) {
+        if (feedback_pending && game.state != GAME_STATES::FEEDBACK) {
+            feedback_pending = false;
+            if (options.answered) options.answered(game, played.answers - 1);
+        }
+        if (options.done ? options.done(game) : game.state == GAME_STATES::GAME_COMPLETE) break;
+        if (options.before_frame && !options.before_frame(game)) break;
+        if (game.state == GAME_STATES::PLAYING && game.level_study_active()) {
+            frames(options.study_frames);
+            push_key(options.study_key);
+        } else if (game.state == GAME_STATES::PLAYING) {
+            frames(options.question_frames);
+            const bool right = !options.right || options.right(played.answers);
+            const int option = right ? right_option(game) : wrong_option(game);
+            ++played.answers;
+            feedback_pending = true;
+            switch (options.answer_by) {
+                case AnswerBy::Key:
+                    game.keyboard_focus_index = option;
+                    push_key(SDLK_SPACE);
+                    break;
+                case AnswerBy::Mouse: {
+                    const Rect& r = game.option_rects[static_cast<size_t>(option)];
+                    push_mouse(r.centerx(), r.centery());
+                    break;
+                }
+                case AnswerBy::Call:
+                    game._handle_choice(option);
+                    break;
+            }
+        } else if (game.state == GAME_STATES::LEVEL_COMPLETE) {
+            frames(options.card_frames);
+            push_key(SDLK_SPACE);
+        } else if (game.state != GAME_STATES::FEEDBACK) {
+            break;
+        }
+        frames(1);
+    }
+    return played;
+}

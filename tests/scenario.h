@@ -1,12 +1,13 @@
 // Scenarios shared by the tests, the frame benchmark and the screenshot tool:
 // making a game with a seeded generator and a private log, pushing input
-// events, putting the game on a named screen, and the right and wrong
-// answers to the current question. No test framework here.
+// events, putting the game on a named screen, the right and wrong answers to
+// the current question, and whole games played. No test framework here.
 #pragma once
 
 #include <SDL.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -55,3 +56,40 @@ void show_named_screen(Game& game, std::string_view screen);
 // The index of the current question's right option; -1 when there is none.
 int right_option(const Game& game);
 int wrong_option(const Game& game);
+
+// How a played game gives its answers.
+enum class AnswerBy {
+    Key,    // the focus put on the option, then Space
+    Mouse,  // a press at the option's centre
+    Call,   // the flow's choice handler called directly
+};
+
+struct PlayOptions {
+    AnswerBy answer_by = AnswerBy::Key;
+    // The key that leaves a study screen (pressed each frame until it does).
+    SDL_Keycode study_key = SDLK_SPACE;
+    // Frames each screen stays up before the player acts: 0 for the fastest
+    // game, a player's pace for the benchmark.
+    int study_frames = 0;
+    int question_frames = 0;
+    int card_frames = 0;
+    // Whether answer number n (from 0) is right; every answer is by default.
+    std::function<bool(int)> right;
+    // Where play stops; by default the game-complete screen. Play stops too
+    // on a screen it cannot play (the menu, the guide) and after `frame_limit`.
+    std::function<bool(const Game&)> done;
+    // Called before each frame; false stops play.
+    std::function<bool(const Game&)> before_frame;
+    // Called once each answer's feedback is over, with the answer's number.
+    std::function<void(const Game&, int)> answered;
+    long long frame_limit = 100000;
+};
+
+struct Played {
+    int answers = 0;
+    long long frames = 0;
+};
+
+// Plays on from the current screen, frame by frame as the loop runs them:
+// leaves study screens and level cards with a key and answers each question.
+Played play_game(Game& game, const PlayOptions& options = {});

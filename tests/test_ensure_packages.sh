@@ -3,7 +3,7 @@
 # nothing happens when every package is there; a busy package manager is
 # waited for, with a message, and apt is asked to wait for dpkg's lock.
 set -euo pipefail
-script="$(cd "$(dirname "$0")/.." && pwd)/tools/ensure_packages.sh"
+script="$(cd "$(dirname "$0")/.." && pwd)/tools/build/ensure_packages.sh"
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 fail() { echo "FAILED: $*" >&2; exit 1; }

@@ -225,23 +225,17 @@ TEST_F(GameFlow, LevelSummaryAndNextLevel) {
 TEST_F(GameFlow, WholeGameByPushedEvents) {
     push_key(SDLK_SPACE);
     game->step_frame();
-    int answered = 0;
-    int frames = 0;
-    while (game->state != GAME_STATES::GAME_COMPLETE && frames < 100000) {
-        ASSERT_NE(game->state, GAME_STATES::MENU);
-        if (game->state == GAME_STATES::PLAYING && game->level_study_active()) {
-            push_key(SDLK_RETURN);
-        } else if (game->state == GAME_STATES::PLAYING) {
-            const Rect& r = game->option_rects[static_cast<size_t>(right_option(*game))];
-            push_mouse(r.centerx(), r.centery());
-            ++answered;
-        } else if (game->state == GAME_STATES::LEVEL_COMPLETE) {
-            EXPECT_LT(game->level_manager.current_level, 19);
-            push_key(SDLK_SPACE);
+    PlayOptions play;
+    play.answer_by = AnswerBy::Mouse;
+    play.study_key = SDLK_RETURN;
+    play.before_frame = [](const Game& g) {
+        [&] { ASSERT_NE(g.state, GAME_STATES::MENU); }();
+        if (g.state == GAME_STATES::LEVEL_COMPLETE) {
+            EXPECT_LT(g.level_manager.current_level, 19);
         }
-        game->step_frame();
-        ++frames;
-    }
+        return !::testing::Test::HasFatalFailure();
+    };
+    const int answered = play_game(*game, play).answers;
     ASSERT_EQ(game->state, GAME_STATES::GAME_COMPLETE);
     EXPECT_EQ(game->level_manager.current_level, 19);
     EXPECT_EQ(answered, 170);

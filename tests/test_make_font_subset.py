@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""Checks for tools/make_font_subset.py.
+"""Checks for tools/dev/make_font_subset.py.
 
 Run with: /usr/bin/python3 -m unittest discover -s tests -p 'test_make_font_subset.py'
 """
@@ -12,7 +12,7 @@ import tempfile
 import unittest
 from pathlib import Path
 
-TOOLS = Path(__file__).resolve().parent.parent / "tools"
+TOOLS = Path(__file__).resolve().parent.parent / "tools" / "dev"
 sys.path.insert(0, str(TOOLS))
 import make_font_subset as mfs  # noqa: E402
 from fontTools.ttLib import TTFont  # noqa: E402

@@ -2,7 +2,7 @@
 // batches of one frame each, with the game's invariants checked after every
 // event and every frame. The seed is fixed (54) unless TAMSEL_RANDOM_SEED gives
 // another; TAMSEL_RANDOM_FRAMES and TAMSEL_RANDOM_EVENTS set the run's length
-// (tools/long_run.sh runs a long one).
+// (tools/test/long_run.sh runs a long one).
 #include <gtest/gtest.h>
 
 #include <algorithm>

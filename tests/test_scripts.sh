@@ -17,11 +17,11 @@ for tool in cmake apt-get dpkg-query sudo wine wine64 wineserver Xvfb emcc node 
   chmod +x "$tmp/bin/$tool"
 done
 
-# Every executable script but tools/wine_run.sh, which hands its arguments to
+# Every executable script but tools/test/wine_run.sh, which hands its arguments to
 # the Windows program it runs.
 scripts=()
-for script in "$repo"/*.sh "$repo"/tools/*.sh; do
-  [[ -x $script && $script != */tools/wine_run.sh ]] && scripts+=("$script")
+for script in "$repo"/*.sh "$repo"/tools/*/*.sh; do
+  [[ -x $script && $script != */tools/test/wine_run.sh ]] && scripts+=("$script")
 done
 ((${#scripts[@]} >= 15)) || fail "found only ${#scripts[@]} scripts in $repo"
 
@@ -54,24 +54,25 @@ done
 # missing, or is there but not executable.
 for fault in missing not-executable; do
   tree="$tmp/tree-$fault"
-  mkdir -p "$tree/tools"
+  mkdir -p "$tree/tools/build" "$tree/tools/dev" "$tree/tools/test"
   cp "$repo/test.sh" "$tree/"
-  cp "$repo"/tools/{build_lock.sh,script_help.sh,native_packages.txt} "$tree/tools/"
+  cp "$repo"/tools/build/{build_lock.sh,native_packages.txt} "$tree/tools/build/"
+  cp "$repo"/tools/dev/script_help.sh "$tree/tools/dev/"
   for extra in fuzz test_web test_windows test_packages; do
-    printf '#!/bin/sh\necho "%s" >>"%s/calls"\n' "$extra" "$tmp" >"$tree/tools/$extra.sh"
-    chmod +x "$tree/tools/$extra.sh"
+    printf '#!/bin/sh\necho "%s" >>"%s/calls"\n' "$extra" "$tmp" >"$tree/tools/test/$extra.sh"
+    chmod +x "$tree/tools/test/$extra.sh"
   done
-  printf '#!/bin/sh\necho "ensure_packages" >>"%s/calls"\n' "$tmp" >"$tree/tools/ensure_packages.sh"
-  chmod +x "$tree/tools/ensure_packages.sh"
+  printf '#!/bin/sh\necho "ensure_packages" >>"%s/calls"\n' "$tmp" >"$tree/tools/build/ensure_packages.sh"
+  chmod +x "$tree/tools/build/ensure_packages.sh"
   case $fault in
-    missing) rm "$tree/tools/test_windows.sh" ;;
-    not-executable) chmod -x "$tree/tools/test_windows.sh" ;;
+    missing) rm "$tree/tools/test/test_windows.sh" ;;
+    not-executable) chmod -x "$tree/tools/test/test_windows.sh" ;;
   esac
   rm -f "$tmp/calls"
   if PATH="$tmp/bin:$PATH" TAMSEL_BUILD_LOCK='' "$tree/test.sh" 2>"$tmp/err" >/dev/null; then
     fail "test.sh with test_windows.sh $fault: exit status 0"
   fi
-  grep -q 'tools/test_windows.sh is missing or not executable' "$tmp/err" ||
+  grep -q 'tools/test/test_windows.sh is missing or not executable' "$tmp/err" ||
     fail "test.sh with test_windows.sh $fault: says '$(cat "$tmp/err")'"
   [[ -s $tmp/calls ]] && fail "test.sh with test_windows.sh $fault: ran $(head -n1 "$tmp/calls")"
 done

@@ -426,15 +426,15 @@ TEST_F(SessionPoints, ClosingOnTheLevelCompleteScreenWritesOneRow) {
 
 TEST_F(SessionPoints, AWholeGameWritesOneCompletedRowAndNothingMore) {
     frame_with(SDLK_SPACE);
-    int answered = 0;
-    while (game->state != GAME_STATES::GAME_COMPLETE && answered < 1000) {
-        if (game->state == GAME_STATES::LEVEL_COMPLETE) frame_with(SDLK_SPACE);
-        answer(answered % 7 != 0);
-        ++answered;
-        if (game->state != GAME_STATES::GAME_COMPLETE) {
+    PlayOptions play;
+    play.answer_by = AnswerBy::Call;
+    play.right = [](int answered) { return answered % 7 != 0; };
+    play.answered = [this](const Game& g, int) {
+        if (g.state != GAME_STATES::GAME_COMPLETE) {
             EXPECT_FALSE(fs::exists(csv()));
         }
-    }
+    };
+    play_game(*game, play);
     ASSERT_EQ(game->state, GAME_STATES::GAME_COMPLETE);
     EXPECT_FALSE(game->session_active);
     auto all = rows();

@@ -63,9 +63,11 @@ std::unique_ptr<Game> make_test_game(const std::filesystem::path& log_dir,
 template <class Base = ::testing::Test>
 class GameTest : public Base {
   protected:
+    // The game's options; a fixture may ask for others (the browser build).
+    virtual TestGameOptions game_options() const { return {}; }
     void SetUp() override {
         log_dir = make_temp_dir("game");
-        game = make_test_game(log_dir);
+        game = make_test_game(log_dir, game_options());
     }
     void TearDown() override {
         game.reset();

@@ -3,12 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <nlohmann/json.hpp>
 
 #include "test_support.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// Payloads are compared as parsed data with their members in order.
+using Json = nlohmann::ordered_json;
+Json json_of(const std::string& text) {
+    return Json::parse(text);
+}
 
 // Stands in for the page's __keltoGameUi.
 struct FakeGameUiPage : GameUiPage {
@@ -101,18 +108,14 @@ std::string modal_payload(const ModalCapture& m) {
 
 }  // namespace
 
-class WebOverlay : public ::testing::Test {
+class WebOverlay : public GameTest<> {
   protected:
+    TestGameOptions game_options() const override { return {.web = true}; }
     void SetUp() override {
-        log_dir = make_temp_dir("overlay");
-        game = make_test_game(log_dir, {.web = true});
+        GameTest::SetUp();
         bridge = install_web_dom_overlay(*game, "tamsel_54", &page);
     }
-    void TearDown() override {
-        game.reset();
-        fs::remove_all(log_dir);
-    }
-    const std::string& last() { return page.sent.back(); }
+    Json last() const { return json_of(page.sent.back()); }
     // Menu -> level 1's first question, by the page's start and Space.
     void reach_first_question() {
         page.queue("start");
@@ -126,17 +129,11 @@ class WebOverlay : public ::testing::Test {
     }
     // Plays the rest of the current level with right answers.
     void finish_level() {
-        while (game->state == GAME_STATES::PLAYING || game->state == GAME_STATES::FEEDBACK) {
-            if (game->state == GAME_STATES::PLAYING) {
-                if (game->level_study_active()) {
-                    push_key(SDLK_SPACE);
-                } else {
-                    game->keyboard_focus_index = right_option(*game);
-                    push_key(SDLK_SPACE);
-                }
-            }
-            game->step_frame();
-        }
+        PlayOptions play;
+        play.done = [](const Game& g) {
+            return g.state != GAME_STATES::PLAYING && g.state != GAME_STATES::FEEDBACK;
+        };
+        play_game(*game, play);
     }
     void reach_level_complete() {
         page.queue("start");
@@ -145,8 +142,6 @@ class WebOverlay : public ::testing::Test {
         ASSERT_EQ(game->state, GAME_STATES::LEVEL_COMPLETE);
     }
 
-    fs::path log_dir;
-    std::unique_ptr<Game> game;
     FakeGameUiPage page;
     std::shared_ptr<BrowserOverlayBridge> bridge;
 };
@@ -156,10 +151,11 @@ TEST_F(WebOverlay, MenuPayloadIsExactAndOnlyTheMenuIsShown) {
     ASSERT_EQ(page.sent.size(), 1u);
     EXPECT_EQ(
         last(),
-        "{\"menuVisible\": true, \"hudVisible\": false, \"modalVisible\": false, "
-        "\"blockPointer\": true, \"leftLines\": [], \"rightLines\": [], \"centerLine\": \"\", "
-        "\"contentBlocks\": [], \"toastText\": \"\", " +
-            NO_MODAL);
+        json_of(
+            "{\"menuVisible\": true, \"hudVisible\": false, \"modalVisible\": false, "
+            "\"blockPointer\": true, \"leftLines\": [], \"rightLines\": [], \"centerLine\": \"\", "
+            "\"contentBlocks\": [], \"toastText\": \"\", " +
+            NO_MODAL));
     // The capturing menu paints nothing: the canvas is the background only.
     EXPECT_EQ(pixel_at(game->screen, 720, 120), COLORS::BACKGROUND);
 }
@@ -180,12 +176,13 @@ TEST_F(WebOverlay, StudyScreenWithTwoPromisesGivesItsFiveBlocks) {
         block_text(160, 806, 1120, 61, "다 보셨으면 화면을 누르거나 스페이스를 누르세요.", 34, 700,
                    16, 10, "1.25") +
         "]";
-    EXPECT_EQ(last(),
-              "{\"menuVisible\": false, \"hudVisible\": true, \"modalVisible\": false, "
-              "\"blockPointer\": false, \"leftLines\": " +
-                  esc_list({"단계 " + std::to_string(level + 1)}) +
-                  ", \"rightLines\": [\"1 / 1\"], \"centerLine\": " + esc("약속을 외워 두세요.") +
-                  ", \"contentBlocks\": " + blocks + ", \"toastText\": \"\", " + NO_MODAL);
+    EXPECT_EQ(
+        last(),
+        json_of("{\"menuVisible\": false, \"hudVisible\": true, \"modalVisible\": false, "
+                "\"blockPointer\": false, \"leftLines\": " +
+                esc_list({"단계 " + std::to_string(level + 1)}) +
+                ", \"rightLines\": [\"1 / 1\"], \"centerLine\": " + esc("약속을 외워 두세요.") +
+                ", \"contentBlocks\": " + blocks + ", \"toastText\": \"\", " + NO_MODAL));
 }
 
 TEST_F(WebOverlay, QuestionAndFeedbackPayloadsAreExactAndFeedbackIsSentTwice) {
@@ -193,18 +190,19 @@ TEST_F(WebOverlay, QuestionAndFeedbackPayloadsAreExactAndFeedbackIsSentTwice) {
     const Trial trial = *game->level_manager.get_current_trial();
     const LevelInfo info = game->level_manager.get_level_info();
     const auto payload = [&](int score, const std::string& toast) {
-        return "{\"menuVisible\": false, \"hudVisible\": true, \"modalVisible\": false, "
-               "\"blockPointer\": false, \"leftLines\": " +
-               esc_list({"단계 1", "문항 1 / " + std::to_string(info.total_questions)}) +
-               ", \"rightLines\": " + esc_list({"점수 " + std::to_string(score)}) +
-               ", \"centerLine\": " + esc("답을 고르세요. 약속한 때면 '알림'을 누르세요.") +
-               ", \"contentBlocks\": [" +
-               block_text(188, 158, 1064, 224, trial.prompt, 49, 800, 16, 10, "1.25") + ", " +
-               block_text(160, 436, 548, 126, trial.options[0], 49, 800, 14, 8, "1.15") + ", " +
-               block_text(732, 436, 548, 126, trial.options[1], 49, 800, 14, 8, "1.15") + ", " +
-               block_text(160, 586, 548, 126, trial.options[2], 49, 800, 14, 8, "1.15") + ", " +
-               block_text(732, 586, 548, 126, trial.options[3], 49, 800, 14, 8, "1.15") +
-               "], \"toastText\": " + esc(toast) + ", " + NO_MODAL;
+        return json_of(
+            "{\"menuVisible\": false, \"hudVisible\": true, \"modalVisible\": false, "
+            "\"blockPointer\": false, \"leftLines\": " +
+            esc_list({"단계 1", "문항 1 / " + std::to_string(info.total_questions)}) +
+            ", \"rightLines\": " + esc_list({"점수 " + std::to_string(score)}) +
+            ", \"centerLine\": " + esc("답을 고르세요. 약속한 때면 '알림'을 누르세요.") +
+            ", \"contentBlocks\": [" +
+            block_text(188, 158, 1064, 224, trial.prompt, 49, 800, 16, 10, "1.25") + ", " +
+            block_text(160, 436, 548, 126, trial.options[0], 49, 800, 14, 8, "1.15") + ", " +
+            block_text(732, 436, 548, 126, trial.options[1], 49, 800, 14, 8, "1.15") + ", " +
+            block_text(160, 586, 548, 126, trial.options[2], 49, 800, 14, 8, "1.15") + ", " +
+            block_text(732, 586, 548, 126, trial.options[3], 49, 800, 14, 8, "1.15") +
+            "], \"toastText\": " + esc(toast) + ", " + NO_MODAL);
     };
     EXPECT_EQ(last(), payload(0, ""));
 
@@ -219,9 +217,8 @@ TEST_F(WebOverlay, QuestionAndFeedbackPayloadsAreExactAndFeedbackIsSentTwice) {
     const int frames = run_until_not_feedback(*game);
     EXPECT_EQ(frames, 59);  // 60 frames in the browser, the first already run
     EXPECT_EQ(page.sent.size(), before + 2);
-    EXPECT_NE(last().find("\"toastText\": \"\""), std::string::npos);
-    EXPECT_NE(last().find(esc("문항 2 / " + std::to_string(info.total_questions))),
-              std::string::npos);
+    EXPECT_EQ(last()["toastText"], "");
+    EXPECT_EQ(last()["leftLines"][1], "문항 2 / " + std::to_string(info.total_questions));
 }
 
 // The page marks a toast by the kind it is handed, which arrives before the
@@ -233,7 +230,7 @@ TEST_F(WebOverlay, ToastKindIsHandedBeforeItsToastAndOnlyWhenItChanges) {
         push_key(SDLK_SPACE);
         game->step_frame();
         EXPECT_EQ(game->state, GAME_STATES::FEEDBACK);
-        EXPECT_EQ(last().find("\"toastText\": \"\""), std::string::npos);
+        EXPECT_NE(last()["toastText"], "");
         run_until_not_feedback(*game);
     };
     answer(wrong_option(*game));
@@ -256,24 +253,25 @@ TEST_F(WebOverlay, ModalPayloadsAreExact) {
     const LevelInfo info = game->level_manager.get_level_info();
     const std::vector<std::string> summary = {"이번 단계 점수 " + std::to_string(info.score) +
                                               " / " + std::to_string(info.total_questions)};
-    EXPECT_EQ(last(), modal_payload({"ROUND CLEAR", "단계를 마쳤습니다",
+    EXPECT_EQ(last(),
+              json_of(modal_payload({"ROUND CLEAR", "단계를 마쳤습니다",
                                      "다음 단계 버튼이나 스페이스바로 계속 진행할 수 있습니다.",
-                                     summary, "next", "다음 단계", "menu", "메인으로"}));
+                                     summary, "next", "다음 단계", "menu", "메인으로"})));
 
     game->level_manager.current_level = TOTAL_LEVELS - 2;
     page.queue("next");
     game->step_frame();
     finish_level();
     ASSERT_EQ(game->state, GAME_STATES::GAME_COMPLETE);
-    EXPECT_EQ(last(), modal_payload({"COMPLETE",
-                                     "모든 단계를 마쳤습니다",
-                                     "메인으로 돌아가면 다시 처음부터 시작할 수 있습니다.",
-                                     {"전체 점수 " + std::to_string(game->total_score) + " / " +
-                                      std::to_string(game->total_trials)},
-                                     "menu",
-                                     "메인으로",
-                                     "",
-                                     ""}));
+    EXPECT_EQ(last(), json_of(modal_payload({"COMPLETE",
+                                             "모든 단계를 마쳤습니다",
+                                             "메인으로 돌아가면 다시 처음부터 시작할 수 있습니다.",
+                                             {"전체 점수 " + std::to_string(game->total_score) +
+                                              " / " + std::to_string(game->total_trials)},
+                                             "menu",
+                                             "메인으로",
+                                             "",
+                                             ""})));
 
     page.queue("menu");
     game->step_frame();
@@ -281,14 +279,15 @@ TEST_F(WebOverlay, ModalPayloadsAreExact) {
     game->step_frame();
     ASSERT_EQ(game->state, GAME_STATES::LICENSE);
     // No guide text travels: the modal has no lines.
-    EXPECT_EQ(last(), modal_payload({"GUIDE",
+    EXPECT_EQ(last(),
+              json_of(modal_payload({"GUIDE",
                                      "게임 안내",
                                      "메인으로 돌아가기 버튼이나 Esc 키로 빠져나올 수 있습니다.",
                                      {},
                                      "menu",
                                      "메인으로",
                                      "",
-                                     ""}));
+                                     ""})));
 }
 
 TEST_F(WebOverlay, SendsOnlyChangesAndStartsOverWhenThePageAppears) {
@@ -312,7 +311,7 @@ TEST_F(WebOverlay, SendsOnlyChangesAndStartsOverWhenThePageAppears) {
     push_key(SDLK_ESCAPE);
     game->step_frame();
     EXPECT_EQ(page.sent.size(), 3u);
-    EXPECT_EQ(page.sent[0], page.sent[2]);
+    EXPECT_EQ(json_of(page.sent[0]), json_of(page.sent[2]));
 }
 
 TEST_F(WebOverlay, OneBlockTextChangeIsSentAgain) {
@@ -478,7 +477,7 @@ TEST_F(WebOverlay, LeftoverToastIsClearedByTheNextStart) {
     game->step_frame();
     EXPECT_TRUE(game->level_study_active());
     EXPECT_EQ(game->feedback_timer, 0);
-    EXPECT_NE(last().find("\"toastText\": \"\""), std::string::npos);
+    EXPECT_EQ(last()["toastText"], "");
 }
 
 TEST_F(WebOverlay, TheGuidesWheelOnlyScrollsAndTheMenuActionResetsIt) {
@@ -486,7 +485,7 @@ TEST_F(WebOverlay, TheGuidesWheelOnlyScrollsAndTheMenuActionResetsIt) {
     push_wheel(-4);
     game->step_frame();
     EXPECT_EQ(game->license_scroll_offset, 4);
-    const std::string guide = last();
+    const Json guide = last();
     push_wheel(-1);
     game->step_frame();
     EXPECT_EQ(last(), guide);  // the payload carries no scroll position

@@ -131,7 +131,7 @@ TEST(WindowsPlatform, SystemFontLookupThroughTheRegistry) {
 
     // The family that this machine is known to list in the registry, e.g.
     // "nanumgothic" where Wine maps the host's NanumGothic (set by
-    // tools/test_windows.sh).
+    // tools/test/test_windows.sh).
     const char* family = std::getenv("TAMSEL_TEST_SYSTEM_FONT");
     if (family == nullptr || *family == '\0') {
         GTEST_SKIP() << "TAMSEL_TEST_SYSTEM_FONT names no installed family to look up";
