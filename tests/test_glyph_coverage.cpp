@@ -77,5 +77,5 @@ TEST(GlyphCoverage, TheBuiltInFaceHasEverySyllableOfTheBrowserPage) {
     std::string listed;
     for (char32_t c : missing) listed += " U+" + std::to_string(static_cast<unsigned>(c));
     EXPECT_TRUE(missing.empty()) << "no glyph for" << listed
-                                 << " (rerun tools/make_font_subset.py)";
+                                 << " (rerun tools/dev/make_font_subset.py)";
 }
