@@ -4,7 +4,10 @@
 // what the window shows, then the browser overlay's side.
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
 
 #include "records_progress.h"
 #include "test_support.h"
@@ -592,3 +595,139 @@ INSTANTIATE_TEST_SUITE_P(DesktopSizes, ButtonPixels,
                              return std::to_string(size_info.param.width) + "x" +
                                     std::to_string(size_info.param.height);
                          });
+
+// ---- The browser page's side ------------------------------------------------------
+
+namespace {
+
+// The page's __keltoGameUi as far as continuing and stopping go.
+struct ProgressPage : GameUiPage {
+    // The store's logs by file name; missing while "still being read".
+    std::map<std::string, std::string> stored;
+    std::vector<int> continue_levels;
+    std::deque<std::string> actions;
+    bool dialog_open = false;
+    int stored_log_calls = 0;
+    std::vector<std::string> payloads;
+
+    bool available() override { return true; }
+    bool set_state(const std::string& payload) override {
+        payloads.push_back(payload);
+        return true;
+    }
+    bool set_toast_kind(std::string_view) override { return true; }
+    JsValue consume_action() override {
+        if (actions.empty()) return JsValue{};
+        JsValue value{JsValue::Kind::String, false, 0.0, actions.front()};
+        actions.pop_front();
+        return value;
+    }
+    void focus_canvas() override {}
+    std::optional<std::string> stored_log(std::string_view file) override {
+        ++stored_log_calls;
+        const auto found = stored.find(std::string(file));
+        if (found == stored.end()) return std::nullopt;
+        return found->second;
+    }
+    bool set_continue_level(int level) override {
+        continue_levels.push_back(level);
+        return true;
+    }
+    bool stop_dialog_open() override { return dialog_open; }
+};
+
+}  // namespace
+
+class PageProgress : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        log_dir = make_temp_dir("page-progress");
+        game = make_test_game(log_dir, {.web = true});
+        install_web_dom_overlay(*game, "tamsel_54", &page);
+    }
+    void TearDown() override {
+        game.reset();
+        fs::remove_all(log_dir);
+    }
+    fs::path log_dir;
+    std::unique_ptr<Game> game;
+    ProgressPage page;
+};
+
+TEST_F(PageProgress, TheStoreIsReadOnceAndTheOfferHandedWhenItChanges) {
+    game->step_frame();
+    EXPECT_EQ(page.continue_levels, std::vector<int>{1});
+    EXPECT_EQ(game->continue_level, 1);
+    // The store answers later; until then the game keeps asking.
+    page.stored["tamsel_54_time_based_prospective_sessions.csv"] = "";
+    game->step_frame();
+    EXPECT_EQ(page.continue_levels, std::vector<int>{1});
+    page.stored["tamsel_54_time_based_prospective_trials.csv"] =
+        ANSWERS_HEADER + answer_row(5, 7, 7);
+    game->step_frame();
+    EXPECT_EQ(page.continue_levels, (std::vector<int>{1, 6}));
+    const int calls = page.stored_log_calls;
+    for (int i = 0; i < 5; ++i) game->step_frame();
+    EXPECT_EQ(page.stored_log_calls, calls) << "read once";
+    EXPECT_EQ(page.continue_levels.size(), 2u) << "handed only when it changes";
+    // The payload keeps its members: nothing about continuing in it.
+    const auto payload = nlohmann::json::parse(page.payloads.back());
+    EXPECT_EQ(payload.size(), 17u);
+
+    page.actions.push_back("continue");
+    game->step_frame();
+    EXPECT_EQ(game->state, GAME_STATES::PLAYING);
+    EXPECT_EQ(game->level_manager.current_level, 5);
+    EXPECT_EQ(game->total_trials, 0);
+}
+
+TEST_F(PageProgress, ContinueAndStopAreTakenOnlyWhereTheyMeanSomething) {
+    page.stored["tamsel_54_time_based_prospective_sessions.csv"] = "";
+    page.stored["tamsel_54_time_based_prospective_trials.csv"] = "";
+    // Nothing to continue: the action is dropped.
+    page.actions = {"continue", "stop"};
+    game->step_frame();
+    game->step_frame();
+    EXPECT_EQ(game->state, GAME_STATES::MENU);
+    EXPECT_FALSE(game->session_active);
+
+    page.actions = {"start"};
+    game->step_frame();
+    ASSERT_TRUE(game->session_active);
+    page.actions = {"continue"};  // during play: dropped
+    game->step_frame();
+    EXPECT_EQ(game->level_manager.current_level, 0);
+    page.actions = {"stop"};
+    game->step_frame();
+    EXPECT_EQ(game->state, GAME_STATES::MENU);
+    const auto sessions = csv_rows(read_file(sessions_path(*game)));
+    ASSERT_EQ(sessions.size(), 2u);
+    EXPECT_EQ(sessions[1][1], "stopped");
+}
+
+TEST_F(PageProgress, ThePagesOpenDialogHoldsTheGame) {
+    page.actions = {"start"};
+    game->step_frame();
+    wait_out_study_guard(*game);
+    push_key(SDLK_SPACE);
+    game->step_frame();
+    push_key(SDLK_SPACE);
+    game->step_frame();
+    ASSERT_EQ(game->state, GAME_STATES::FEEDBACK);
+    page.dialog_open = true;
+    game->step_frame();
+    const int timer = game->feedback_timer;
+    for (int i = 0; i < 200; ++i) game->step_frame();
+    EXPECT_EQ(game->feedback_timer, timer);
+    EXPECT_TRUE(game->held());
+    page.dialog_open = false;
+    run_until_not_feedback(*game);
+    EXPECT_EQ(game->state, GAME_STATES::PLAYING);
+    EXPECT_FALSE(game->held());
+    // On the menu an open dialog (left over) holds nothing.
+    page.dialog_open = true;
+    page.actions = {"stop"};
+    game->step_frame();
+    EXPECT_EQ(game->state, GAME_STATES::MENU);
+    EXPECT_FALSE(game->held());
+}
