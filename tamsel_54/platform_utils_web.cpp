@@ -94,14 +94,14 @@ EM_JS(int, kelto_ui_consume_action, (double* number, char** text), {
 // empty log.
 // clang-format off
 EM_JS(char*, kelto_ui_stored_log, (const char* name), {
-    var text = '';
+    var text = "";
     try {
         var ui = window.__keltoGameUi;
-        var got = ui && typeof ui.storedLog === 'function' ? ui.storedLog(UTF8ToString(name)) : '';
+        var got = ui && typeof ui.storedLog === "function" ? ui.storedLog(UTF8ToString(name)) : "";
         if (got === null || got === undefined) return 0;
         text = String(got);
     } catch (e) {
-        text = '';
+        text = "";
     }
     var size = lengthBytesUTF8(text) + 1;
     var ptr = _malloc(size);
@@ -125,7 +125,7 @@ EM_JS(int, kelto_ui_set_continue_level, (int level), {
 EM_JS(int, kelto_ui_stop_dialog_open, (), {
     try {
         var ui = window.__keltoGameUi;
-        return ui && typeof ui.stopDialogOpen === 'function' && ui.stopDialogOpen() ? 1 : 0;
+        return ui && typeof ui.stopDialogOpen === "function" && ui.stopDialogOpen() ? 1 : 0;
     } catch (e) {
         return 0;
     }

@@ -1,8 +1,8 @@
 // Draws each screen of the game once under the real video driver and saves
 // it as a BMP: menu (plain, and with its continue and records buttons),
 // study, question with the focus ring, the stop dialog, feedback toast,
-// level complete, game complete and the guide (at its top and its end). tools/screenshots.sh runs it
-// under Xvfb and turns the images into PNGs.
+// level complete, game complete and the guide (at its top and its end). tools/screenshots.sh runs
+// it under Xvfb and turns the images into PNGs.
 //
 //   save_screens OUTPUT_DIR WIDTH HEIGHT
 #include <cstdio>
@@ -77,6 +77,13 @@ int main(int argc, char** argv) {
     // Scrolled to its end: the last line whole above the bottom line.
     game.license_scroll_offset = game.ui_renderer->guide_max_scroll();
     save(game, dir, "guide_end");
+    // The guide fits at every desktop size; in a face twice as large it runs
+    // past the bottom, and the sign says that more lies below.
+    game.ui_renderer->font_small = load_ui_font(FONT_SIZE_SMALL * 2);
+    game.license_scroll_offset = 0;
+    game._window_changed(false);  // the same commands: painted again all the same
+    save(game, dir, "guide_more_below");
+    game.ui_renderer->font_small = load_ui_font(FONT_SIZE_SMALL);
     game._finish_session("stopped");
     game.shutdown();
     SDL_Quit();
