@@ -12,6 +12,9 @@
 #include "game.h"
 #include "language.h"
 #include "platform_utils.h"
+#ifndef __EMSCRIPTEN__
+#include "progress_report.h"
+#endif
 #include "session_rescue.h"
 #include "window_fit.h"
 
@@ -134,6 +137,13 @@ int run_desktop(const DesktopOptions& desktop) {
         game->session_logger.set_fallback_dir(
             session_log_fallback_directory(),
             [](const auto& move) { std::fputs(log_folder_move_text(move).c_str(), stderr); });
+        // The menu offers to go on after the highest level finished, wherever
+        // the logs are.
+        game->read_progress_from_logs(session_log_fallback_directory());
+#ifndef __EMSCRIPTEN__
+        // The menu's records button: the report `--report` makes, opened.
+        game->open_records = [] { run_report(ReportOptions{}); };
+#endif
         game->run();
     } catch (const std::exception& error) {
         failure = error.what();

@@ -76,6 +76,7 @@ ChoiceGame::ChoiceGame(GameOptions options, GameSettings settings)
     }
     update = [this] { default_update(); };
     draw = [this] { default_draw(); };
+    read_progress_from_logs();
 }
 
 ChoiceGame::~ChoiceGame() {
@@ -137,6 +138,21 @@ bool ChoiceGame::handle_events() {
 }
 
 bool ChoiceGame::_handle_intent(const Intent& intent) {
+    // The stop dialog answers presses, Space, Return and the arrows itself;
+    // Escape closes it and then does what it always does.
+    if (stop_dialog_open) {
+        if (intent.kind == Intent::Confirm) {
+            _confirm_stop_dialog(intent.at);
+            return true;
+        }
+        if (intent.kind == Intent::MoveFocus) {
+            const StopDialogLayout dialog = stop_dialog_layout();
+            stop_focus_index =
+                move_rect_focus({dialog.yes, dialog.no}, stop_focus_index, intent.key);
+            return true;
+        }
+        if (intent.kind == Intent::Back) _close_stop_dialog(false);
+    }
     switch (intent.kind) {
         case Intent::Quit:
             _finish_session("stopped");
@@ -165,10 +181,21 @@ bool ChoiceGame::_handle_intent(const Intent& intent) {
             if (state == GAME_STATES::PLAYING && !level_study_active()) {
                 keyboard_focus_index =
                     move_rect_focus(option_rects, keyboard_focus_index, intent.key);
+            } else if (state == GAME_STATES::MENU) {
+                std::vector<Rect> rects;
+                for (const MenuButton& button : current_menu_buttons())
+                    rects.push_back(button.rect);
+                if (!rects.empty())
+                    menu_focus_index = move_rect_focus(rects, menu_focus_index, intent.key);
+            } else if (state == GAME_STATES::LICENSE) {
+                _scroll_guide_key(intent.key);
             }
             break;
         case Intent::Scroll:
             if (state == GAME_STATES::LICENSE) _scroll_guide(intent.amount);
+            break;
+        case Intent::ScrollKey:
+            if (state == GAME_STATES::LICENSE) _scroll_guide_key(intent.key);
             break;
         case Intent::ToggleFullscreen:
             _toggle_fullscreen();
@@ -197,6 +224,8 @@ void ChoiceGame::_confirm_key() {
 }
 
 void ChoiceGame::default_update() {
+    // A stop dialog holds the game where it stands.
+    if (held()) return;
     if (study_guard_frames > 0) --study_guard_frames;
     if (feedback_timer > 0) {
         --feedback_timer;
@@ -286,6 +315,7 @@ void ChoiceGame::_advance_after_feedback() {
     summary_lines = {"이번 단계 점수 " + std::to_string(info.score) + " / " +
                      std::to_string(info.total_questions)};
     records_.level_cleared();
+    note_level_finished(level_manager.current_level + 1);
     if (level_manager.is_last_level()) {
         state = GAME_STATES::GAME_COMPLETE;
         _finish_session("completed");
@@ -324,8 +354,22 @@ void ChoiceGame::_pointer_pressed(Point pointer_pos, InputDevice device) {
 // "Go on" in every state, for keys and presses alike; `at` is where a press
 // landed (a key has no place: it chooses the focused option).
 void ChoiceGame::_confirm(std::optional<Point> at, InputDevice device) {
+    // A press on the stop button asks first, and does nothing else.
+    if (const std::optional<Rect> stop = stop_button(); at && stop && stop->contains(*at)) {
+        _open_stop_dialog();
+        return;
+    }
     if (state == GAME_STATES::MENU) {
-        _start_new_game();
+        // A press on a button presses it, a press away from them starts;
+        // a key presses the focused button (the plain start at first).
+        const std::vector<MenuButton> buttons = current_menu_buttons();
+        for (size_t i = 0; i < buttons.size(); ++i) {
+            if (at ? buttons[i].rect.contains(*at) : static_cast<int>(i) == menu_focus_index) {
+                _press_menu(buttons[i].action);
+                return;
+            }
+        }
+        _press_menu(MenuAction::Start);
     } else if (state == GAME_STATES::PLAYING) {
         if (level_study_active()) {
             // The study screen's guard lives here, for every kind of press.
@@ -392,9 +436,39 @@ void ChoiceGame::_open_guide() {
 
 void ChoiceGame::_scroll_guide(long long wheel_y) {
     // Turning the wheel away from the player scrolls back toward the top;
-    // the guide stops where its last line reaches the top of the screen.
+    // the guide stops where its last line stands whole at the band's bottom.
     const long long offset = static_cast<long long>(license_scroll_offset) - wheel_y;
     const int last = ui_renderer ? ui_renderer->guide_max_scroll() : 0;
+    license_scroll_offset = static_cast<int>(std::clamp<long long>(offset, 0, last));
+}
+
+void ChoiceGame::_scroll_guide_key(SDL_Keycode key) {
+    const int last = ui_renderer ? ui_renderer->guide_max_scroll() : 0;
+    // A screenful keeps one line of the last in sight.
+    const int page = ui_renderer ? std::max(1, ui_renderer->guide_page_lines() - 1) : 1;
+    long long offset = license_scroll_offset;
+    switch (key) {
+        case SDLK_UP:
+            offset -= 1;
+            break;
+        case SDLK_DOWN:
+            offset += 1;
+            break;
+        case SDLK_PAGEUP:
+            offset -= page;
+            break;
+        case SDLK_PAGEDOWN:
+            offset += page;
+            break;
+        case SDLK_HOME:
+            offset = 0;
+            break;
+        case SDLK_END:
+            offset = last;
+            break;
+        default:
+            return;
+    }
     license_scroll_offset = static_cast<int>(std::clamp<long long>(offset, 0, last));
 }
 

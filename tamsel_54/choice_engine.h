@@ -20,6 +20,7 @@
 #include "language.h"
 #include "levels.h"
 #include "platform_utils.h"
+#include "screen_buttons.h"
 #include "screen_layout.h"
 #include "session_records.h"
 #include "session_rescue.h"
@@ -128,6 +129,35 @@ class ChoiceGame {
     // The guide screen, opened at its top, and its wheel.
     void _open_guide();
     void _scroll_guide(long long wheel_y);
+    // Arrows a line, PageUp/PageDown a screenful, Home/End the ends.
+    void _scroll_guide_key(SDL_Keycode key);
+
+    // ---- Menu buttons, continuing, the stop dialog ----
+    // The desktop menu's buttons (none in the browser, whose page has its
+    // own), in focus order.
+    std::vector<MenuButton> current_menu_buttons() const;
+    void _press_menu(MenuAction action);
+    // A game begun at `continue_level`, written exactly as one begun there.
+    void _continue_game();
+    // The highest level finished so far, from the logs in the game's folder
+    // (or in `fallback_dir`, when the logs went there).
+    void read_progress_from_logs(const std::string& fallback_dir = "");
+    // Level `level` (1-based) has been finished, here or in an earlier game.
+    void note_level_finished(int level);
+    // The stop button's place on the screen shown, or none where there is
+    // no stop button (only on the desktop's study and question screens).
+    std::optional<Rect> stop_button() const;
+    void _open_stop_dialog();
+    // Closes the dialog; `stop` ends the run as "stopped" and shows the menu.
+    void _close_stop_dialog(bool stop);
+    // A press in the dialog (on an answer, or anywhere: nothing), or a key
+    // (`at` none: the focused answer).
+    void _confirm_stop_dialog(std::optional<Point> at);
+    // Whether the game stands still: the feedback timer, the study guard and
+    // the answer clock wait while a stop dialog (the game's or the page's)
+    // is open.
+    bool held() const { return stop_dialog_open || held_by_page; }
+    void set_held_by_page(bool held);
 
     // ---- Session log ----
     void _ensure_session_started();
@@ -138,6 +168,9 @@ class ChoiceGame {
     void _describe_frame(FrameCommands& out) const;
     void _draw_gameplay(FrameCommands& out) const;
     void _draw_study_screen(FrameCommands& out) const;
+    void _draw_menu_buttons(FrameCommands& out) const;
+    void _draw_stop_button(FrameCommands& out) const;
+    void _draw_stop_dialog(FrameCommands& out) const;
     // Paints a frame's commands (in the browser, texts become content blocks).
     void _paint(const FrameCommands& commands);
     // The commands of the frame on display.
@@ -208,6 +241,17 @@ class ChoiceGame {
     ToastKind feedback_kind = ToastKind::Right;
     std::vector<std::string> summary_lines;
     int license_scroll_offset = 0;
+    // The level the menu offers to continue from; 1 offers nothing.
+    int continue_level = 1;
+    int menu_focus_index = 0;
+    // Writes and opens the progress report; without it the menu has no
+    // records button (the browser's page has its own).
+    std::function<void()> open_records;
+    bool stop_dialog_open = false;
+    // 0 the answer that stops, 1 the one that goes on (the first focused).
+    int stop_focus_index = 1;
+    // The page's own stop dialog is open.
+    bool held_by_page = false;
     // Frames left in which the study screen ignores presses.
     int study_guard_frames = 0;
     int total_score = 0;

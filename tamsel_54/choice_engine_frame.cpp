@@ -44,6 +44,21 @@ cmd::Button option_button(const Rect& rect, const std::string& label) {
                                           .line_height = 1.15}};
 }
 
+// A button of the menu or of the stop dialog: its label in the small face.
+cmd::Button screen_button(const Rect& rect, const std::string& label, Color fill, Color border) {
+    return cmd::Button{.rect = rect,
+                       .label = label,
+                       .fill = fill,
+                       .border = border,
+                       .style = TextStyle{.font = TextFont::Small,
+                                          .size = FONT_SIZE_SMALL,
+                                          .weight = 800,
+                                          .color = COLORS::BLACK,
+                                          .padding_x = 10,
+                                          .padding_y = 6,
+                                          .line_height = 1.15}};
+}
+
 }  // namespace
 
 void ChoiceGame::_describe_frame(FrameCommands& out) const {
@@ -52,8 +67,10 @@ void ChoiceGame::_describe_frame(FrameCommands& out) const {
 
     if (state == GAME_STATES::MENU) {
         out.push_back(cmd::Menu{});
+        _draw_menu_buttons(out);
     } else if (state == GAME_STATES::PLAYING || state == GAME_STATES::FEEDBACK) {
         _draw_gameplay(out);
+        if (stop_dialog_open) _draw_stop_dialog(out);
         if (feedback_timer > 0) out.push_back(cmd::Toast{feedback_text, feedback_color});
     } else if (state == GAME_STATES::LEVEL_COMPLETE) {
         out.push_back(cmd::LevelComplete{summary_lines});
@@ -68,6 +85,7 @@ void ChoiceGame::_describe_frame(FrameCommands& out) const {
 void ChoiceGame::_draw_gameplay(FrameCommands& out) const {
     if (level_study_active()) {
         _draw_study_screen(out);
+        _draw_stop_button(out);
         return;
     }
     const Trial* trial = level_manager.get_current_trial();
@@ -87,6 +105,7 @@ void ChoiceGame::_draw_gameplay(FrameCommands& out) const {
     for (size_t i = 0; i < option_rects.size() && i < trial->options.size(); ++i) {
         out.push_back(option_button(option_rects[i], trial->options[i]));
     }
+    _draw_stop_button(out);
     if (!option_rects.empty()) {
         const int focus =
             std::clamp(keyboard_focus_index, 0, static_cast<int>(option_rects.size()) - 1);
@@ -138,4 +157,40 @@ void ChoiceGame::_draw_study_screen(FrameCommands& out) const {
                          small_line * rows};
     out.push_back(centred_text(hint_rect, language_manager.get_text("study_continue"),
                                TextFont::Small, FONT_SIZE_SMALL, 700));
+}
+
+void ChoiceGame::_draw_menu_buttons(FrameCommands& out) const {
+    const std::vector<MenuButton> buttons = current_menu_buttons();
+    for (const MenuButton& button : buttons) {
+        const bool start = button.action == MenuAction::Start;
+        out.push_back(screen_button(button.rect, button.label,
+                                    start ? COLORS::ACCENT : COLORS::WHITE, COLORS::PANEL_BORDER));
+    }
+    if (!buttons.empty()) {
+        const int focus = std::clamp(menu_focus_index, 0, static_cast<int>(buttons.size()) - 1);
+        out.push_back(cmd::FocusRing{buttons[static_cast<size_t>(focus)].rect, COLORS::HEADER});
+    }
+}
+
+void ChoiceGame::_draw_stop_button(FrameCommands& out) const {
+    if (const std::optional<Rect> stop = stop_button()) {
+        out.push_back(screen_button(*stop, std::string(BUTTON_TEXTS::STOP), COLORS::WHITE,
+                                    COLORS::PANEL_BORDER));
+    }
+}
+
+void ChoiceGame::_draw_stop_dialog(FrameCommands& out) const {
+    const StopDialogLayout dialog = stop_dialog_layout();
+    out.push_back(cmd::Panel{.rect = dialog.panel,
+                             .fill = COLORS::WHITE,
+                             .border = COLORS::HEADER,
+                             .radius = 24,
+                             .border_width = 4});
+    out.push_back(centred_text(dialog.question, std::string(BUTTON_TEXTS::STOP_QUESTION),
+                               TextFont::Medium, FONT_SIZE_MEDIUM, 800));
+    out.push_back(screen_button(dialog.yes, std::string(BUTTON_TEXTS::STOP_YES), COLORS::WHITE,
+                                COLORS::ERROR));
+    out.push_back(screen_button(dialog.no, std::string(BUTTON_TEXTS::STOP_NO), COLORS::ACCENT,
+                                COLORS::HEADER));
+    out.push_back(cmd::FocusRing{stop_focus_index == 0 ? dialog.yes : dialog.no, COLORS::HEADER});
 }

@@ -26,6 +26,9 @@ std::optional<Intent> translate_event(const SDL_Event& event, const EventContext
             if (key == SDLK_LEFT || key == SDLK_RIGHT || key == SDLK_UP || key == SDLK_DOWN) {
                 return Intent{Intent::MoveFocus, std::nullopt, key};
             }
+            if (key == SDLK_PAGEUP || key == SDLK_PAGEDOWN || key == SDLK_HOME || key == SDLK_END) {
+                return Intent{Intent::ScrollKey, std::nullopt, key};
+            }
             return std::nullopt;
         }
         case SDL_MOUSEBUTTONDOWN:

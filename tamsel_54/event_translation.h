@@ -20,6 +20,7 @@ struct Intent {
         OpenGuide,
         MoveFocus,  // an arrow key
         Scroll,     // the wheel
+        ScrollKey,  // PageUp, PageDown, Home or End
         ToggleFullscreen,
         WindowShown,
         WindowResized,

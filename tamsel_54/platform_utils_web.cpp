@@ -89,6 +89,49 @@ EM_JS(int, kelto_ui_consume_action, (double* number, char** text), {
 });
 // clang-format on
 
+// A stored log's text as a _malloc'd string that the caller frees; null
+// while the page's store is still being read. A failing call counts as an
+// empty log.
+// clang-format off
+EM_JS(char*, kelto_ui_stored_log, (const char* name), {
+    var text = "";
+    try {
+        var ui = window.__keltoGameUi;
+        var got = ui && typeof ui.storedLog === "function" ? ui.storedLog(UTF8ToString(name)) : "";
+        if (got === null || got === undefined) return 0;
+        text = String(got);
+    } catch (e) {
+        text = "";
+    }
+    var size = lengthBytesUTF8(text) + 1;
+    var ptr = _malloc(size);
+    if (ptr) stringToUTF8(text, ptr, size);
+    return ptr;
+});
+// clang-format on
+
+// clang-format off
+EM_JS(int, kelto_ui_set_continue_level, (int level), {
+    try {
+        window.__keltoGameUi.setContinueLevel(level);
+        return 1;
+    } catch (e) {
+        return 0;
+    }
+});
+// clang-format on
+
+// clang-format off
+EM_JS(int, kelto_ui_stop_dialog_open, (), {
+    try {
+        var ui = window.__keltoGameUi;
+        return ui && typeof ui.stopDialogOpen === "function" && ui.stopDialogOpen() ? 1 : 0;
+    } catch (e) {
+        return 0;
+    }
+});
+// clang-format on
+
 namespace {
 
 class BrowserGameUiPage final : public GameUiPage {
@@ -101,6 +144,15 @@ class BrowserGameUiPage final : public GameUiPage {
         return kelto_ui_set_toast_kind(std::string(kind).c_str()) != 0;
     }
     void focus_canvas() override { kelto_ui_focus_canvas(); }
+    std::optional<std::string> stored_log(std::string_view file) override {
+        char* text = kelto_ui_stored_log(std::string(file).c_str());
+        if (text == nullptr) return std::nullopt;
+        std::string result(text);
+        std::free(text);
+        return result;
+    }
+    bool set_continue_level(int level) override { return kelto_ui_set_continue_level(level) != 0; }
+    bool stop_dialog_open() override { return kelto_ui_stop_dialog_open() != 0; }
     JsValue consume_action() override {
         double number = 0.0;
         char* text = nullptr;

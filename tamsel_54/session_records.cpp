@@ -27,6 +27,17 @@ void SessionRecords::question_shown() {
     if (!question_shown_at_) question_shown_at_ = clock_.steady();
 }
 
+void SessionRecords::pause_clock() {
+    if (!paused_at_) paused_at_ = clock_.steady();
+}
+
+void SessionRecords::resume_clock() {
+    if (!paused_at_) return;
+    // The question counts as shown later by the time the clock stood still.
+    if (question_shown_at_) *question_shown_at_ += clock_.steady() - *paused_at_;
+    paused_at_.reset();
+}
+
 void SessionRecords::answer(bool right, std::optional<TrialAnswer> row) {
     ++trials_;
     if (right) ++score_;

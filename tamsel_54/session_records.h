@@ -34,6 +34,9 @@ class SessionRecords {
     // from the first such call. `question_hidden` forgets it, for the next.
     void question_shown();
     void question_hidden() { question_shown_at_.reset(); }
+    // The answer clock stands still from `pause_clock` to `resume_clock`.
+    void pause_clock();
+    void resume_clock();
 
     // An answer: the totals, the session log's counters and, when given,
     // the answer's row (stamped here with the session, the time and the
@@ -55,4 +58,5 @@ class SessionRecords {
     int score_ = 0;
     int trials_ = 0;
     std::optional<std::chrono::steady_clock::time_point> question_shown_at_;
+    std::optional<std::chrono::steady_clock::time_point> paused_at_;
 };

@@ -269,12 +269,41 @@ int UIRenderer::guide_line_count() const {
     return lines;
 }
 
-int UIRenderer::guide_max_scroll() const {
-    // The last line may rise to the top of the band and no further.
-    const int pitch = guide_line_pitch();
-    return std::max(0,
-                    guide_line_count() - 1 + static_cast<int>(GUIDE_TOP - GUIDE_BAND_TOP) / pitch);
+int UIRenderer::guide_band_bottom() const {
+    // Down to the bottom line's ink, less the gap kept above it.
+    if (const TextImage bottom =
+            text_image(font_small.get(), lang->get_text("press_esc"), COLORS::DARK_GRAY)) {
+        const Point corner =
+            place_center(bottom->w, bottom->h, SCREEN_WIDTH / 2, SCREEN_HEIGHT - 26);
+        if (const auto ink = ink_rows(bottom.get())) return corner.y + ink->top - TEXT_GAP;
+    }
+    return SCREEN_HEIGHT - 60;
 }
+
+int UIRenderer::guide_page_lines() const {
+    return std::max(1, (guide_band_bottom() - static_cast<int>(GUIDE_TOP)) / guide_line_pitch());
+}
+
+int UIRenderer::guide_max_scroll() const {
+    // The last line may rise until it stands whole above the band's bottom;
+    // a text that fits never moves.
+    return std::max(0, guide_line_count() - guide_page_lines());
+}
+
+namespace {
+
+// A triangle pointing down, `width` wide at its top, centred on `centre_x`.
+void draw_down_triangle(SDL_Surface* screen, int centre_x, int top, int width, int height,
+                        Color color) {
+    const Uint32 pixel = SDL_MapRGB(screen->format, color.r, color.g, color.b);
+    for (int row = 0; row < height; ++row) {
+        const int w = std::max(1, width * (height - row) / height);
+        const SDL_Rect line{centre_x - w / 2, top + row, w, 1};
+        SDL_FillRect(screen, &line, pixel);
+    }
+}
+
+}  // namespace
 
 void UIRenderer::paint_license(int scroll_offset) {
     const int cx = SCREEN_WIDTH / 2;
@@ -314,4 +343,14 @@ void UIRenderer::paint_license(int scroll_offset) {
         ++index;
         start = end + 1;
     }
+    // More lies below: a sign at the right end of the bottom line.
+    if (scroll_offset < guide_max_scroll()) {
+        const Rect cue = guide_more_cue();
+        draw_down_triangle(screen, cue.centerx(), cue.y, cue.width, cue.height, COLORS::HEADER);
+    }
+}
+
+Rect UIRenderer::guide_more_cue() const {
+    const int size = std::max(20, FONT_SIZE_SMALL);
+    return Rect{SCREEN_WIDTH - 40 - size, SCREEN_HEIGHT - 26 - size / 2, size, size * 3 / 4};
 }

@@ -47,9 +47,14 @@ class UIRenderer {
     void paint_license(int scroll_offset);
 
     // The guide's line pitch (the small font's line size), its number of
-    // lines, and the largest scroll offset, which brings the last line to
-    // the top of the band where lines are drawn.
+    // lines, the bottom of the band where whole lines are drawn, how many
+    // lines stand in it unscrolled, and the largest scroll offset, which
+    // brings the last line just above the band's bottom.
     int guide_line_pitch() const;
     int guide_line_count() const;
+    int guide_band_bottom() const;
+    int guide_page_lines() const;
     int guide_max_scroll() const;
+    // Where the sign that more lies below is drawn.
+    Rect guide_more_cue() const;
 };

@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "choice_engine.h"
+#include "records_progress.h"
 
 // ---- The host page -----------------------------------------------------------
 
@@ -70,6 +71,36 @@ void BrowserOverlayBridge::sync_toast_kind(ToastKind kind) {
     toast_kind_ = kind;
     // Like a payload, a kind the page refused is not offered again.
     page->set_toast_kind(toast_kind_name(kind));
+}
+
+void BrowserOverlayBridge::read_stored_progress(ChoiceGame& game) {
+    if (progress_read_) return;
+    GameUiPage* page = _bridge();
+    if (page == nullptr) return;
+    if (!stored_sessions_) {
+        stored_sessions_ = page->stored_log(session_log_file_name(game.session_logger.game_key()));
+    }
+    if (!stored_answers_) {
+        stored_answers_ = page->stored_log(trial_log_file_name(game.session_logger.game_key()));
+    }
+    if (!stored_sessions_ || !stored_answers_) return;
+    progress_read_ = true;
+    game.note_level_finished(highest_level_finished(stored_sessions_, stored_answers_));
+    // The texts are not needed again.
+    stored_sessions_.emplace();
+    stored_answers_.emplace();
+}
+
+void BrowserOverlayBridge::sync_continue_level(int level) {
+    GameUiPage* page = _bridge();
+    if (page == nullptr || continue_level_ == level) return;
+    continue_level_ = level;
+    page->set_continue_level(level);
+}
+
+bool BrowserOverlayBridge::page_holds_game() {
+    GameUiPage* page = _bridge();
+    return page != nullptr && page->stop_dialog_open();
 }
 
 // ---- The state payload -------------------------------------------------------
@@ -191,13 +222,25 @@ void _advance_level(ChoiceGame& game) {
     game._go_next_level();
 }
 
+void _continue_from_menu(ChoiceGame& game) {
+    _reset_start_fields(game);
+    game.start_level(game.continue_level - 1);
+}
+
 void _handle_action(ChoiceGame& game, const std::optional<std::string>& action,
                     BrowserOverlayBridge& bridge) {
     if (!action) return;
     const std::string_view state = game.state;
+    const bool playing = state == GAME_STATES::PLAYING || state == GAME_STATES::FEEDBACK;
     if (state == GAME_STATES::MENU && *action == "start") {
         _reset_start_fields(game);
         game.start_level(0);
+    } else if (state == GAME_STATES::MENU && *action == "continue" && game.continue_level > 1) {
+        _continue_from_menu(game);
+    } else if (playing && *action == "stop") {
+        // The player said yes in the page's own dialog.
+        game.set_held_by_page(false);
+        _go_menu(game);
     } else if (state == GAME_STATES::LEVEL_COMPLETE && *action == "next") {
         _advance_level(game);
     } else if ((state == GAME_STATES::LEVEL_COMPLETE || state == GAME_STATES::GAME_COMPLETE ||
@@ -240,7 +283,11 @@ std::shared_ptr<BrowserOverlayBridge> install_web_dom_overlay(ChoiceGame& game,
     ui.draw_license = [g](int) { g->_kelto_overlay_capture->modal = _capture_license(); };
 
     game.update = [g, bridge, inner = std::move(game.update)] {
+        bridge->read_stored_progress(*g);
         _handle_action(*g, bridge->consume_action(), *bridge);
+        // While the page asks whether to stop, the game stands still.
+        g->set_held_by_page(bridge->page_holds_game() && (g->state == GAME_STATES::PLAYING ||
+                                                          g->state == GAME_STATES::FEEDBACK));
         inner();
     };
     game.draw = [g, bridge, inner = std::move(game.draw)] {
@@ -248,6 +295,7 @@ std::shared_ptr<BrowserOverlayBridge> install_web_dom_overlay(ChoiceGame& game,
         // an idle page then costs the browser next to nothing. The payload
         // is still offered (a page that has just appeared needs it; the
         // bridge sends only what changed).
+        bridge->sync_continue_level(g->continue_level);
         if (g->_frame_kept()) {
             bridge->sync_toast_kind(g->feedback_kind);
             bridge->sync(_build_payload(*g));

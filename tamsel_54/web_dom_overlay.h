@@ -63,6 +63,14 @@ class GameUiPage {
     virtual bool set_toast_kind(std::string_view kind) = 0;
     virtual JsValue consume_action() = 0;
     virtual void focus_canvas() = 0;
+    // A log as the page's store holds it: none while the store is still
+    // being read, "" when it holds nothing (or cannot be read).
+    virtual std::optional<std::string> stored_log(std::string_view /*file*/) { return ""; }
+    // The level the page's menu offers to continue from (1: none); false
+    // when the call failed.
+    virtual bool set_continue_level(int /*level*/) { return true; }
+    // Whether the page's own stop dialog is open.
+    virtual bool stop_dialog_open() { return false; }
 };
 
 // The browser page's object; null outside the browser build.
@@ -116,6 +124,14 @@ class BrowserOverlayBridge {
     // Hands the page the toast's kind when it differs from the last one
     // handed; before the payload, so that a new toast is marked at once.
     void sync_toast_kind(ToastKind kind);
+    // Until the page's store has been read: asks the page for both logs, and
+    // once it has them, lets the game know the highest level they show.
+    void read_stored_progress(ChoiceGame& game);
+    // Hands the page the level to continue from when it differs from the
+    // last one handed.
+    void sync_continue_level(int level);
+    // Whether the page holds the game (its stop dialog is open).
+    bool page_holds_game();
 
     const std::optional<std::string>& cache() const { return _cache; }
 
@@ -125,6 +141,10 @@ class BrowserOverlayBridge {
     GameUiPage* page_;
     std::optional<std::string> _cache;
     std::optional<ToastKind> toast_kind_;
+    std::optional<int> continue_level_;
+    bool progress_read_ = false;
+    std::optional<std::string> stored_sessions_;
+    std::optional<std::string> stored_answers_;
 };
 
 // ---- Installation and page actions ------------------------------------------
@@ -145,3 +165,5 @@ void _handle_action(ChoiceGame& game, const std::optional<std::string>& action,
 void _reset_start_fields(ChoiceGame& game);
 void _go_menu(ChoiceGame& game);
 void _advance_level(ChoiceGame& game);
+// The page's "continue": a new game from the level the menu offers.
+void _continue_from_menu(ChoiceGame& game);

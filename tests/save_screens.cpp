@@ -1,7 +1,8 @@
 // Draws each screen of the game once under the real video driver and saves
-// it as a BMP: menu, study, question with the focus ring, feedback toast,
-// level complete, game complete and the guide. tools/dev/screenshots.sh runs it
-// under Xvfb and turns the images into PNGs.
+// it as a BMP: menu (plain, and with its continue and records buttons),
+// study, question with the focus ring, the stop dialog, feedback toast,
+// level complete, game complete and the guide (at its top and its end).
+// tools/dev/screenshots.sh runs it under Xvfb and turns the images into PNGs.
 //
 //   save_screens OUTPUT_DIR WIDTH HEIGHT
 #include <cstdio>
@@ -42,6 +43,13 @@ int main(int argc, char** argv) {
     Game& game = *made;
 
     save(game, dir, "menu");
+    // A player who has finished level 4 before, with the records button.
+    game.open_records = [] {};
+    game.note_level_finished(4);
+    save(game, dir, "menu_buttons");
+    game.menu_focus_index = 1;
+    save(game, dir, "menu_continue_focused");
+    game.menu_focus_index = 0;
     game._start_new_game();
     // The ninth level has two promises on its study screen.
     game.level_manager.current_level = 8;
@@ -49,6 +57,9 @@ int main(int argc, char** argv) {
     save(game, dir, "study");
     game._advance_study();
     save(game, dir, "question");
+    game._open_stop_dialog();
+    save(game, dir, "stop_dialog");
+    game._close_stop_dialog(false);
     // The longer of the two toasts: a wrong answer.
     game._handle_choice(wrong_option(game));
     save(game, dir, "feedback");
@@ -63,6 +74,16 @@ int main(int argc, char** argv) {
     game.state = std::string(GAME_STATES::LICENSE);
     game.license_scroll_offset = 0;
     save(game, dir, "guide");
+    // Scrolled to its end: the last line whole above the bottom line.
+    game.license_scroll_offset = game.ui_renderer->guide_max_scroll();
+    save(game, dir, "guide_end");
+    // The guide fits at every desktop size; in a face twice as large it runs
+    // past the bottom, and the sign says that more lies below.
+    game.ui_renderer->font_small = load_ui_font(FONT_SIZE_SMALL * 2);
+    game.license_scroll_offset = 0;
+    game._window_changed(false);  // the same commands: painted again all the same
+    save(game, dir, "guide_more_below");
+    game.ui_renderer->font_small = load_ui_font(FONT_SIZE_SMALL);
     game._finish_session("stopped");
     game.shutdown();
     SDL_Quit();

@@ -163,17 +163,18 @@ TEST_F(GameFlow, WheelScrollsOnlyTheGuide) {
     push_wheel(2);  // away from the user at the top: stays 0
     game->step_frame();
     EXPECT_EQ(game->license_scroll_offset, 0);
+    const int last = game->ui_renderer->guide_max_scroll();
     push_wheel(-5);
     push_wheel(2);
     game->step_frame();
-    EXPECT_EQ(game->license_scroll_offset, 3);
-    // The guide stops with its last line at the top, however far the wheel
-    // turns, and comes back at its top.
+    EXPECT_EQ(game->license_scroll_offset, std::min(3, last));
+    // The guide stops with its last line whole at the bottom, however far
+    // the wheel turns, and comes back at its top.
     push_wheel(-1'000'000);
     game->step_frame();
-    const int last = game->ui_renderer->guide_max_scroll();
     EXPECT_EQ(game->license_scroll_offset, last);
-    EXPECT_EQ(last, game->ui_renderer->guide_line_count() - 1);
+    EXPECT_EQ(last, std::max(0, game->ui_renderer->guide_line_count() -
+                                    game->ui_renderer->guide_page_lines()));
     push_key(SDLK_ESCAPE);
     push_key(SDLK_i);
     game->step_frame();
@@ -315,18 +316,20 @@ size_t kind() {
 }  // namespace
 
 // What a screen shows can be read off its frame's commands: the question
-// screen's board, prompt, four labelled options and the focus ring; an
-// arrow moves only the ring; a wrong answer adds the toast last.
+// screen's board, prompt, four labelled options, the stop button and the
+// focus ring; an arrow moves only the ring; a wrong answer adds the toast
+// last.
 TEST_F(GameFlow, AFramesCommandsSayWhatTheScreenShows) {
     reach_first_question(*game);
     const FrameCommands question = game->shown_commands();
     const Trial& trial = *game->level_manager.get_current_trial();
     std::vector<size_t> kinds;
     for (const DrawCommand& c : question) kinds.push_back(c.index());
-    EXPECT_EQ(kinds, (std::vector<size_t>{
-                         kind<cmd::Clear>(), kind<cmd::TopBar>(), kind<cmd::Panel>(),
-                         kind<cmd::Text>(), kind<cmd::Button>(), kind<cmd::Button>(),
-                         kind<cmd::Button>(), kind<cmd::Button>(), kind<cmd::FocusRing>()}));
+    EXPECT_EQ(kinds,
+              (std::vector<size_t>{kind<cmd::Clear>(), kind<cmd::TopBar>(), kind<cmd::Panel>(),
+                                   kind<cmd::Text>(), kind<cmd::Button>(), kind<cmd::Button>(),
+                                   kind<cmd::Button>(), kind<cmd::Button>(), kind<cmd::Button>(),
+                                   kind<cmd::FocusRing>()}));
     EXPECT_EQ(std::get<cmd::TopBar>(question[1]).left, (Lines{"단계 1", "문항 1 / 6"}));
     EXPECT_EQ(std::get<cmd::Panel>(question[2]).rect, question_board());
     EXPECT_EQ(std::get<cmd::Text>(question[3]).text, trial.prompt);
@@ -334,7 +337,8 @@ TEST_F(GameFlow, AFramesCommandsSayWhatTheScreenShows) {
         EXPECT_EQ(std::get<cmd::Button>(question[4 + i]).label, trial.options[i]);
         EXPECT_EQ(std::get<cmd::Button>(question[4 + i]).rect, game->option_rects[i]);
     }
-    EXPECT_EQ(std::get<cmd::FocusRing>(question[8]).rect, game->option_rects[0]);
+    EXPECT_EQ(std::get<cmd::Button>(question[8]).rect, game->stop_button());
+    EXPECT_EQ(std::get<cmd::FocusRing>(question[9]).rect, game->option_rects[0]);
 
     push_key(SDLK_RIGHT);
     game->step_frame();

@@ -11,6 +11,7 @@
 #include "language.h"
 #include "levels.h"
 #include "platform_utils.h"
+#include "screen_buttons.h"
 
 namespace {
 
@@ -41,6 +42,11 @@ TEST(GlyphCoverage, TheBuiltInFaceHasEveryCharacterTheGameShows) {
         texts.insert(texts.end(), {item.q, item.a, item.w[0], item.w[1], item.w[2]});
     }
     texts.insert(texts.end(), ERRANDS.begin(), ERRANDS.end());
+    // The buttons beside the flow: the menu's, the stop button and its dialog.
+    texts.insert(texts.end(),
+                 {BUTTON_TEXTS::START, BUTTON_TEXTS::CONTINUE_FROM, BUTTON_TEXTS::GUIDE,
+                  BUTTON_TEXTS::RECORDS, BUTTON_TEXTS::STOP, BUTTON_TEXTS::STOP_QUESTION,
+                  BUTTON_TEXTS::STOP_YES, BUTTON_TEXTS::STOP_NO});
 
     const FontPtr font = open_builtin_font(30);
     ASSERT_NE(font, nullptr);

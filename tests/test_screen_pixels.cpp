@@ -120,8 +120,12 @@ TEST_P(ScreenPixels, MenuLinesAreCentredAtTheirHeights) {
     const int lower = std::max(0, controls.bottom() + 4 - press_i.y);
     expect_centred_line(ui.font_small.get(), lang.get_text("press_i"), COLORS::DARK_GRAY,
                         H - 85 + lower);
-    // Nothing lies between the subtitle and the start line.
-    EXPECT_EQ(ink_in_rows(260, H - 220), Rect{});
+    // Between the subtitle and the start line lie only the buttons (with
+    // the focus ring, 6 pixels out).
+    const auto buttons = game->current_menu_buttons();
+    ASSERT_FALSE(buttons.empty());
+    EXPECT_EQ(ink_in_rows(260, buttons.front().rect.y - 6), Rect{});
+    EXPECT_EQ(ink_in_rows(buttons.back().rect.bottom() + 6, H - 220), Rect{});
 }
 
 TEST_P(ScreenPixels, QuestionScreenPanelsAndFocusRing) {

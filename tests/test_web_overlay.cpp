@@ -481,6 +481,10 @@ TEST_F(WebOverlay, LeftoverToastIsClearedByTheNextStart) {
 }
 
 TEST_F(WebOverlay, TheGuidesWheelOnlyScrollsAndTheMenuActionResetsIt) {
+    // A guide longer than the screen (in a larger face), so that the wheel
+    // has somewhere to go.
+    game->ui_renderer->font_small = load_ui_font(FONT_SIZE_SMALL * 2);
+    ASSERT_GE(game->ui_renderer->guide_max_scroll(), 5);
     push_key(SDLK_i);
     push_wheel(-4);
     game->step_frame();

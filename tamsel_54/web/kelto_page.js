@@ -108,6 +108,31 @@
   }
 
   byId('start-button').addEventListener('click', function () { send('start'); });
+  var continueButton = byId('continue-button');
+  continueButton.addEventListener('click', function () { send('continue'); });
+
+  // ---- Stopping --------------------------------------------------------------
+  // The small stop button asks first; the game stands still while the page
+  // asks. Escape in the dialog does what Escape does in play: it stops.
+  var stopDialog = byId('stop-dialog');
+  function openStop() {
+    stopDialog.hidden = false;
+    byId('stop-no').focus();
+  }
+  function closeStop(stop) {
+    stopDialog.hidden = true;
+    if (stop) send('stop');
+    focusCanvas();
+  }
+  byId('stop-button').addEventListener('click', openStop);
+  byId('stop-yes').addEventListener('click', function () { closeStop(true); });
+  byId('stop-no').addEventListener('click', function () { closeStop(false); });
+  stopDialog.addEventListener('keydown', function (event) {
+    if (event.key === 'Escape') {
+      event.stopPropagation();
+      closeStop(true);
+    }
+  });
 
   // ---- Keyboard ------------------------------------------------------------
   // Tab and Shift+Tab move the page's focus: the game has no use for Tab, so
@@ -121,6 +146,7 @@
   }, true);
 
   function openDialog() {
+    if (!stopDialog.hidden) return stopDialog;
     if (!guidePanel.hidden) return guidePanel;
     if (!modal.hidden) return modal;
     return null;
@@ -205,6 +231,9 @@
   // ---- Drawing the payload -------------------------------------------------
 
   var state = null;
+  // The logs as the store held them when the page started, by file name,
+  // for the game to see how far the player has come (see the records).
+  var storedLogs = {};
   // Which of the game's toasts the payloads show, as the game says (its
   // words may be anything).
   var toastKind = 'wrong';
@@ -267,6 +296,8 @@
     document.body.classList.toggle('block-pointer', !!p.blockPointer);
     menu.hidden = !p.menuVisible;
     hud.hidden = !p.hudVisible;
+    // The question belongs to play; once play is over it has no subject.
+    if (!p.hudVisible && !stopDialog.hidden) stopDialog.hidden = true;
     setLines(byId('hud-left'), p.leftLines);
     byId('hud-center').textContent = p.centerLine || '';
     setLines(byId('hud-right'), p.rightLines);
@@ -310,7 +341,20 @@
     setToastKind: function (kind) {
       toastKind = kind === 'right' ? 'right' : 'wrong';
     },
-    focusCanvas: focusCanvas
+    focusCanvas: focusCanvas,
+    // A log as the store held it, "" when it held none; null while the store
+    // is still being read.
+    storedLog: function (name) {
+      return Object.prototype.hasOwnProperty.call(storedLogs, name) ? storedLogs[name] : null;
+    },
+    // The menu offers to continue from this level when it is above 1.
+    setContinueLevel: function (level) {
+      var n = Math.floor(Number(level));
+      var offered = n > 1;
+      continueButton.hidden = !offered;
+      continueButton.textContent = offered ? n + '단계부터 이어하기' : '';
+    },
+    stopDialogOpen: function () { return !stopDialog.hidden; }
   };
 
   // ---- The records ---------------------------------------------------------
@@ -332,6 +376,14 @@
   function showUnsavedWarning() {
     warning.hidden = !(held.any || gameHolds());
   }
+  // How far the player has come is read once, from the store, at start.
+  [LOG_FILE, TRIALS_FILE].forEach(function (name) {
+    storage.readLog(name).then(function (text) {
+      storedLogs[name] = text === null ? '' : text;
+    }, function () {
+      storedLogs[name] = '';
+    });
+  });
   storage.onHeldChange(function (now) {
     held = now;
     showUnsavedWarning();

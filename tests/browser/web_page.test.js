@@ -547,6 +547,88 @@ async function recordsPage(page) {
   await page.waitForURL((u) => !u.pathname.endsWith('report.html'));
 }
 
+// Continuing after the highest level finished in the stored logs, and the
+// stop button with the page's own dialog.
+async function continueAndStop(context, url) {
+  // A store whose answers show level 2 finished (its sixth question of six).
+  const seed = await openTab(context, url);
+  await wipeStore(seed);
+  await seed.evaluate(() => {
+    const trials = window.KELTO_FACTS.logs.trials;
+    const store = window.keltoRecordStorage;
+    store.storeHeader(trials.file, trials.columns.join(',') + '\r\n');
+    store.appendRow(trials.file,
+      '2024-03-05T10:00:00,2024-03-05T10:01:00,2,6,6,0,,3,3,1,answer_right,900,key\r\n');
+    return store.flush();
+  });
+  await seed.close();
+  const page = await openTab(context, url);
+  const s = new Session(page);
+  await s.next('the menu', (p) => p.menuVisible);
+  const offer = page.locator('#continue-button');
+  await poll('the offer to continue', () => offer.isVisible());
+  assert.equal(await offer.textContent(), '3단계부터 이어하기');
+  await s.shot('11_menu_continue');
+
+  // Continue: level 3's study screen; the payload keeps its 17 members.
+  await offer.click();
+  const study = await s.next('level 3', (p) => p.hudVisible);
+  assert.deepEqual(study.payload.leftLines, ['단계 3']);
+  assert.equal(Object.keys(study.payload).length, 17);
+  assert.equal(await page.locator('#stop-button').isVisible(), true);
+
+  // A press on "그만하기" asks, and changes nothing in the game.
+  await page.click('#stop-button');
+  await poll('the stop dialog', () => page.locator('#stop-dialog').isVisible());
+  assert.equal(await page.locator('#stop-title').textContent(), '그만하시겠어요?');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'stop-no');
+  await s.shot('12_stop_dialog');
+  await page.click('#stop-no');
+  assert.equal(await page.locator('#stop-dialog').isVisible(), false);
+  await poll('the canvas to have the focus', () =>
+    page.evaluate(() => document.activeElement === document.getElementById('canvas')));
+  assert.equal((await s.payloads()).length, s.seen, 'the study screen stays');
+
+  // During the feedback period the open dialog holds the toast: the period
+  // (about a second) waits while the page asks.
+  await waitOutStudyGuard(page);
+  await page.keyboard.press('Space');
+  await s.next('a question', isQuestion);
+  await clickOption(s, 0);
+  const toast = await s.next('the feedback toast', (p) => p.toastText !== '');
+  await page.click('#stop-button');
+  await page.waitForTimeout(2000);
+  assert.equal((await s.payloads()).length, toast.index + 1, 'the toast waited');
+  await page.click('#stop-no');
+  const after = await s.next('the end of the feedback period', () => true);
+  assert.equal(after.payload.toastText, '');
+
+  // "네, 그만할게요": the run ends as "stopped", and its answers were
+  // written as level 3's.
+  const before = dataRows(await s.storedLog()).length;
+  await page.click('#stop-button');
+  await page.click('#stop-yes');
+  await s.next('the menu', (p) => p.menuVisible);
+  const rows = dataRows(await poll('the stopped row', async () => {
+    const log = await s.storedLog();
+    return dataRows(log).length > before ? log : null;
+  }));
+  assert.match(rows[rows.length - 1], /^tamsel_54_time_based_prospective,stopped,/);
+  const answers = await page.evaluate((file) => window.keltoRecordStorage.readLog(file),
+    'tamsel_54_time_based_prospective_trials.csv');
+  const lastAnswer = answers.split('\r\n').filter(Boolean).pop().split(',');
+  assert.equal(lastAnswer[2], '3');
+  assert.equal(await page.locator('#stop-dialog').isVisible(), false);
+
+  // Escape in the dialog stops, as Escape does in play.
+  await offer.click();
+  await s.next('level 3 again', (p) => p.hudVisible);
+  await page.click('#stop-button');
+  await page.keyboard.press('Escape');
+  await s.next('the menu after Escape', (p) => p.menuVisible);
+  await page.close();
+}
+
 async function main() {
   fs.mkdirSync(shotDir, { recursive: true });
   const launch = { hasTouch: true, acceptDownloads: true };
@@ -571,6 +653,7 @@ async function main() {
     for (const [name, size] of Object.entries(sizes)) console.log('  loaded ' + name + ': ' + size + ' bytes');
     assert.equal(await page.locator('#menu').isVisible(), true);
     assert.equal(await page.locator('#hud').isVisible(), false);
+    assert.equal(await page.locator('#continue-button').isVisible(), false, 'nothing to continue');
     await s.shot('01_menu');
 
     // The page's start button: level 1's study screen.
@@ -653,6 +736,8 @@ async function main() {
     await page.getByRole('button', { name: '메인으로' }).click();
     const back = await s.next('the menu', (p) => p.menuVisible);
     assert.equal(back.text, MENU_PAYLOAD);
+    // Two levels finished: the menu offers the third.
+    assert.equal(await page.locator('#continue-button').textContent(), '3단계부터 이어하기');
     const log1 = await poll('the stored log', () => s.storedLog());
     const rows1 = log1.split('\r\n').filter(Boolean);
     assert.equal(rows1[0], LOG_HEADER);
@@ -752,6 +837,7 @@ async function main() {
     await pacedOnAFastDisplay(context, url);
     await storeTests(context, url);
     await pageForEveryone(context, url);
+    await continueAndStop(context, url);
     console.log('browser tests passed');
   });
 }

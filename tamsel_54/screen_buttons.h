@@ -1,0 +1,50 @@
+// The buttons a mouse or a finger can reach beside the game's own screens:
+// the menu's, the small stop button on the play screens, and the stop
+// dialog's two answers. Only where they are and what they say; the game flow
+// decides what a press on them does.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "constants.h"
+
+namespace BUTTON_TEXTS {
+inline constexpr std::string_view START = "시작하기";
+// Said with the level in front: "3단계부터 이어하기".
+inline constexpr std::string_view CONTINUE_FROM = "단계부터 이어하기";
+inline constexpr std::string_view GUIDE = "게임 안내";
+inline constexpr std::string_view RECORDS = "기록 보기";
+inline constexpr std::string_view STOP = "그만하기";
+inline constexpr std::string_view STOP_QUESTION = "그만하시겠어요?";
+inline constexpr std::string_view STOP_YES = "네, 그만할게요";
+inline constexpr std::string_view STOP_NO = "아니요, 계속할게요";
+}  // namespace BUTTON_TEXTS
+
+enum class MenuAction { Start, Continue, Guide, Records };
+
+struct MenuButton {
+    MenuAction action;
+    Rect rect;
+    std::string label;
+};
+
+// The menu's buttons in focus order: start and, when offered, continuing
+// from `continue_level` beside it; the guide and, when there is one, the
+// records below. They fill the room between the subtitle and the menu's
+// lower lines, which keep their places.
+std::vector<MenuButton> menu_buttons(int continue_level, bool records);
+
+// The small stop button, in the top right corner of `board` (the question
+// board or the study board).
+Rect stop_button_rect(const Rect& board);
+
+// The stop dialog: its panel, its question's line and its two answers.
+struct StopDialogLayout {
+    Rect panel;
+    Rect question;
+    Rect yes;
+    Rect no;
+};
+StopDialogLayout stop_dialog_layout();

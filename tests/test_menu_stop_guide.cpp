@@ -1,0 +1,733 @@
+// The buttons beside the game's flow: the desktop menu's (start, continue,
+// guide, records), continuing from the player's own logs, the stop button
+// with its dialog, and the guide scrolled like a document. Flow first, then
+// what the window shows, then the browser overlay's side.
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+
+#include "records_progress.h"
+#include "test_support.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string ANSWERS_HEADER =
+    "session_started_at,answered_at,level,question,questions_in_level,promise,errand,expected,"
+    "chosen,correct,outcome,response_ms,input\r\n";
+const std::string SESSIONS_HEADER =
+    "game,status,started_at,ended_at,duration_seconds,language,levels_cleared,correct_actions,"
+    "wrong_actions,hints_used,restarts,score\r\n";
+
+// One answer row of level `level`, question `question` of `of`.
+std::string answer_row(int level, int question, int of, const std::string& errand = "") {
+    return "2024-03-05T10:00:00,2024-03-05T10:00:09," + std::to_string(level) + "," +
+           std::to_string(question) + "," + std::to_string(of) + ",0," + errand +
+           ",3,3,1,answer_right,900,key\r\n";
+}
+
+std::string session_row(const std::string& status, int levels_cleared) {
+    return "tamsel_54_time_based_prospective," + status +
+           ",2024-03-05T10:00:00,2024-03-05T10:09:00,540,ko," + std::to_string(levels_cleared) +
+           ",10,0,0,0,10\r\n";
+}
+
+void write_text(const fs::path& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+}
+
+fs::path answers_path(const Game& game) {
+    return fs::path(game.trial_log.path());
+}
+
+fs::path sessions_path(const Game& game) {
+    return fs::path(game.session_logger.log_path());
+}
+
+// Level `level_index`'s study screen taken, then every question answered
+// right, up to the end of its last feedback period.
+void play_level_right(Game& game) {
+    while (game.state == GAME_STATES::PLAYING || game.state == GAME_STATES::FEEDBACK) {
+        if (game.state == GAME_STATES::PLAYING) {
+            if (game.level_study_active()) {
+                wait_out_study_guard(game);
+                push_key(SDLK_SPACE);
+            } else {
+                game.keyboard_focus_index = right_option(game);
+                push_key(SDLK_SPACE);
+            }
+        }
+        game.step_frame();
+    }
+}
+
+Rect button_rect(const Game& game, MenuAction action) {
+    for (const MenuButton& button : game.current_menu_buttons()) {
+        if (button.action == action) return button.rect;
+    }
+    ADD_FAILURE() << "no such menu button";
+    return Rect{};
+}
+
+void click(const Rect& rect) {
+    push_mouse(rect.centerx(), rect.centery());
+}
+
+}  // namespace
+
+// ---- Reading how far the player has come -------------------------------------
+
+TEST(RecordsProgress, HighestLevelFinishedFromBothLogs) {
+    struct Case {
+        const char* what;
+        std::optional<std::string> sessions;
+        std::optional<std::string> answers;
+        int highest;
+    };
+    const Case cases[] = {
+        {"no logs", std::nullopt, std::nullopt, 0},
+        {"headers only", SESSIONS_HEADER, ANSWERS_HEADER, 0},
+        {"level 3's last answer", std::nullopt,
+         ANSWERS_HEADER + answer_row(3, 1, 7) + answer_row(3, 7, 7) + answer_row(4, 2, 7), 3},
+        {"level 4 begun only", std::nullopt, ANSWERS_HEADER + answer_row(4, 6, 7), 0},
+        {"a quoted errand with a comma and a line break", std::nullopt,
+         ANSWERS_HEADER + answer_row(9, 8, 8, "\"약, 물\r\n\"\"한 잔\"\"\""), 9},
+        {"a last row without its end", std::nullopt,
+         ANSWERS_HEADER + answer_row(2, 5, 5).substr(0, answer_row(2, 5, 5).size() - 2), 2},
+        {"no header: columns unknown", std::nullopt, answer_row(5, 7, 7), 0},
+        {"columns in another order", std::nullopt,
+         "questions_in_level,question,level\r\n6,6,11\r\n", 11},
+        {"garbage numbers", std::nullopt, ANSWERS_HEADER + answer_row(3, 7, 7) + "x,y,12a,7,7\r\n",
+         3},
+        {"a completed session", SESSIONS_HEADER + session_row("completed", 0), std::nullopt, 20},
+        {"levels cleared in a stopped session", SESSIONS_HEADER + session_row("stopped", 6),
+         ANSWERS_HEADER + answer_row(4, 7, 7), 6},
+        {"never beyond the last level", std::nullopt, ANSWERS_HEADER + answer_row(25, 9, 9), 20},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(highest_level_finished(c.sessions, c.answers), c.highest) << c.what;
+    }
+    for (const auto& [highest, offered] :
+         std::vector<std::pair<int, int>>{{0, 1}, {1, 2}, {3, 4}, {19, 20}, {20, 20}}) {
+        EXPECT_EQ(continue_level_after(highest), offered) << highest;
+    }
+}
+
+// ---- Continuing ----------------------------------------------------------------
+
+class Continuing : public GameTest<> {
+  protected:
+    // A game made after earlier games left their rows in its folder.
+    void remake_with(const std::string& sessions, const std::string& answers) {
+        game.reset();
+        write_text(log_dir / "tamsel_54_time_based_prospective_sessions.csv", sessions);
+        write_text(log_dir / "tamsel_54_time_based_prospective_trials.csv", answers);
+        game = make_test_game(log_dir);
+    }
+};
+
+TEST_F(Continuing, OffersTheLevelAfterTheHighestFinishedButSpaceStillStartsLevelOne) {
+    EXPECT_EQ(game->continue_level, 1);
+    for (const MenuButton& button : game->current_menu_buttons()) {
+        EXPECT_NE(button.action, MenuAction::Continue) << "nothing to continue";
+    }
+    remake_with(SESSIONS_HEADER + session_row("stopped", 1),
+                ANSWERS_HEADER + answer_row(1, 6, 6) + answer_row(2, 6, 6) + answer_row(3, 7, 7) +
+                    answer_row(4, 3, 7));
+    ASSERT_EQ(game->continue_level, 4);
+    const auto buttons = game->current_menu_buttons();
+    ASSERT_GE(buttons.size(), 2u);
+    EXPECT_EQ(buttons[1].action, MenuAction::Continue);
+    EXPECT_EQ(buttons[1].label, "4단계부터 이어하기");
+
+    push_key(SDLK_SPACE);
+    game->step_frame();
+    EXPECT_EQ(game->state, GAME_STATES::PLAYING);
+    EXPECT_EQ(game->level_manager.current_level, 0);
+    push_key(SDLK_ESCAPE);
+    click(Rect{5, 5, 1, 1});  // away from the buttons: the plain start
+    game->step_frame();
+    EXPECT_EQ(game->level_manager.current_level, 0);
+}
+
+TEST_F(Continuing, AContinuedGameWritesRowsAsOneBegunThere) {
+    remake_with(SESSIONS_HEADER, ANSWERS_HEADER + answer_row(6, 7, 7));
+    ASSERT_EQ(game->continue_level, 7);
+    click(button_rect(*game, MenuAction::Continue));
+    game->step_frame();
+    ASSERT_EQ(game->state, GAME_STATES::PLAYING);
+    EXPECT_EQ(game->level_manager.current_level, 6);
+    EXPECT_EQ(game->total_trials, 0);
+    play_level_right(*game);
+    ASSERT_EQ(game->state, GAME_STATES::LEVEL_COMPLETE);
+    const int questions = game->level_manager.get_level_info().total_questions;
+    game->_finish_session("stopped");
+
+    const auto answers = csv_rows(read_file(answers_path(*game)));
+    ASSERT_EQ(answers.size(), 2u + static_cast<size_t>(questions));
+    EXPECT_EQ(answers.back()[2], "7");
+    EXPECT_EQ(answers.back()[3], std::to_string(questions));
+    const auto sessions = csv_rows(read_file(sessions_path(*game)));
+    ASSERT_EQ(sessions.size(), 2u);
+    EXPECT_EQ(sessions[1][1], "stopped");
+    EXPECT_EQ(sessions[1][6], "1");  // levels_cleared
+    EXPECT_EQ(sessions[1][7], std::to_string(questions));
+    // The level just finished raises the offer at once.
+    EXPECT_EQ(game->continue_level, 8);
+}
+
+TEST_F(Continuing, FinishingLevelTwentyCompletesAGameOfFewerThan170Answers) {
+    remake_with(SESSIONS_HEADER + session_row("completed", 20), ANSWERS_HEADER);
+    ASSERT_EQ(game->continue_level, TOTAL_LEVELS);
+    game->menu_focus_index = 1;  // the continue button, beside the start
+    push_key(SDLK_RETURN);
+    game->step_frame();
+    ASSERT_EQ(game->level_manager.current_level, TOTAL_LEVELS - 1);
+    play_level_right(*game);
+    EXPECT_EQ(game->state, GAME_STATES::GAME_COMPLETE);
+    const auto sessions = csv_rows(read_file(sessions_path(*game)));
+    ASSERT_EQ(sessions.size(), 3u);
+    EXPECT_EQ(sessions[2][1], "completed");
+    EXPECT_LT(std::stoi(sessions[2][7]) + std::stoi(sessions[2][8]), 170);
+}
+
+TEST_F(Continuing, AFreshPlayerEarnsTheOfferByFinishingALevel) {
+    push_key(SDLK_SPACE);
+    game->step_frame();
+    play_level_right(*game);
+    ASSERT_EQ(game->state, GAME_STATES::LEVEL_COMPLETE);
+    EXPECT_EQ(game->continue_level, 2);
+}
+
+// ---- The desktop menu's buttons ------------------------------------------------
+
+class MenuButtons : public GameTest<> {};
+
+TEST_F(MenuButtons, ArrowsMoveTheFocusAndSpacePressesIt) {
+    int records_opened = 0;
+    game->open_records = [&] { ++records_opened; };
+    game->note_level_finished(2);
+    const auto buttons = game->current_menu_buttons();
+    ASSERT_EQ(buttons.size(), 4u);
+    const MenuAction order[] = {MenuAction::Start, MenuAction::Continue, MenuAction::Guide,
+                                MenuAction::Records};
+    for (size_t i = 0; i < 4; ++i) EXPECT_EQ(buttons[i].action, order[i]) << i;
+    // Start and continue side by side, guide and records below them.
+    EXPECT_EQ(buttons[0].rect.y, buttons[1].rect.y);
+    EXPECT_GT(buttons[2].rect.y, buttons[0].rect.bottom());
+    EXPECT_EQ(game->menu_focus_index, 0);
+
+    struct Step {
+        SDL_Keycode key;
+        int focus;
+    };
+    const Step steps[] = {{SDLK_UP, 0}, {SDLK_DOWN, 2}, {SDLK_DOWN, 2}, {SDLK_RIGHT, 3},
+                          {SDLK_UP, 1}, {SDLK_LEFT, 0}, {SDLK_DOWN, 2}, {SDLK_RIGHT, 3}};
+    for (const Step& step : steps) {
+        push_key(step.key);
+        game->handle_events();
+        EXPECT_EQ(game->menu_focus_index, step.focus) << step.key;
+    }
+    push_key(SDLK_SPACE);
+    game->handle_events();
+    EXPECT_EQ(records_opened, 1);
+    EXPECT_EQ(game->state, GAME_STATES::MENU);
+    EXPECT_EQ(game->menu_focus_index, 3);
+
+    push_key(SDLK_LEFT);
+    push_key(SDLK_RETURN);  // the guide
+    game->handle_events();
+    EXPECT_EQ(game->state, GAME_STATES::LICENSE);
+    push_key(SDLK_ESCAPE);
+    game->handle_events();
+    // Back on the menu the focus is on the plain start again.
+    EXPECT_EQ(game->menu_focus_index, 0);
+    push_key(SDLK_SPACE);
+    game->handle_events();
+    EXPECT_EQ(game->state, GAME_STATES::PLAYING);
+    EXPECT_EQ(game->level_manager.current_level, 0);
+}
+
+TEST_F(MenuButtons, APressOnAButtonPressesItAndAPressAwayStarts) {
+    int records_opened = 0;
+    game->open_records = [&] { ++records_opened; };
+    const struct {
+        MenuAction button;
+        std::string_view state;
+        int records;
+    } cases[] = {
+        {MenuAction::Guide, GAME_STATES::LICENSE, 0},
+        {MenuAction::Records, GAME_STATES::MENU, 1},
+        {MenuAction::Start, GAME_STATES::PLAYING, 1},
+    };
+    for (const auto& c : cases) {
+        game->state = std::string(GAME_STATES::MENU);
+        game->_finish_session("stopped");
+        click(button_rect(*game, c.button));
+        game->handle_events();
+        EXPECT_EQ(game->state, c.state);
+        EXPECT_EQ(records_opened, c.records);
+    }
+    // The gap between two buttons is away from them.
+    game->state = std::string(GAME_STATES::MENU);
+    game->_finish_session("stopped");
+    const Rect guide = button_rect(*game, MenuAction::Guide);
+    push_mouse(guide.right() + 4, guide.centery());
+    game->handle_events();
+    EXPECT_EQ(game->state, GAME_STATES::PLAYING);
+}
+
+TEST_F(MenuButtons, WithoutRecordsThereIsNoRecordsButton) {
+    const auto buttons = game->current_menu_buttons();
+    ASSERT_EQ(buttons.size(), 2u);
+    EXPECT_EQ(buttons[1].action, MenuAction::Guide);
+    // One button in a row stands centred.
+    EXPECT_EQ(buttons[1].rect.centerx(), SCREEN_WIDTH / 2);
+}
+
+TEST(MenuButtonsWeb, TheBrowserMenuIsThePagesAndTheArrowsLeaveSpaceToStart) {
+    const fs::path dir = make_temp_dir("web-menu");
+    auto game = make_test_game(dir, {.web = true});
+    game->note_level_finished(5);
+    EXPECT_TRUE(game->current_menu_buttons().empty());
+    push_key(SDLK_DOWN);
+    push_key(SDLK_SPACE);
+    game->handle_events();
+    EXPECT_EQ(game->state, GAME_STATES::PLAYING);
+    EXPECT_EQ(game->level_manager.current_level, 0);
+    EXPECT_FALSE(game->stop_button());
+    game.reset();
+    fs::remove_all(dir);
+}
+
+// ---- Stopping --------------------------------------------------------------------
+
+class Stopping : public GameTest<> {
+  protected:
+    void open_dialog() {
+        const std::optional<Rect> stop = game->stop_button();
+        ASSERT_TRUE(stop);
+        click(*stop);
+        game->step_frame();
+        ASSERT_TRUE(game->stop_dialog_open);
+    }
+};
+
+TEST_F(Stopping, OnTheStudyScreenThePressAsksAndNeverAdvances) {
+    push_key(SDLK_SPACE);
+    game->step_frame();
+    ASSERT_TRUE(game->level_study_active());
+    const int guard = game->study_guard_frames;
+    open_dialog();
+    EXPECT_TRUE(game->level_study_active());
+    // The guard stands still while the dialog is open.
+    for (int i = 0; i < 100; ++i) game->step_frame();
+    EXPECT_EQ(game->study_guard_frames, guard);
+    // Space answers the focused "go on"; the run goes on, still studying.
+    push_key(SDLK_SPACE);
+    game->step_frame();
+    EXPECT_FALSE(game->stop_dialog_open);
+    EXPECT_TRUE(game->level_study_active());
+    EXPECT_EQ(game->study_guard_frames, guard - 1);
+
+    open_dialog();
+    click(stop_dialog_layout().yes);
+    game->step_frame();
+    EXPECT_EQ(game->state, GAME_STATES::MENU);
+    EXPECT_FALSE(game->session_active);
+    const auto sessions = csv_rows(read_file(sessions_path(*game)));
+    ASSERT_EQ(sessions.size(), 2u);
+    EXPECT_EQ(sessions[1][1], "stopped");
+}
+
+TEST_F(Stopping, OnAQuestionThePressAnswersNothingAndTheDialogTakesItsOwnKeys) {
+    reach_first_question(*game);
+    open_dialog();
+    EXPECT_EQ(game->total_trials, 0);
+    // A press on the dialog away from its answers, or on an option behind
+    // it, does nothing.
+    const Rect option = game->option_rects.at(0);
+    click(Rect{option.x + 2, option.y + 2, 1, 1});
+    click(Rect{stop_dialog_layout().panel.x + 10, stop_dialog_layout().panel.y + 10, 1, 1});
+    game->step_frame();
+    EXPECT_TRUE(game->stop_dialog_open);
+    EXPECT_EQ(game->total_trials, 0);
+    // Left moves to "stop", Right back to "go on".
+    push_key(SDLK_LEFT);
+    game->handle_events();
+    EXPECT_EQ(game->stop_focus_index, 0);
+    push_key(SDLK_RIGHT);
+    push_key(SDLK_RETURN);
+    game->handle_events();
+    EXPECT_FALSE(game->stop_dialog_open);
+    EXPECT_EQ(game->state, GAME_STATES::PLAYING);
+    EXPECT_EQ(game->total_trials, 0);
+    // The focus ring of the question is where it was.
+    EXPECT_EQ(game->keyboard_focus_index, 0);
+}
+
+TEST_F(Stopping, DuringFeedbackTheTimerWaitsAndEscapeStillStops) {
+    reach_first_question(*game);
+    push_key(SDLK_SPACE);
+    game->step_frame();
+    ASSERT_EQ(game->state, GAME_STATES::FEEDBACK);
+    open_dialog();
+    const int timer = game->feedback_timer;
+    for (int i = 0; i < 200; ++i) game->step_frame();
+    EXPECT_EQ(game->feedback_timer, timer);
+    EXPECT_EQ(game->state, GAME_STATES::FEEDBACK);
+    push_key(SDLK_ESCAPE);
+    game->step_frame();
+    EXPECT_FALSE(game->stop_dialog_open);
+    EXPECT_EQ(game->state, GAME_STATES::MENU);
+    const auto sessions = csv_rows(read_file(sessions_path(*game)));
+    ASSERT_EQ(sessions.size(), 2u);
+    EXPECT_EQ(sessions[1][1], "stopped");
+    EXPECT_EQ(std::stoi(sessions[1][7]) + std::stoi(sessions[1][8]), 1);  // the answer
+}
+
+TEST(StoppingClock, TheAnswerClockStandsStillWhileTheDialogIsOpen) {
+    const fs::path dir = make_temp_dir("stop-clock");
+    FakeClock time;
+    auto game = make_test_game(dir, {.clock = time.clock()});
+    reach_first_question(*game);
+    time.advance(std::chrono::milliseconds(700));
+    click(*game->stop_button());
+    game->step_frame();
+    time.advance(std::chrono::seconds(30));
+    click(stop_dialog_layout().no);
+    game->step_frame();
+    time.advance(std::chrono::milliseconds(500));
+    push_key(SDLK_SPACE);
+    game->step_frame();
+    game->_finish_session("stopped");
+    const auto answers = csv_rows(read_file(answers_path(*game)));
+    ASSERT_EQ(answers.size(), 2u);
+    EXPECT_EQ(answers[1][11], "1200");
+    game.reset();
+    fs::remove_all(dir);
+}
+
+// ---- The guide, scrolled like a document --------------------------------------
+
+struct GuideCase {
+    ScreenSize size;
+    // The guide in a face twice as large: longer than the screen. The
+    // guide's own text fits at every desktop size.
+    bool long_guide;
+};
+
+class GuideScrolling : public ::testing::TestWithParam<GuideCase> {
+  protected:
+    void SetUp() override {
+        log_dir = make_temp_dir("guide");
+        game = make_test_game(log_dir, {GetParam().size});
+        if (GetParam().long_guide) {
+            game->ui_renderer->font_small = load_ui_font(FONT_SIZE_SMALL * 2);
+        }
+        push_key(SDLK_i);
+        game->step_frame();
+        ASSERT_EQ(game->state, GAME_STATES::LICENSE);
+    }
+    void TearDown() override {
+        game.reset();
+        fs::remove_all(log_dir);
+    }
+    int press(SDL_Keycode key) {
+        push_key(key);
+        game->step_frame();
+        return game->license_scroll_offset;
+    }
+    fs::path log_dir;
+    std::unique_ptr<Game> game;
+};
+
+TEST_P(GuideScrolling, KeysAndWheelStopWhereTheLastLineStandsWholeAtTheBottom) {
+    const UIRenderer& ui = *game->ui_renderer;
+    const int last = ui.guide_max_scroll();
+    const int pitch = ui.guide_line_pitch();
+    const int lines = ui.guide_line_count();
+    // At the last offset the last line stands whole above the band's
+    // bottom; one offset less and it would not (unless the text fits).
+    const auto last_line_bottom = [&](int offset) { return 110 + pitch * (lines - offset); };
+    EXPECT_LE(last_line_bottom(last), ui.guide_band_bottom());
+    if (last > 0) {
+        EXPECT_GT(last_line_bottom(last - 1), ui.guide_band_bottom());
+    }
+
+    const int page = std::max(1, ui.guide_page_lines() - 1);
+    EXPECT_EQ(press(SDLK_DOWN), std::min(1, last));
+    EXPECT_EQ(press(SDLK_UP), 0);
+    EXPECT_EQ(press(SDLK_UP), 0);
+    EXPECT_EQ(press(SDLK_PAGEDOWN), std::min(page, last));
+    EXPECT_EQ(press(SDLK_PAGEDOWN), std::min(2 * page, last));
+    EXPECT_EQ(press(SDLK_HOME), 0);
+    EXPECT_EQ(press(SDLK_END), last);
+    EXPECT_EQ(press(SDLK_DOWN), last);
+    EXPECT_EQ(press(SDLK_PAGEUP), std::max(0, last - page));
+    push_wheel(-1'000'000);
+    game->step_frame();
+    EXPECT_EQ(game->license_scroll_offset, last);
+    push_wheel(3);
+    game->step_frame();
+    EXPECT_EQ(game->license_scroll_offset, std::max(0, last - 3));
+    // The keys scroll only the guide: on the menu PageDown does nothing.
+    push_key(SDLK_ESCAPE);
+    game->step_frame();
+    EXPECT_EQ(press(SDLK_PAGEDOWN), std::max(0, last - 3));
+    EXPECT_EQ(game->state, GAME_STATES::MENU);
+}
+
+TEST_P(GuideScrolling, ASignShowsWhenMoreLiesBelow) {
+    const UIRenderer& ui = *game->ui_renderer;
+    const Rect cue = ui.guide_more_cue();
+    const int last = ui.guide_max_scroll();
+    EXPECT_EQ(last > 0, GetParam().long_guide);
+    const auto sign_at = [&] { return pixel_at(game->screen, cue.centerx(), cue.y + 1); };
+    game->draw();
+    EXPECT_EQ(sign_at(), last > 0 ? COLORS::HEADER : COLORS::BACKGROUND);
+    // The sign narrows to its point.
+    EXPECT_EQ(pixel_at(game->screen, cue.x + 1, cue.bottom() - 2), COLORS::BACKGROUND);
+    EXPECT_EQ(press(SDLK_PAGEDOWN) < last, sign_at() == COLORS::HEADER);
+    press(SDLK_END);
+    EXPECT_EQ(sign_at(), COLORS::BACKGROUND);
+}
+
+INSTANTIATE_TEST_SUITE_P(DesktopSizes, GuideScrolling,
+                         ::testing::Values(GuideCase{{1440, 900}, false},
+                                           GuideCase{{1100, 740}, false},
+                                           GuideCase{{1100, 740}, true}),
+                         [](const auto& case_info) {
+                             return std::to_string(case_info.param.size.width) + "x" +
+                                    std::to_string(case_info.param.size.height) +
+                                    (case_info.param.long_guide ? "_long" : "");
+                         });
+
+// ---- What the window shows -----------------------------------------------------
+
+class ButtonPixels : public ::testing::TestWithParam<ScreenSize> {
+  protected:
+    void SetUp() override {
+        log_dir = make_temp_dir("buttons");
+        game = make_test_game(log_dir, {GetParam()});
+    }
+    void TearDown() override {
+        game.reset();
+        fs::remove_all(log_dir);
+    }
+    Color at(int x, int y) const { return pixel_at(game->screen, x, y); }
+    // A button's outline and fill, read on its middle row.
+    void expect_button(const Rect& rect, Color border, Color fill) const {
+        EXPECT_EQ(at(rect.x + 1, rect.centery()), border) << rect.x << "," << rect.y;
+        EXPECT_EQ(at(rect.x + 6, rect.centery()), fill) << rect.x << "," << rect.y;
+    }
+    // The focus ring stands 3 to 6 pixels out from the box.
+    Color ring_at(const Rect& rect) const { return at(rect.x - 5, rect.centery()); }
+    fs::path log_dir;
+    std::unique_ptr<Game> game;
+};
+
+TEST_P(ButtonPixels, MenuButtonsWithTheFocusRingOnThePlainStart) {
+    game->open_records = [] {};
+    game->note_level_finished(3);
+    game->step_frame();
+    const auto buttons = game->current_menu_buttons();
+    ASSERT_EQ(buttons.size(), 4u);
+    expect_button(buttons[0].rect, COLORS::PANEL_BORDER, COLORS::ACCENT);
+    for (size_t i = 1; i < buttons.size(); ++i) {
+        expect_button(buttons[i].rect, COLORS::PANEL_BORDER, COLORS::WHITE);
+    }
+    EXPECT_EQ(ring_at(buttons[0].rect), COLORS::HEADER);
+    EXPECT_EQ(ring_at(buttons[2].rect), COLORS::BACKGROUND);
+    push_key(SDLK_DOWN);
+    game->step_frame();
+    EXPECT_EQ(ring_at(buttons[0].rect), COLORS::BACKGROUND);
+    EXPECT_EQ(ring_at(buttons[2].rect), COLORS::HEADER);
+    // Each label is drawn inside its button: ink in the middle rows.
+    for (const MenuButton& button : buttons) {
+        int ink = 0;
+        const Color fill = button.action == MenuAction::Start ? COLORS::ACCENT : COLORS::WHITE;
+        for (int x = button.rect.x + 8; x < button.rect.right() - 8; ++x) {
+            ink += at(x, button.rect.centery()) != fill;
+        }
+        EXPECT_GT(ink, 10) << button.label;
+    }
+}
+
+TEST_P(ButtonPixels, StopButtonAndItsDialog) {
+    push_key(SDLK_SPACE);
+    game->step_frame();
+    ASSERT_TRUE(game->level_study_active());
+    const Rect stop = *game->stop_button();
+    expect_button(stop, COLORS::PANEL_BORDER, COLORS::WHITE);
+    // It stands inside the study board, in its top right corner.
+    const Rect board = *game->board_rect;
+    EXPECT_EQ(stop.right(), board.right() - 12);
+    EXPECT_EQ(stop.y, board.y + 12);
+
+    click(stop);
+    game->step_frame();
+    const StopDialogLayout dialog = stop_dialog_layout();
+    EXPECT_EQ(at(dialog.panel.x + 1, dialog.panel.centery()), COLORS::HEADER);
+    EXPECT_EQ(at(dialog.panel.x + 10, dialog.panel.centery()), COLORS::WHITE);
+    expect_button(dialog.yes, COLORS::ERROR, COLORS::WHITE);
+    expect_button(dialog.no, COLORS::HEADER, COLORS::ACCENT);
+    EXPECT_EQ(ring_at(dialog.no), COLORS::HEADER);
+    EXPECT_EQ(ring_at(dialog.yes), COLORS::WHITE);
+    // Both answers are large: at least twice the stop button's height.
+    EXPECT_GE(dialog.yes.height, 2 * stop.height);
+    // The question's ink lies in its line, above the answers.
+    int ink = 0;
+    for (int x = dialog.question.x; x < dialog.question.right(); ++x) {
+        ink += at(x, dialog.question.centery()) != COLORS::WHITE;
+    }
+    EXPECT_GT(ink, 20);
+}
+
+INSTANTIATE_TEST_SUITE_P(DesktopSizes, ButtonPixels,
+                         ::testing::Values(ScreenSize{1440, 900}, ScreenSize{1100, 740}),
+                         [](const auto& size_info) {
+                             return std::to_string(size_info.param.width) + "x" +
+                                    std::to_string(size_info.param.height);
+                         });
+
+// ---- The browser page's side ------------------------------------------------------
+
+namespace {
+
+// The page's __keltoGameUi as far as continuing and stopping go.
+struct ProgressPage : GameUiPage {
+    // The store's logs by file name; missing while "still being read".
+    std::map<std::string, std::string> stored;
+    std::vector<int> continue_levels;
+    std::deque<std::string> actions;
+    bool dialog_open = false;
+    int stored_log_calls = 0;
+    std::vector<std::string> payloads;
+
+    bool available() override { return true; }
+    bool set_state(const std::string& payload) override {
+        payloads.push_back(payload);
+        return true;
+    }
+    bool set_toast_kind(std::string_view) override { return true; }
+    JsValue consume_action() override {
+        if (actions.empty()) return JsValue{};
+        JsValue value{JsValue::Kind::String, false, 0.0, actions.front()};
+        actions.pop_front();
+        return value;
+    }
+    void focus_canvas() override {}
+    std::optional<std::string> stored_log(std::string_view file) override {
+        ++stored_log_calls;
+        const auto found = stored.find(std::string(file));
+        if (found == stored.end()) return std::nullopt;
+        return found->second;
+    }
+    bool set_continue_level(int level) override {
+        continue_levels.push_back(level);
+        return true;
+    }
+    bool stop_dialog_open() override { return dialog_open; }
+};
+
+}  // namespace
+
+class PageProgress : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        log_dir = make_temp_dir("page-progress");
+        game = make_test_game(log_dir, {.web = true});
+        install_web_dom_overlay(*game, "tamsel_54", &page);
+    }
+    void TearDown() override {
+        game.reset();
+        fs::remove_all(log_dir);
+    }
+    fs::path log_dir;
+    std::unique_ptr<Game> game;
+    ProgressPage page;
+};
+
+TEST_F(PageProgress, TheStoreIsReadOnceAndTheOfferHandedWhenItChanges) {
+    game->step_frame();
+    EXPECT_EQ(page.continue_levels, std::vector<int>{1});
+    EXPECT_EQ(game->continue_level, 1);
+    // The store answers later; until then the game keeps asking.
+    page.stored["tamsel_54_time_based_prospective_sessions.csv"] = "";
+    game->step_frame();
+    EXPECT_EQ(page.continue_levels, std::vector<int>{1});
+    page.stored["tamsel_54_time_based_prospective_trials.csv"] =
+        ANSWERS_HEADER + answer_row(5, 7, 7);
+    game->step_frame();
+    EXPECT_EQ(page.continue_levels, (std::vector<int>{1, 6}));
+    const int calls = page.stored_log_calls;
+    for (int i = 0; i < 5; ++i) game->step_frame();
+    EXPECT_EQ(page.stored_log_calls, calls) << "read once";
+    EXPECT_EQ(page.continue_levels.size(), 2u) << "handed only when it changes";
+    // The payload keeps its members: nothing about continuing in it.
+    const auto payload = nlohmann::json::parse(page.payloads.back());
+    EXPECT_EQ(payload.size(), 17u);
+
+    page.actions.push_back("continue");
+    game->step_frame();
+    EXPECT_EQ(game->state, GAME_STATES::PLAYING);
+    EXPECT_EQ(game->level_manager.current_level, 5);
+    EXPECT_EQ(game->total_trials, 0);
+}
+
+TEST_F(PageProgress, ContinueAndStopAreTakenOnlyWhereTheyMeanSomething) {
+    page.stored["tamsel_54_time_based_prospective_sessions.csv"] = "";
+    page.stored["tamsel_54_time_based_prospective_trials.csv"] = "";
+    // Nothing to continue: the action is dropped.
+    page.actions = {"continue", "stop"};
+    game->step_frame();
+    game->step_frame();
+    EXPECT_EQ(game->state, GAME_STATES::MENU);
+    EXPECT_FALSE(game->session_active);
+
+    page.actions = {"start"};
+    game->step_frame();
+    ASSERT_TRUE(game->session_active);
+    page.actions = {"continue"};  // during play: dropped
+    game->step_frame();
+    EXPECT_EQ(game->level_manager.current_level, 0);
+    page.actions = {"stop"};
+    game->step_frame();
+    EXPECT_EQ(game->state, GAME_STATES::MENU);
+    const auto sessions = csv_rows(read_file(sessions_path(*game)));
+    ASSERT_EQ(sessions.size(), 2u);
+    EXPECT_EQ(sessions[1][1], "stopped");
+}
+
+TEST_F(PageProgress, ThePagesOpenDialogHoldsTheGame) {
+    page.actions = {"start"};
+    game->step_frame();
+    wait_out_study_guard(*game);
+    push_key(SDLK_SPACE);
+    game->step_frame();
+    push_key(SDLK_SPACE);
+    game->step_frame();
+    ASSERT_EQ(game->state, GAME_STATES::FEEDBACK);
+    page.dialog_open = true;
+    game->step_frame();
+    const int timer = game->feedback_timer;
+    for (int i = 0; i < 200; ++i) game->step_frame();
+    EXPECT_EQ(game->feedback_timer, timer);
+    EXPECT_TRUE(game->held());
+    page.dialog_open = false;
+    run_until_not_feedback(*game);
+    EXPECT_EQ(game->state, GAME_STATES::PLAYING);
+    EXPECT_FALSE(game->held());
+    // On the menu an open dialog (left over) holds nothing.
+    page.dialog_open = true;
+    page.actions = {"stop"};
+    game->step_frame();
+    EXPECT_EQ(game->state, GAME_STATES::MENU);
+    EXPECT_FALSE(game->held());
+}
