@@ -637,10 +637,10 @@ async function toastsFitOnOneLine(page) {
   await page.setViewportSize({ width: 1440, height: 900 });
 }
 
-// Level 1 played by clicks: every toast is one of the five messages; a click
-// moves the ring to its option; "알림" has its colour, fill and bell on
-// every question; the first toast is cut short by a press after the usual
-// period, which answers nothing; the others stay for their reading time; the
+// Level 1 played by clicks: every toast is one of the five messages; the
+// first toast is cut short by a press after the usual period, which answers
+// nothing; on the others a click has moved the ring to its option, "알림" has
+// its colour, fill and bell, and the toast stays for its reading time; the
 // level's end counts the promises.
 async function feedbackTests(context, url) {
   const page = await context.newPage();
@@ -675,6 +675,25 @@ async function feedbackTests(context, url) {
     const fb = await s.next('the toast', (p) => p.toastText !== '');
     const text = fb.payload.toastText;
     assert.ok(MESSAGES.some((m) => m.test(text)), 'an unknown toast: ' + text);
+    const full = readingFrames(text) * 1000 / 60;
+    if (n === 1) {
+      // After the usual 60 frames a click moves on and answers nothing.
+      await page.waitForFunction((i) => performance.now() - window.__payloads[i].at > 1100,
+        fb.index);
+      await clickOption(s, 0);
+      const next = await s.next('the next question', () => true);
+      assert.equal(next.payload.toastText, '');
+      assert.ok(next.payload.leftLines[1].startsWith('문항 2'));
+      const cut = await page.evaluate(([a, b]) => window.__payloads[b].at -
+        window.__payloads[a].at, [fb.index, next.index]);
+      console.log('toast cut short by a click: ' + cut.toFixed(0) + ' ms of ' + full.toFixed(0));
+      assert.ok(cut < full - 200, 'the click moved on: ' + cut);
+      await page.waitForTimeout(400);
+      const later = (await s.payloads()).slice(next.index + 1).map((t) => JSON.parse(t));
+      assert.ok(later.every((p) => p.toastText === ''), 'the click answered question 2');
+      s.seen = next.index;
+      continue;
+    }
 
     const [ax, ay, aw, ah] = OPTION_RECTS[alarm];
     const side = Math.floor(ah * 9 / 20);
@@ -688,31 +707,12 @@ async function feedbackTests(context, url) {
     assertColour(oldRing, BACKGROUND, 'no ring on option 0');
     assertColour(dome, ALERT_INK, 'the bell');
     assertColour(fill, ALERT_FILL, 'the fill of 알림');
-    if (n === 1) await s.shot('13_toast_and_ring');
-
-    const full = readingFrames(text) * 1000 / 60;
-    if (n === 1) {
-      // After the usual 60 frames a click moves on and answers nothing.
-      await page.waitForTimeout(1150);
-      await clickOption(s, 0);
-      const next = await s.next('the next question', () => true);
-      assert.equal(next.payload.toastText, '');
-      assert.ok(next.payload.leftLines[1].startsWith('문항 2'));
-      const cut = await page.evaluate(([a, b]) => window.__payloads[b].at -
-        window.__payloads[a].at, [fb.index, next.index]);
-      console.log('toast cut short by a click: ' + cut.toFixed(0) + ' ms of ' + full.toFixed(0));
-      assert.ok(cut < full - 200, 'the click moved on: ' + cut);
-      await page.waitForTimeout(400);
-      const later = (await s.payloads()).slice(next.index + 1).map((t) => JSON.parse(t));
-      assert.ok(later.every((p) => p.toastText === ''), 'the click answered question 2');
-      s.seen = next.index;
-    } else {
-      const next = await s.next('the end of the toast', () => true);
-      const period = await page.evaluate(([a, b]) => window.__payloads[b].at -
-        window.__payloads[a].at, [fb.index, next.index]);
-      assert.ok(period > full * 0.9, text + ' stayed ' + period + ' ms of ' + full);
-      s.seen = next.index;
-    }
+    if (n === 2) await s.shot('13_toast_and_ring');
+    const next = await s.next('the end of the toast', () => true);
+    const period = await page.evaluate(([a, b]) => window.__payloads[b].at -
+      window.__payloads[a].at, [fb.index, next.index]);
+    assert.ok(period > full * 0.9, text + ' stayed ' + period + ' ms of ' + full);
+    s.seen = next.index;
   }
   await page.close();
 }
@@ -789,8 +789,9 @@ async function main() {
     const after = await s.next('the end of the feedback period', () => true);
     const period = await page.evaluate(([a, b]) => window.__payloads[b].at -
       window.__payloads[a].at, [feedback.index, after.index]);
-    console.log('feedback period (60 frames): ' + period.toFixed(0) + ' ms');
-    assert.ok(period > 900, 'the feedback period is paced at 60 frames a second');
+    const frames = readingFrames(feedback.payload.toastText);
+    console.log('feedback period (' + frames + ' frames): ' + period.toFixed(0) + ' ms');
+    assert.ok(period > frames * 15, 'the feedback period is paced at 60 frames a second');
     assert.equal(after.index, feedback.index + 1, 'one payload for the whole feedback period');
     assert.equal(after.payload.toastText, '');
     assert.equal(after.payload.leftLines[1].startsWith('문항 2'), true);
