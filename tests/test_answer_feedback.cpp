@@ -67,7 +67,9 @@ double contrast(Color a, Color b) {
 
 }  // namespace
 
-TEST_F(AnswerFeedback, EachOutcomeSaysWhatHappened) {
+// One game per case, made one after the other: two games at once would share
+// SDL's and SDL_ttf's set-up, which the first to end takes down.
+TEST(AnswerFeedbackText, EachOutcomeSaysWhatHappened) {
     struct Case {
         const char* name;
         bool promised;
