@@ -664,6 +664,10 @@ async function feedbackTests(context, url) {
       assert.deepEqual(await page.locator('#modal-lines li').allTextContents(),
         q.payload.modalLines);
       await s.shot('12_level_complete_promises');
+      // Back to the menu, the run's row stored before the page goes.
+      await page.getByRole('button', { name: '메인으로' }).click();
+      await s.next('the menu', (p) => p.menuVisible);
+      await page.evaluate(() => window.keltoRecordStorage.flush());
       break;
     }
     const options = q.payload.contentBlocks.slice(1);
