@@ -125,6 +125,7 @@ bool ChoiceGame::handle_events() {
     // The window system is asked once a frame; the events it gave are then
     // taken from SDL's queue, at most a frame's worth.
     SDL_PumpEvents();
+    presses_spent_ = false;
     SDL_Event event;
     for (int handled = 0;
          handled < MAX_EVENTS_PER_FRAME &&
@@ -160,6 +161,7 @@ bool ChoiceGame::_handle_intent(const Intent& intent) {
             SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
             return false;
         case Intent::Confirm:
+            if (presses_spent_) break;
             if (intent.at) {
                 _pointer_pressed(*intent.at, intent.device);
             } else {
@@ -244,6 +246,7 @@ void ChoiceGame::start_level(int level_index) {
     level_manager.start_level(level_index);
     study_screens = level_manager.study_screens;
     study_index = 0;
+    promises_kept = 0;
     _prepare_trial();
     if (level_study_active()) study_guard_frames = STUDY_GUARD_FRAMES;
 }
@@ -267,12 +270,26 @@ void ChoiceGame::_note_question_shown() {
     if (state == GAME_STATES::PLAYING && !level_study_active()) records_.question_shown();
 }
 
-void ChoiceGame::_set_feedback(ToastKind kind) {
-    const bool right = kind == ToastKind::Right;
-    feedback_text = language_manager.get_text(right ? "correct" : "wrong");
-    feedback_color = right ? COLORS::SUCCESS : COLORS::ERROR;
+void ChoiceGame::_set_feedback(ToastKind kind, std::string text) {
+    feedback_text = std::move(text);
+    feedback_color = kind == ToastKind::Right ? COLORS::SUCCESS_INK : COLORS::ERROR_INK;
     feedback_kind = kind;
-    feedback_timer = feedback_duration();
+    feedback_length = feedback_frames(feedback_duration(), feedback_text);
+    feedback_timer = feedback_length;
+}
+
+bool ChoiceGame::feedback_read() const {
+    // The toast was painted from the answer's frame on; the frame in which
+    // the build's own period would have ended may take a press.
+    return state == GAME_STATES::FEEDBACK && feedback_timer > 0 &&
+           feedback_length - feedback_timer >= feedback_duration() - 1;
+}
+
+std::string ChoiceGame::_current_errand() const {
+    for (const auto& [slot, errand] : level_manager.promises) {
+        if (slot == level_manager.current_trial_index) return errand;
+    }
+    return {};
 }
 
 void ChoiceGame::_handle_choice(int option_index, InputDevice device) {
@@ -280,12 +297,17 @@ void ChoiceGame::_handle_choice(int option_index, InputDevice device) {
     if (option_index < 0 || option_index >= static_cast<int>(option_rects.size())) return;
     const bool right = level_manager.check_answer(option_index);
     std::optional<TrialAnswer> row;
+    AnswerOutcome outcome = right ? AnswerOutcome::Right : AnswerOutcome::QuizSlip;
+    std::string message;
     if (const Trial* trial = level_manager.get_current_trial()) {
         row = _trial_answer(*trial, option_index, right, device);
+        outcome = judge_answer(*trial, trial->options.at(static_cast<size_t>(option_index)));
+        message = feedback_message(language_manager, outcome, _current_errand(), trial->answer);
     }
+    if (outcome == AnswerOutcome::PromiseKept) ++promises_kept;
     records_.answer(right, std::move(row));
     _sync_records();
-    _set_feedback(right ? ToastKind::Right : ToastKind::Wrong);
+    _set_feedback(toast_kind_of(outcome), std::move(message));
     state = GAME_STATES::FEEDBACK;
 }
 
@@ -296,9 +318,7 @@ TrialAnswer ChoiceGame::_trial_answer(const Trial& trial, int option_index, bool
     answer.question = level_manager.current_trial_index + 1;
     answer.questions_in_level = static_cast<int>(level_manager.trials.size());
     answer.promise = trial.is_reminder;
-    for (const auto& [slot, errand] : level_manager.promises) {
-        if (slot == level_manager.current_trial_index) answer.errand = errand;
-    }
+    answer.errand = _current_errand();
     answer.expected = trial.is_reminder ? std::string(REMINDER_OPTION) : trial.answer;
     answer.chosen = trial.options.at(static_cast<size_t>(option_index));
     answer.correct = right;
@@ -312,8 +332,11 @@ void ChoiceGame::_advance_after_feedback() {
         return;
     }
     const LevelInfo info = level_manager.get_level_info();
-    summary_lines = {"이번 단계 점수 " + std::to_string(info.score) + " / " +
-                     std::to_string(info.total_questions)};
+    summary_lines = {
+        "이번 단계 점수 " + std::to_string(info.score) + " / " +
+            std::to_string(info.total_questions),
+        promise_count_line(language_manager, static_cast<int>(level_manager.promises.size()),
+                           promises_kept)};
     records_.level_cleared();
     note_level_finished(level_manager.current_level + 1);
     if (level_manager.is_last_level()) {
@@ -382,9 +405,18 @@ void ChoiceGame::_confirm(std::optional<Point> at, InputDevice device) {
         }
         for (size_t i = 0; i < option_rects.size(); ++i) {
             if (option_rects[i].contains(*at)) {
+                // The ring marks what was pressed while the toast speaks of it.
+                keyboard_focus_index = static_cast<int>(i);
                 _handle_choice(static_cast<int>(i), device);
                 return;
             }
+        }
+    } else if (state == GAME_STATES::FEEDBACK) {
+        // Once read, the toast gives way to a press, which does nothing more.
+        if (feedback_read()) {
+            feedback_timer = 0;
+            presses_spent_ = true;
+            _advance_after_feedback();
         }
     } else if (state == GAME_STATES::LEVEL_COMPLETE) {
         _go_next_level();

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "../shared_session_logger.h"
+#include "answer_feedback.h"
 #include "constants.h"
 #include "desktop_window.h"
 #include "event_translation.h"
@@ -109,8 +110,11 @@ class ChoiceGame {
     bool level_study_active() const;
     void _advance_study();
     void _prepare_trial();
-    // The toast after an answer: its text, colour and kind together.
-    void _set_feedback(ToastKind kind);
+    // The toast after an answer: its text, colour, kind and length together.
+    void _set_feedback(ToastKind kind, std::string text);
+    // Whether the toast has been shown for the build's own period, after
+    // which a press moves on at once.
+    bool feedback_read() const;
     void _handle_choice(int option_index, InputDevice device = InputDevice::Key);
     // The answer's row for the per-answer log, as far as the flow knows it.
     TrialAnswer _trial_answer(const Trial& trial, int option_index, bool right,
@@ -236,10 +240,14 @@ class ChoiceGame {
     std::vector<Rect> option_rects;
     int keyboard_focus_index = 0;
     int feedback_timer = 0;
+    // The whole length of the current toast, in frames.
+    int feedback_length = 0;
     std::string feedback_text;
     Color feedback_color = COLORS::SUCCESS;
     ToastKind feedback_kind = ToastKind::Right;
     std::vector<std::string> summary_lines;
+    // Promises of the level in progress that were kept.
+    int promises_kept = 0;
     int license_scroll_offset = 0;
     // The level the menu offers to continue from; 1 offers nothing.
     int continue_level = 1;
@@ -274,6 +282,13 @@ class ChoiceGame {
     void _note_question_shown();
     // The one place where the totals and the session flag follow the records.
     void _sync_records();
+    // The errand promised for the current question; empty when none is.
+    std::string _current_errand() const;
+
+    // Set when a press has moved on past a toast; the frame's later presses
+    // are dropped, so that one double click cannot also answer the question
+    // it brought up.
+    bool presses_spent_ = false;
 
     bool web_;
     GameSettings settings_;

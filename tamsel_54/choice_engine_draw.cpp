@@ -12,6 +12,8 @@
 #include "../render_cache.h"
 #include "../senior_helpers.h"
 #include "choice_engine.h"
+#include "signs.h"
+#include "window_fit.h"
 
 namespace {
 
@@ -80,6 +82,7 @@ void ChoiceGame::_paint(const FrameCommands& commands) {
         [&](const cmd::Button& c) {
             draw_button(screen, c.rect, web_ ? std::string() : c.label, _font_for(c.style), c.fill,
                         c.border, c.style.color);
+            if (c.bell) draw_bell(screen, bell_box(c.rect), c.border);
             add_block(c.rect, c.label, c.style);
         },
         [&](const cmd::Text& c) {
@@ -92,7 +95,7 @@ void ChoiceGame::_paint(const FrameCommands& commands) {
         [&](const cmd::FocusRing& c) { draw_rect_focus(screen, c.rect, c.color); },
         [&](const cmd::Menu&) { ui_renderer->draw_menu(); },
         [&](const cmd::TopBar& c) { ui_renderer->draw_top_bar(c.left, c.centre, c.right); },
-        [&](const cmd::Toast& c) { ui_renderer->draw_feedback(c.text, c.color); },
+        [&](const cmd::Toast& c) { ui_renderer->draw_feedback(c.text, c.color, c.kind); },
         [&](const cmd::LevelComplete& c) { ui_renderer->draw_level_complete(c.lines, false); },
         [&](const cmd::GameComplete& c) { ui_renderer->draw_game_complete(c.lines); },
         [&](const cmd::Guide& c) { ui_renderer->draw_license(c.offset); },

@@ -30,18 +30,22 @@ cmd::Text centred_text(const Rect& rect, const std::string& text, TextFont font,
                                .line_height = 1.25}};
 }
 
+// "알림" looks the same on every question, promised or not: its own fill,
+// ink and a bell.
 cmd::Button option_button(const Rect& rect, const std::string& label) {
+    const bool alert = label == REMINDER_OPTION;
     return cmd::Button{.rect = rect,
                        .label = label,
-                       .fill = COLORS::WHITE,
-                       .border = COLORS::PANEL_BORDER,
+                       .fill = alert ? COLORS::ALERT_FILL : COLORS::WHITE,
+                       .border = alert ? COLORS::ALERT_INK : COLORS::PANEL_BORDER,
                        .style = TextStyle{.font = TextFont::Medium,
                                           .size = FONT_SIZE_MEDIUM,
                                           .weight = 800,
-                                          .color = COLORS::BLACK,
+                                          .color = alert ? COLORS::ALERT_INK : COLORS::BLACK,
                                           .padding_x = 14,
                                           .padding_y = 8,
-                                          .line_height = 1.15}};
+                                          .line_height = 1.15},
+                       .bell = alert};
 }
 
 // A button of the menu or of the stop dialog: its label in the small face.
@@ -71,7 +75,9 @@ void ChoiceGame::_describe_frame(FrameCommands& out) const {
     } else if (state == GAME_STATES::PLAYING || state == GAME_STATES::FEEDBACK) {
         _draw_gameplay(out);
         if (stop_dialog_open) _draw_stop_dialog(out);
-        if (feedback_timer > 0) out.push_back(cmd::Toast{feedback_text, feedback_color});
+        if (feedback_timer > 0) {
+            out.push_back(cmd::Toast{feedback_text, feedback_color, feedback_kind});
+        }
     } else if (state == GAME_STATES::LEVEL_COMPLETE) {
         out.push_back(cmd::LevelComplete{summary_lines});
     } else if (state == GAME_STATES::GAME_COMPLETE) {

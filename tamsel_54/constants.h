@@ -55,6 +55,12 @@ inline constexpr Color SUCCESS{73, 171, 112};
 inline constexpr Color ERROR{215, 95, 95};
 inline constexpr Color ACCENT{250, 191, 96};
 inline constexpr Color HEADER{86, 112, 172};
+// Text and signs of the answer toasts on white (the page's own pair).
+inline constexpr Color SUCCESS_INK{30, 107, 63};
+inline constexpr Color ERROR_INK{176, 42, 42};
+// The "알림" option: its fill, and its label, outline and bell.
+inline constexpr Color ALERT_FILL{238, 232, 252};
+inline constexpr Color ALERT_INK{92, 60, 170};
 }  // namespace COLORS
 
 // The flow's states are text values, compared by value.

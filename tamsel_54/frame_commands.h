@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "constants.h"
+#include "toast_kind.h"
 
 using Lines = std::vector<std::string>;
 
@@ -65,6 +66,8 @@ struct Button {
     Color fill{0, 0, 0};
     Color border{0, 0, 0};
     TextStyle style;
+    // The "알림" option's bell at the button's left.
+    bool bell = false;
     friend bool operator==(const Button&, const Button&) = default;
 };
 
@@ -98,6 +101,7 @@ struct TopBar {
 struct Toast {
     std::string text;
     Color color{0, 0, 0};
+    ToastKind kind = ToastKind::Right;
     friend bool operator==(const Toast&, const Toast&) = default;
 };
 

@@ -19,7 +19,7 @@ const std::string_view LICENSE_TEXT =
     "특정 기관의 검사나 프로그램과는 관련이 없습니다.\n"
     "자세한 참고 연구는 함께 들어 있는 RESEARCH_BASIS.md 에 적어 두었습니다.\n";
 
-const std::array<Translation, 19> TRANSLATIONS{{
+const std::array<Translation, 24> TRANSLATIONS{{
     {"press_space", "화면을 눌러 시작하세요"},
     {"controls", GAME_SUBTITLE},
     {"level", "단계"},
@@ -39,6 +39,11 @@ const std::array<Translation, 19> TRANSLATIONS{{
     {"pick_answer", "답을 고르세요. 약속한 때면 '알림'을 누르세요."},
     {"correct", "잘하셨습니다."},
     {"wrong", "약속한 때였는지 다시 떠올려 보세요."},
+    {"promise_kept", "약속하신 '{errand}', 잘 기억하셨습니다."},
+    {"promise_missed", "이번이 약속하신 '{errand}' 차례였습니다."},
+    {"false_alarm", "이번은 약속하신 차례가 아니었습니다."},
+    {"quiz_slip", "정답은 '{answer}'입니다."},
+    {"promise_count", "약속 {promised}번 중 {kept}번 지키셨어요"},
 }};
 
 std::string LanguageManager::get_text(std::string_view key) const {

@@ -9,6 +9,7 @@
 
 #include "../render_cache.h"
 #include "../senior_helpers.h"
+#include "signs.h"
 
 namespace {
 
@@ -146,7 +147,9 @@ UIRenderer::UIRenderer(SDL_Surface* screen_surface, const LanguageManager& langu
                           const std::optional<Lines>& right) {
         paint_top_bar(left, center, right);
     };
-    draw_feedback = [this](const std::string& text, Color color) { paint_feedback(text, color); };
+    draw_feedback = [this](const std::string& text, Color color, ToastKind kind) {
+        paint_feedback(text, color, kind);
+    };
     draw_level_complete = [this](const Lines& lines, bool last) {
         paint_level_complete(lines, last);
     };
@@ -211,15 +214,25 @@ void UIRenderer::paint_top_bar(const Lines& left_lines,
     }
 }
 
-void UIRenderer::paint_feedback(const std::string& text, Color color) {
+ToastLayout toast_layout(int text_w, int text_h) {
+    const int sign = text_h * 3 / 4;
+    const int gap = text_h / 4;
+    const int width = sign + gap + text_w;
+    const Point corner = place_center(width, text_h, SCREEN_WIDTH / 2, SCREEN_HEIGHT - 52);
+    return ToastLayout{Rect{corner.x, corner.y + (text_h - sign) / 2, sign, sign},
+                       Point{corner.x + sign + gap, corner.y},
+                       Rect{corner.x, corner.y, width, text_h}.inflate(36, 20)};
+}
+
+void UIRenderer::paint_feedback(const std::string& text, Color color, ToastKind kind) {
     const TextImage image = text_image(font_medium.get(), text, color);
     if (!image) return;
-    const Point corner = place_center(image->w, image->h, SCREEN_WIDTH / 2, SCREEN_HEIGHT - 52);
-    const Rect text_rect{corner.x, corner.y, image->w, image->h};
-    const Rect background = text_rect.inflate(36, 20);
-    fill_rounded_rect(screen, background, COLORS::WHITE, 14);
-    draw_rounded_outline(screen, background, color, 3, 14);
-    blit_text(screen, image.get(), corner);
+    // Right and wrong differ by a sign as well as by colour.
+    const ToastLayout layout = toast_layout(image->w, image->h);
+    fill_rounded_rect(screen, layout.box, COLORS::WHITE, 14);
+    draw_rounded_outline(screen, layout.box, color, 3, 14);
+    draw_toast_sign(screen, layout.sign, color, kind);
+    blit_text(screen, image.get(), layout.text);
 }
 
 namespace {

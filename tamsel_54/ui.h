@@ -14,6 +14,17 @@
 #include "frame_commands.h"
 #include "language.h"
 #include "platform_utils.h"
+#include "toast_kind.h"
+
+// Where the answer toast's parts go for a text image of `text_w` by
+// `text_h`: sign and text side by side, centred 52 above the screen's
+// bottom, in a box 36 wider and 20 taller than the two.
+struct ToastLayout {
+    Rect sign;
+    Point text;
+    Rect box;
+};
+ToastLayout toast_layout(int text_w, int text_h);
 
 class UIRenderer {
   public:
@@ -23,7 +34,7 @@ class UIRenderer {
     std::function<void(const Lines& left_lines, const std::optional<std::string>& center_line,
                        const std::optional<Lines>& right_lines)>
         draw_top_bar;
-    std::function<void(const std::string& text, Color color)> draw_feedback;
+    std::function<void(const std::string& text, Color color, ToastKind kind)> draw_feedback;
     std::function<void(const Lines& summary_lines, bool is_last_level)> draw_level_complete;
     std::function<void(const Lines& summary_lines)> draw_game_complete;
     std::function<void(int scroll_offset)> draw_license;
@@ -41,7 +52,9 @@ class UIRenderer {
     void paint_menu();
     void paint_top_bar(const Lines& left_lines, const std::optional<std::string>& center_line,
                        const std::optional<Lines>& right_lines);
-    void paint_feedback(const std::string& text, Color color);
+    // One line: the kind's sign, then the text, in a white box outlined in
+    // `color`.
+    void paint_feedback(const std::string& text, Color color, ToastKind kind);
     void paint_level_complete(const Lines& summary_lines, bool is_last_level);
     void paint_game_complete(const Lines& summary_lines);
     void paint_license(int scroll_offset);

@@ -271,7 +271,7 @@ std::shared_ptr<BrowserOverlayBridge> install_web_dom_overlay(ChoiceGame& game,
         g->_kelto_overlay_capture->hud =
             HudCapture{left_lines, center_line.value_or(""), right_lines.value_or(Lines{})};
     };
-    ui.draw_feedback = [g](const std::string& text, Color) {
+    ui.draw_feedback = [g](const std::string& text, Color, ToastKind) {
         g->_kelto_overlay_capture->toast = text;
     };
     ui.draw_level_complete = [g](const Lines& summary_lines, bool) {

@@ -1,8 +1,9 @@
 // Draws each screen of the game once under the real video driver and saves
 // it as a BMP: menu (plain, and with its continue and records buttons),
-// study, question with the focus ring, the stop dialog, feedback toast,
-// level complete, game complete and the guide (at its top and its end).
-// tools/dev/screenshots.sh runs it under Xvfb and turns the images into PNGs.
+// study, question with the focus ring, the stop dialog, the toast of each way
+// an answer can go, level complete, game complete and the guide (at its top
+// and its end). tools/dev/screenshots.sh runs it under Xvfb and turns the
+// images into PNGs.
 //
 //   save_screens OUTPUT_DIR WIDTH HEIGHT
 #include <cstdio>
@@ -22,6 +23,25 @@ void save(ChoiceGame& game, const fs::path& dir, const std::string& name) {
     if (SDL_SaveBMP(game.screen, path.c_str()) != 0) {
         std::fprintf(stderr, "save_screens: %s: %s\n", path.c_str(), SDL_GetError());
         std::exit(1);
+    }
+}
+
+// The option of the current question labelled `label`.
+int option_labelled(const ChoiceGame& game, const std::string& label) {
+    const Trial& trial = *game.level_manager.get_current_trial();
+    for (size_t i = 0; i < trial.options.size(); ++i) {
+        if (trial.options[i] == label) return static_cast<int>(i);
+    }
+    return 0;
+}
+
+// Level 9's first promised or first ordinary question, freshly begun.
+void level_nine_question(ChoiceGame& game, bool promised) {
+    game.start_level(8);
+    while (game.level_study_active()) game._advance_study();
+    while (game.level_manager.get_current_trial()->is_reminder != promised) {
+        game.level_manager.next_trial();
+        game._prepare_trial();
     }
 }
 
@@ -60,11 +80,31 @@ int main(int argc, char** argv) {
     game._open_stop_dialog();
     save(game, dir, "stop_dialog");
     game._close_stop_dialog(false);
-    // The longer of the two toasts: a wrong answer.
-    game._handle_choice(wrong_option(game));
-    save(game, dir, "feedback");
-    game.feedback_timer = 0;
-    game.summary_lines = {"이번 단계 점수 7 / 8"};
+    // Each way an answer can go, the ring on the option pressed.
+    const struct {
+        const char* name;
+        bool promised;
+        bool alarm;
+        bool right;
+    } answers[] = {{"feedback_right", false, false, true},
+                   {"feedback_slip", false, false, false},
+                   {"feedback_false_alarm", false, true, false},
+                   {"feedback_kept", true, true, true},
+                   {"feedback_missed", true, false, false}};
+    for (const auto& a : answers) {
+        level_nine_question(game, a.promised);
+        const Trial& trial = *game.level_manager.get_current_trial();
+        int option = option_labelled(game, a.alarm ? REMINDER_OPTION : trial.answer);
+        if (!a.alarm && !a.right) option = a.promised ? option : wrong_option(game);
+        if (!a.promised && !a.right && !a.alarm && trial.options[option] == REMINDER_OPTION) {
+            option = (option + 1) % 4;
+        }
+        game.keyboard_focus_index = option;
+        game._handle_choice(option);
+        save(game, dir, a.name);
+        game.feedback_timer = 0;
+    }
+    game.summary_lines = {"이번 단계 점수 7 / 8", "약속 2번 중 1번 지키셨어요"};
     game.state = std::string(GAME_STATES::LEVEL_COMPLETE);
     save(game, dir, "level_complete");
     game.total_score = 158;

@@ -96,18 +96,21 @@ TEST_F(GameFlow, QuitDropsTheRestOfTheBatchAndTheFrameCompletes) {
     EXPECT_EQ(game->state, GAME_STATES::MENU);
 }
 
-TEST_F(GameFlow, FeedbackLastsSeventyOneFramesAndEndsInTheSeventySecond) {
+TEST_F(GameFlow, FeedbackLastsItsReadingTimeAndEndsInTheFrameAfter) {
     reach_first_question(*game);
+    game->keyboard_focus_index = right_option(*game);
     push_key(SDLK_SPACE);
     game->step_frame();  // frame 1: the answer
     EXPECT_EQ(game->state, GAME_STATES::FEEDBACK);
-    EXPECT_EQ(game->feedback_timer, 71);
+    // "잘하셨습니다.": six syllables of 20 frames.
+    EXPECT_EQ(game->feedback_length, 120);
+    EXPECT_EQ(game->feedback_timer, 119);
     EXPECT_EQ(game->total_trials, 1);
-    for (int frame = 2; frame <= 71; ++frame) {
+    for (int frame = 2; frame <= 119; ++frame) {
         game->step_frame();
         ASSERT_EQ(game->state, GAME_STATES::FEEDBACK) << frame;
     }
-    game->step_frame();  // frame 72
+    game->step_frame();  // frame 120
     EXPECT_EQ(game->state, GAME_STATES::PLAYING);
     EXPECT_EQ(game->level_manager.get_level_info().question, 2);
     EXPECT_EQ(game->feedback_timer, 0);
@@ -119,12 +122,13 @@ TEST_F(GameFlow, FeedbackTextAndColourFollowTheJudgement) {
     push_key(SDLK_RETURN);
     game->step_frame();
     EXPECT_EQ(game->feedback_text, "잘하셨습니다.");
-    EXPECT_EQ(game->feedback_color, COLORS::SUCCESS);
+    EXPECT_EQ(game->feedback_color, COLORS::SUCCESS_INK);
+    EXPECT_EQ(game->feedback_kind, ToastKind::Right);
     EXPECT_EQ(game->total_score, 1);
     run_until_not_feedback(*game);
     game->_handle_choice(wrong_option(*game));
-    EXPECT_EQ(game->feedback_text, "약속한 때였는지 다시 떠올려 보세요.");
-    EXPECT_EQ(game->feedback_color, COLORS::ERROR);
+    EXPECT_EQ(game->feedback_color, COLORS::ERROR_INK);
+    EXPECT_EQ(game->feedback_kind, ToastKind::Wrong);
     EXPECT_EQ(game->total_score, 1);
     EXPECT_EQ(game->total_trials, 2);
 }
@@ -149,8 +153,8 @@ TEST_F(GameFlow, EscapeDuringFeedbackKeepsTheTimerRunning) {
     push_key(SDLK_ESCAPE);
     game->step_frame();
     EXPECT_EQ(game->state, GAME_STATES::MENU);
-    EXPECT_EQ(game->feedback_timer, 70);
-    for (int i = 0; i < 100; ++i) game->step_frame();
+    EXPECT_EQ(game->feedback_timer, game->feedback_length - 2);
+    for (int i = 0; i < 300; ++i) game->step_frame();
     EXPECT_EQ(game->state, GAME_STATES::MENU);
     EXPECT_EQ(game->feedback_timer, 0);
 }
@@ -205,13 +209,16 @@ TEST_F(GameFlow, ArrowKeysMoveTheFocusOnlyOnAQuestion) {
 TEST_F(GameFlow, LevelSummaryAndNextLevel) {
     reach_first_question(*game);
     const int total = game->level_manager.get_level_info().total_questions;
+    const bool promise_first = game->level_manager.get_current_trial()->is_reminder;
     for (int i = 0; i < total; ++i) {
         game->_handle_choice(i == 0 ? wrong_option(*game) : right_option(*game));
         run_until_not_feedback(*game);
     }
     EXPECT_EQ(game->state, GAME_STATES::LEVEL_COMPLETE);
-    ASSERT_EQ(game->summary_lines.size(), 1u);
+    ASSERT_EQ(game->summary_lines.size(), 2u);
     EXPECT_EQ(game->summary_lines[0], "이번 단계 점수 5 / 6");
+    EXPECT_EQ(game->summary_lines[1],
+              promise_first ? "약속 1번 중 0번 지키셨어요" : "약속 1번 중 1번 지키셨어요");
     push_key(SDLK_ESCAPE);
     game->step_frame();
     EXPECT_EQ(game->state, GAME_STATES::LEVEL_COMPLETE);
@@ -352,7 +359,8 @@ TEST_F(GameFlow, AFramesCommandsSayWhatTheScreenShows) {
     ASSERT_TRUE(std::holds_alternative<cmd::Toast>(game->shown_commands().back()));
     const auto& toast = std::get<cmd::Toast>(game->shown_commands().back());
     EXPECT_EQ(toast.text, game->feedback_text);
-    EXPECT_EQ(toast.color, COLORS::ERROR);
+    EXPECT_EQ(toast.color, COLORS::ERROR_INK);
+    EXPECT_EQ(toast.kind, ToastKind::Wrong);
 }
 
 // A double click, a double tap or two quick Spaces must not pass the promises

@@ -155,10 +155,15 @@ TEST_P(ScreenPixels, QuestionScreenPanelsAndFocusRing) {
     expect_run(ring.right() - 10, my, 1, 0, {WH, PB, PB, PB, BG, BG, AC, AC, AC, AC, BG});
     expect_run(mx, ring.y - 1, 0, 1, {BG, AC, AC, AC, AC, BG, BG, PB, PB, PB, WH});
     expect_run(mx, ring.bottom() - 10, 0, 1, {WH, PB, PB, PB, BG, BG, AC, AC, AC, AC, BG});
-    // The other options have no ring.
+    // The other options have no ring ("알림" has its own outline and face).
+    const Trial& trial = *game->level_manager.get_current_trial();
     for (size_t i = 1; i < game->option_rects.size(); ++i) {
         const Rect other = game->option_rects[i];
-        expect_run(other.x - 6, other.centery(), 1, 0, {BG, BG, BG, BG, BG, BG, PB, PB, PB, WH});
+        const bool alarm = trial.options[i] == REMINDER_OPTION;
+        const Color edge = alarm ? COLORS::ALERT_INK : PB;
+        const Color face = alarm ? COLORS::ALERT_FILL : WH;
+        expect_run(other.x - 6, other.centery(), 1, 0,
+                   {BG, BG, BG, BG, BG, BG, edge, edge, edge, face});
     }
 }
 
@@ -169,7 +174,7 @@ TEST_P(ScreenPixels, FeedbackToastBoxIsTheTextInflatedAndOutlinedInItsColour) {
     game->step_frame();
     ASSERT_EQ(game->state, GAME_STATES::FEEDBACK);
     const Color tone = game->feedback_color;
-    ASSERT_EQ(tone, COLORS::ERROR);
+    ASSERT_EQ(tone, COLORS::ERROR_INK);
 
     int text_w = 0, text_h = 0;
     TTF_SizeUTF8(game->ui_renderer->font_medium.get(), game->feedback_text.c_str(), &text_w,
@@ -177,10 +182,12 @@ TEST_P(ScreenPixels, FeedbackToastBoxIsTheTextInflatedAndOutlinedInItsColour) {
     SDL_Surface* image =
         render_text(game->ui_renderer->font_medium.get(), game->feedback_text, tone);
     ASSERT_NE(image, nullptr);
-    const Point corner = place_center(image->w, image->h, W / 2, H - 52);
-    const Rect box = Rect{corner.x, corner.y, image->w, image->h}.inflate(36, 20);
+    // The sign and a quarter line's gap stand before the text.
+    const ToastLayout layout = toast_layout(image->w, image->h);
+    const Rect box = layout.box;
     SDL_FreeSurface(image);
-    EXPECT_EQ(box.width, text_w + 36);
+    EXPECT_EQ(box.width, text_w + text_h * 3 / 4 + text_h / 4 + 36);
+    EXPECT_NEAR(box.centerx(), W / 2, 1);
 
     // What lies beneath the toast: the same frame without it. At 1100 x 740
     // the toast overlaps the lower options.

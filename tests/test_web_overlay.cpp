@@ -81,12 +81,14 @@ std::string esc_list(const std::vector<std::string>& lines) {
 
 std::string block_text(int x, int y, int w, int h, const std::string& text, int size, int weight,
                        int px, int py, const std::string& line_height) {
+    // "알림" is set in its own ink; every other text in the body ink.
+    const std::string color = text == REMINDER_OPTION ? "#5c3caa" : "#30343e";
     return "{\"x\": " + std::to_string(x) + ", \"y\": " + std::to_string(y) +
            ", \"w\": " + std::to_string(w) + ", \"h\": " + std::to_string(h) +
            ", \"text\": " + esc(text) + ", \"fontSize\": " + std::to_string(size) +
-           ", \"fontWeight\": " + std::to_string(weight) +
-           ", \"color\": \"#30343e\", \"paddingX\": " + std::to_string(px) +
-           ", \"paddingY\": " + std::to_string(py) + ", \"lineHeight\": " + line_height + "}";
+           ", \"fontWeight\": " + std::to_string(weight) + ", \"color\": \"" + color +
+           "\", \"paddingX\": " + std::to_string(px) + ", \"paddingY\": " + std::to_string(py) +
+           ", \"lineHeight\": " + line_height + "}";
 }
 
 const std::string NO_MODAL =
@@ -215,7 +217,8 @@ TEST_F(WebOverlay, QuestionAndFeedbackPayloadsAreExactAndFeedbackIsSentTwice) {
     EXPECT_EQ(last(), payload(1, "잘하셨습니다."));
     EXPECT_EQ(page.sent.size(), before + 1);
     const int frames = run_until_not_feedback(*game);
-    EXPECT_EQ(frames, 59);  // 60 frames in the browser, the first already run
+    // Six syllables of 20 frames, the first already run.
+    EXPECT_EQ(frames, 119);
     EXPECT_EQ(page.sent.size(), before + 2);
     EXPECT_EQ(last()["toastText"], "");
     EXPECT_EQ(last()["leftLines"][1], "문항 2 / " + std::to_string(info.total_questions));
@@ -251,8 +254,11 @@ TEST_F(WebOverlay, ToastKindIsHandedBeforeItsToastAndOnlyWhenItChanges) {
 TEST_F(WebOverlay, ModalPayloadsAreExact) {
     reach_level_complete();
     const LevelInfo info = game->level_manager.get_level_info();
-    const std::vector<std::string> summary = {"이번 단계 점수 " + std::to_string(info.score) +
-                                              " / " + std::to_string(info.total_questions)};
+    // The promise count travels as the summary's second line.
+    const std::vector<std::string> summary = {
+        "이번 단계 점수 " + std::to_string(info.score) + " / " +
+            std::to_string(info.total_questions),
+        "약속 1번 중 " + std::to_string(game->promises_kept) + "번 지키셨어요"};
     EXPECT_EQ(last(),
               json_of(modal_payload({"ROUND CLEAR", "단계를 마쳤습니다",
                                      "다음 단계 버튼이나 스페이스바로 계속 진행할 수 있습니다.",

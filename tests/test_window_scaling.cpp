@@ -136,7 +136,7 @@ TEST_P(ScaledWindow, APressChoosesTheOptionUnderItAndAMarginHitsNothing) {
     push_mouse(at.x, at.y);
     game->step_frame();
     EXPECT_EQ(game->state, GAME_STATES::FEEDBACK);
-    EXPECT_EQ(game->feedback_color, COLORS::SUCCESS);
+    EXPECT_EQ(game->feedback_color, COLORS::SUCCESS_INK);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ScaledWindow,

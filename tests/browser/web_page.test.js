@@ -112,8 +112,10 @@ async function pacedOnAFastDisplay(context, url) {
   const after = await s.next('the end of the feedback period', () => true);
   const period = await page.evaluate(([a, b]) => window.__payloads[b].at -
     window.__payloads[a].at, [feedback.index, after.index]);
-  console.log('feedback period at 144 Hz: ' + period.toFixed(0) + ' ms');
-  assert.ok(period > 900 && period < 1600, 'paced at 60 on a 144 Hz display: ' + period);
+  const frames = readingFrames(feedback.payload.toastText);
+  console.log('feedback period at 144 Hz (' + frames + ' frames): ' + period.toFixed(0) + ' ms');
+  assert.ok(period > frames * 15 && period < frames * 25,
+    'paced at 60 on a 144 Hz display: ' + period);
   await page.close();
 }
 
@@ -629,6 +631,159 @@ async function continueAndStop(context, url) {
   await page.close();
 }
 
+// ---- What the feedback says and shows -----------------------------------------
+
+const INK = '#30343e';
+const ALERT_INK = [92, 60, 170];
+const ALERT_FILL = [238, 232, 252];
+const ACCENT = [250, 191, 96];
+const BACKGROUND = [248, 250, 253];
+const hex = (rgb) => '#' + rgb.map((c) => c.toString(16).padStart(2, '0')).join('');
+// The toast's five messages; the errand's and the answer's words in quotes.
+const MESSAGES = [/^잘하셨습니다\.$/, /^약속하신 '[^']+', 잘 기억하셨습니다\.$/,
+  /^이번이 약속하신 '[^']+' 차례였습니다\.$/, /^이번은 약속하신 차례가 아니었습니다\.$/,
+  /^정답은 '[^']+'입니다\.$/];
+// Each message at its longest: the longest errands and answer.
+const LONGEST = ["약속하신 '우편함 확인하기', 잘 기억하셨습니다.",
+  "약속하신 '딸에게 전화하기', 잘 기억하셨습니다.",
+  "이번이 약속하신 '우편함 확인하기' 차례였습니다.",
+  "이번이 약속하신 '딸에게 전화하기' 차례였습니다.",
+  '이번은 약속하신 차례가 아니었습니다.', "정답은 '스물네 시간'입니다."];
+
+// The frames a toast stays: 20 a syllable, and at least the page's 60.
+function readingFrames(text) {
+  return Math.max(60, 20 * [...text].filter((c) => /[가-힣0-9A-Za-z]/.test(c)).length);
+}
+
+// The canvas as the player sees it (overlays included), at canvas points.
+async function canvasPixels(page, points) {
+  const png = await page.locator('#canvas').screenshot();
+  return page.evaluate(async ([data, at]) => {
+    const img = new Image();
+    img.src = 'data:image/png;base64,' + data;
+    await img.decode();
+    const c = document.createElement('canvas');
+    c.width = img.width;
+    c.height = img.height;
+    const ctx = c.getContext('2d');
+    ctx.drawImage(img, 0, 0);
+    return at.map(([x, y]) => Array.from(ctx.getImageData(x, y, 1, 1).data.slice(0, 3)));
+  }, [png.toString('base64'), points]);
+}
+
+function assertColour(seen, want, what) {
+  assert.ok(seen.every((c, i) => Math.abs(c - want[i]) <= 3),
+    what + ': ' + hex(seen) + ' is not ' + hex(want));
+}
+
+// One line each: every message, at its longest, in the smallest desktop
+// window and at the canvas's own size.
+async function toastsFitOnOneLine(page) {
+  for (const size of [{ width: 1100, height: 740 }, { width: 1440, height: 900 }]) {
+    await page.setViewportSize(size);
+    for (const text of LONGEST) {
+      const shown = await page.evaluate(([menu, t]) => {
+        window.__keltoGameUi.setState(JSON.stringify(Object.assign(JSON.parse(menu),
+          { toastText: t })));
+        const span = document.querySelector('#toast > span');
+        const lineHeight = parseFloat(getComputedStyle(span).fontSize) * 1.2;
+        const result = { lines: Math.round((span.clientHeight - 20) / lineHeight),
+          overflow: span.scrollWidth > span.clientWidth,
+          inside: span.offsetWidth <= document.getElementById('toast').offsetWidth };
+        window.__keltoGameUi.setState(menu);
+        return result;
+      }, [MENU_PAYLOAD, text]);
+      assert.deepEqual(shown, { lines: 1, overflow: false, inside: true },
+        text + ' at ' + size.width + ' x ' + size.height);
+    }
+  }
+  await page.setViewportSize({ width: 1440, height: 900 });
+}
+
+// Level 1 played by clicks: every toast is one of the five messages; the
+// first toast is cut short by a press after the usual period, which answers
+// nothing; on the others a click has moved the ring to its option, "알림" has
+// its colour, fill and bell, and the toast stays for its reading time; the
+// level's end counts the promises.
+async function feedbackTests(context, url) {
+  const page = await context.newPage();
+  await page.setViewportSize({ width: 1440, height: 900 });
+  await page.addInitScript(recordPayloads);
+  const s = new Session(page);
+  await page.goto(url);
+  await s.next('the menu payload', (p) => p.menuVisible, 20000);
+  await toastsFitOnOneLine(page);
+  await page.click('#start-button');
+  await s.next('the study screen', (p) => p.hudVisible);
+  await waitOutStudyGuard(page);
+  await page.keyboard.press('Space');
+  for (let n = 1; ; n++) {
+    const q = await s.next('a question or the end of the level',
+      (p) => (isQuestion(p) && !p.toastText) || p.modalVisible);
+    if (q.payload.modalVisible) {
+      assert.equal(q.payload.modalLines.length, 2);
+      assert.match(q.payload.modalLines[1], /^약속 1번 중 [01]번 지키셨어요$/);
+      await poll('the modal', () => page.locator('#modal').isVisible());
+      assert.deepEqual(await page.locator('#modal-lines li').allTextContents(),
+        q.payload.modalLines);
+      await s.shot('12_level_complete_promises');
+      // Back to the menu, the run's row stored before the page goes.
+      await page.getByRole('button', { name: '메인으로' }).click();
+      await s.next('the menu', (p) => p.menuVisible);
+      await page.evaluate(() => window.keltoRecordStorage.flush());
+      break;
+    }
+    const options = q.payload.contentBlocks.slice(1);
+    const alarm = options.findIndex((b) => b.text === '알림');
+    assert.ok(alarm >= 0, 'every question offers 알림');
+    options.forEach((b, i) => assert.equal(b.color, i === alarm ? hex(ALERT_INK) : INK));
+    const pick = 1 + (n % 3);
+    await clickOption(s, pick);
+    const fb = await s.next('the toast', (p) => p.toastText !== '');
+    const text = fb.payload.toastText;
+    assert.ok(MESSAGES.some((m) => m.test(text)), 'an unknown toast: ' + text);
+    const full = readingFrames(text) * 1000 / 60;
+    if (n === 1) {
+      // After the usual 60 frames a click moves on and answers nothing.
+      await page.waitForFunction((i) => performance.now() - window.__payloads[i].at > 1100,
+        fb.index);
+      await clickOption(s, 0);
+      const next = await s.next('the next question', () => true);
+      assert.equal(next.payload.toastText, '');
+      assert.ok(next.payload.leftLines[1].startsWith('문항 2'));
+      const cut = await page.evaluate(([a, b]) => window.__payloads[b].at -
+        window.__payloads[a].at, [fb.index, next.index]);
+      console.log('toast cut short by a click: ' + cut.toFixed(0) + ' ms of ' + full.toFixed(0));
+      assert.ok(cut < full - 200, 'the click moved on: ' + cut);
+      await page.waitForTimeout(400);
+      const later = (await s.payloads()).slice(next.index + 1).map((t) => JSON.parse(t));
+      assert.ok(later.every((p) => p.toastText === ''), 'the click answered question 2');
+      s.seen = next.index;
+      continue;
+    }
+
+    const [ax, ay, aw, ah] = OPTION_RECTS[alarm];
+    const side = Math.floor(ah * 9 / 20);
+    const bell = [ax + 30 + Math.floor(side / 2), ay + Math.floor((ah - side) / 2) +
+      Math.floor(side * 2 / 5)];
+    const [px, py, pw] = OPTION_RECTS[pick];
+    const [zx, zy, zw] = OPTION_RECTS[0];
+    const [ring, oldRing, dome, fill] = await canvasPixels(page, [[px + pw / 2, py - 5],
+      [zx + zw / 2, zy - 5], bell, [ax + aw - 30, ay + ah / 2]]);
+    assertColour(ring, ACCENT, 'the ring on the option clicked');
+    assertColour(oldRing, BACKGROUND, 'no ring on option 0');
+    assertColour(dome, ALERT_INK, 'the bell');
+    assertColour(fill, ALERT_FILL, 'the fill of 알림');
+    if (n === 2) await s.shot('13_toast_and_ring');
+    const next = await s.next('the end of the toast', () => true);
+    const period = await page.evaluate(([a, b]) => window.__payloads[b].at -
+      window.__payloads[a].at, [fb.index, next.index]);
+    assert.ok(period > full * 0.9, text + ' stayed ' + period + ' ms of ' + full);
+    s.seen = next.index;
+  }
+  await page.close();
+}
+
 async function main() {
   fs.mkdirSync(shotDir, { recursive: true });
   const launch = { hasTouch: true, acceptDownloads: true };
@@ -702,8 +857,9 @@ async function main() {
     const after = await s.next('the end of the feedback period', () => true);
     const period = await page.evaluate(([a, b]) => window.__payloads[b].at -
       window.__payloads[a].at, [feedback.index, after.index]);
-    console.log('feedback period (60 frames): ' + period.toFixed(0) + ' ms');
-    assert.ok(period > 900, 'the feedback period is paced at 60 frames a second');
+    const frames = readingFrames(feedback.payload.toastText);
+    console.log('feedback period (' + frames + ' frames): ' + period.toFixed(0) + ' ms');
+    assert.ok(period > frames * 15, 'the feedback period is paced at 60 frames a second');
     assert.equal(after.index, feedback.index + 1, 'one payload for the whole feedback period');
     assert.equal(after.payload.toastText, '');
     assert.equal(after.payload.leftLines[1].startsWith('문항 2'), true);
@@ -835,6 +991,7 @@ async function main() {
 
     assert.deepEqual(errors, []);
     await pacedOnAFastDisplay(context, url);
+    await feedbackTests(context, url);
     await storeTests(context, url);
     await pageForEveryone(context, url);
     await continueAndStop(context, url);
