@@ -3,7 +3,8 @@
 # floor (with the dummy video driver and on Xvfb), start-up time, peak
 # memory, idle CPU under Xvfb, and in headless Chromium the browser build's
 # CPU and its times to the menu, the report and a download with a long
-# stored history.
+# stored history, its first state payload cold and warm, its size, and
+# Lighthouse's performance score (bench/lighthouse.sh).
 set -euo pipefail
 # shellcheck source=tools/dev/script_help.sh
 . "$(dirname "$0")/tools/dev/script_help.sh"
@@ -31,3 +32,14 @@ NODE_PATH=tests/browser/node_modules node bench/browser_cpu.js build/web 10
 echo
 NODE_PATH=tests/browser/node_modules node bench/browser_store.js build/web
 NODE_PATH=tests/browser/node_modules node bench/browser_store.js build/web --old-format
+echo
+NODE_PATH=tests/browser/node_modules node bench/browser_first_payload.js build/web 5
+echo
+echo "== The browser build's size (what a host serving the precompressed files sends)"
+for f in tamsel_54.wasm tamsel_54.js; do
+  printf '  %-16s %9d bytes, %8d gzip, %8d Brotli\n' "$f" "$(stat -c %s "build/web/$f")" \
+    "$(stat -c %s "build/web/$f.gz")" "$(stat -c %s "build/web/$f.br")"
+done
+echo "  Goal: the wasm 450 KB or less gzipped"
+echo
+bench/lighthouse.sh build/web 3

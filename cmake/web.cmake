@@ -15,6 +15,13 @@ endif()
 get_filename_component(TAMSEL_SDL2_PREFIX "${SDL2_DIR}/../../.." ABSOLUTE)
 include_directories(BEFORE "${TAMSEL_SDL2_PREFIX}/include/SDL2")
 
+# Size first: the wasm is the most of a first visit on a phone, and the game
+# draws little in a frame. The link optimises for size too (emcc takes the
+# compile flags to the link).
+foreach(lang C CXX)
+  string(REPLACE "-O3" "-Oz" CMAKE_${lang}_FLAGS_RELEASE "${CMAKE_${lang}_FLAGS_RELEASE}")
+endforeach()
+
 # The game throws (start-up failures, the log), so exceptions stay on.
 add_compile_options(-fexceptions)
 

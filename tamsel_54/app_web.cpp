@@ -16,8 +16,14 @@
 
 namespace {
 
-void yield_to_browser(bool idle) noexcept {
-    tamsel_yield_to_browser(idle ? 1 : 0);
+// After a frame that changed the picture, the next comes with the display;
+// after an unchanged one, at the frame rate while a period counted in frames
+// runs; otherwise only when something happens.
+void yield_to_browser(const Game& game, bool unchanged) noexcept {
+    const int how = !unchanged                ? TAMSEL_NEXT_ANIMATION_FRAME
+                    : game.counting_frames() ? TAMSEL_NEXT_FRAME_TIME
+                                             : TAMSEL_NEXT_EVENT;
+    tamsel_yield_to_browser(how);
 }
 
 // Texts cross to the page with their lengths: a NUL inside a row is a
@@ -133,6 +139,9 @@ int run_web() {
     std::exception_ptr failure;
     try {
         game = std::make_unique<Game>();
+        // A milestone of the start (the window and the font are ready), read
+        // by the start-up benchmark.
+        EM_ASM(performance.mark('kelto-game-ready'));
         storage = std::make_unique<PageRecordStore>();
         mirrors.emplace_back(game->session_logger.log_path(), *storage);
         mirrors.emplace_back(game->trial_log.path(), *storage);
@@ -147,7 +156,7 @@ int run_web() {
             keep_running = game->step_frame();
             // Rows written in this frame are stored before the page runs.
             persist_log();
-            yield_to_browser(game->presented_frames == presented);
+            yield_to_browser(*game, game->presented_frames == presented);
         }
     } catch (...) {
         failure = std::current_exception();

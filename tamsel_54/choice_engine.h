@@ -97,6 +97,10 @@ class ChoiceGame {
     // handle_events gave.
     bool step_frame();
     bool handle_events();
+    // Whether a period counted in frames is running (the feedback, the study
+    // screen's guard): then every frame must come, even when none changes
+    // the picture.
+    bool counting_frames() const { return feedback_timer > 0 || study_guard_frames > 0; }
     // Replaceable per object; the browser overlay decorates both.
     std::function<void()> update;
     std::function<void()> draw;

@@ -30,7 +30,36 @@ EM_ASYNC_JS(double, tamsel_wait_until, (double target), {
 })
 /* clang-format on */
 
-void tamsel_yield_to_browser(int idle) {
+/* Resolves when something happens that can change what the game shows: an
+   input anywhere in the page, a page action (the page sends "kelto-wake"), a
+   resize, a turn of the device, the page shown or hidden; at the latest after
+   `longest_ms`, a safety net for a cause not listed here. It resolves after
+   the event's other listeners have run, SDL's among them, so the frame that
+   follows finds the event in SDL's queue. */
+/* clang-format off */
+EM_ASYNC_JS(double, tamsel_wait_for_event, (double longest_ms), {
+    return await new Promise(function(resolve) {
+        var names = ['keydown', 'keyup', 'pointerdown', 'pointerup', 'pointermove',
+                     'pointercancel', 'mousedown', 'mouseup', 'mousemove', 'wheel',
+                     'touchstart', 'touchmove', 'touchend', 'touchcancel', 'resize',
+                     'orientationchange', 'focus', 'blur', 'visibilitychange', 'pageshow',
+                     'kelto-wake'];
+        var timer = 0;
+        function wake() {
+            clearTimeout(timer);
+            names.forEach(function(name) { window.removeEventListener(name, wake, true); });
+            setTimeout(function() { resolve(performance.now()); }, 0);
+        }
+        names.forEach(function(name) { window.addEventListener(name, wake, true); });
+        timer = setTimeout(wake, longest_ms);
+    });
+})
+/* clang-format on */
+
+/* The longest sleep without an event. */
+static const double LONGEST_SLEEP_MS = 1000.0;
+
+void tamsel_yield_to_browser(int how) {
     static TamselFramePacer pacer;
     static int ready = 0;
     if (!ready) {
@@ -40,7 +69,11 @@ void tamsel_yield_to_browser(int idle) {
         tamsel_frame_pacer_due(&pacer, tamsel_wait_for_animation_frame());
         return;
     }
-    if (idle) {
+    if (how == TAMSEL_NEXT_EVENT &&
+        tamsel_frame_pacer_due(&pacer, tamsel_wait_for_event(LONGEST_SLEEP_MS))) {
+        return;
+    }
+    if (how != TAMSEL_NEXT_ANIMATION_FRAME) {
         while (!tamsel_frame_pacer_due(&pacer, tamsel_wait_until(pacer.next_ms))) {
         }
         return;

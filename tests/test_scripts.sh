@@ -20,7 +20,7 @@ done
 # Every executable script but tools/test/wine_run.sh, which hands its arguments to
 # the Windows program it runs.
 scripts=()
-for script in "$repo"/*.sh "$repo"/tools/*/*.sh; do
+for script in "$repo"/*.sh "$repo"/tools/*/*.sh "$repo"/bench/*.sh; do
   [[ -x $script && $script != */tools/test/wine_run.sh ]] && scripts+=("$script")
 done
 ((${#scripts[@]} >= 15)) || fail "found only ${#scripts[@]} scripts in $repo"

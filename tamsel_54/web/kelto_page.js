@@ -4,6 +4,8 @@
 // Every text goes in through textContent; payloads are parsed, never run.
 (function () {
   'use strict';
+  // Milestones of the start, read by the start-up benchmark.
+  performance.mark('kelto-page-script');
 
   // The canvas sizes (sideways and upright) and the logs' names and columns
   // come from the game's own sources (kelto_facts.js, made at build time).
@@ -96,7 +98,10 @@
   var actions = [];
 
   function send(action) {
-    if (action) actions.push(action);
+    if (!action) return;
+    actions.push(action);
+    // An idle game sleeps until something happens; this is something.
+    window.dispatchEvent(new Event('kelto-wake'));
   }
 
   function focusCanvas() {
@@ -487,6 +492,7 @@
     canvas: canvas,
     print: function (text) { console.log(text); },
     printErr: function (text) { console.warn(text); },
+    onRuntimeInitialized: function () { performance.mark('kelto-runtime-ready'); },
     onAbort: function () {
       menu.hidden = false;
       menuStatus.textContent = '게임을 불러오지 못했습니다. 페이지를 새로 고쳐 주세요.';

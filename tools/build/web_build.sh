@@ -20,7 +20,7 @@ case "${1:-}" in
   *) echo "web_build.sh: unknown option '$1' (try --help)" >&2; exit 2 ;;
 esac
 
-tools/build/ensure_packages.sh emscripten cmake make python3 python3-markdown librsvg2-bin
+tools/build/ensure_packages.sh emscripten cmake make python3 python3-markdown python3-brotli librsvg2-bin
 # Debian's emcc runs its tools with the machine's node, which does not look
 # in Debian's module folder by itself.
 export NODE_PATH=/usr/share/nodejs
@@ -55,8 +55,11 @@ for f in "$out"/*; do
     "$(gzip -9 -c "$f" | wc -c)" >&2
 done
 
+# Compressed copies for the web host to send as they are (see the README,
+# "Serving the browser build"); made last, so neither the list above nor the
+# service worker's list names them.
+/usr/bin/python3 tools/build/precompress.py "$out"
+
 if ((serve)); then
-  port=${PORT:-8054}
-  echo "Serving on http://127.0.0.1:$port/ (Ctrl-C stops)"
-  exec python3 -m http.server --bind 127.0.0.1 --directory "$out" "$port"
+  exec /usr/bin/python3 tools/dev/serve_web.py "$out" --port "${PORT:-8054}"
 fi
