@@ -7,28 +7,14 @@
 // Usage: node browser_first_payload.js <build/web folder> [RUNS]
 'use strict';
 
-const { spawn } = require('child_process');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
-const { launchChromium, recordPayloads } = require('../tests/browser/harness');
+const { launchChromium, recordPayloads, serveAsHost } = require('../tests/browser/harness');
 
 const webDir = path.resolve(process.argv[2]);
 const runs = Number(process.argv[3] || 5);
 
-function serve(dir) {
-  return new Promise((resolve, reject) => {
-    const server = spawn('python3', [path.join(__dirname, '..', 'tools', 'dev', 'serve_web.py'), dir,
-      '--port', '0'], { stdio: ['ignore', 'pipe', 'inherit'], env: { ...process.env, SERVE_WEB_QUIET: '1' } });
-    let out = '';
-    server.stdout.on('data', (chunk) => {
-      out += chunk;
-      const m = /(http:\/\/\S+)/.exec(out);
-      if (m) resolve({ server, url: m[1] });
-    });
-    server.on('exit', (code) => reject(new Error('server ended with ' + code)));
-  });
-}
 
 // The milestones of one page load, in ms after navigation.
 async function milestones(page) {
@@ -75,7 +61,7 @@ async function load(context, url, reload) {
 }
 
 async function main() {
-  const { server, url } = await serve(webDir);
+  const { server, url } = await serveAsHost(webDir);
   const cold = [];
   const warm = [];
   let bare = [];

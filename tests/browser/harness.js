@@ -39,6 +39,32 @@ function startServer(dir, { cacheForever = false } = {}) {
   });
 }
 
+// Serves `dir` as a real web host would (tools/dev/serve_web.py: the
+// precompressed copies, the wasm type, the cache headers) on a free port.
+function serveAsHost(dir) {
+  const script = path.join(__dirname, '..', '..', 'tools', 'dev', 'serve_web.py');
+  return new Promise((resolve, reject) => {
+    const server = spawn('/usr/bin/python3', [script, dir, '--port', '0'],
+      { stdio: ['ignore', 'pipe', 'inherit'], env: { ...process.env, SERVE_WEB_QUIET: '1' } });
+    let out = '';
+    server.stdout.on('data', (chunk) => {
+      out += chunk;
+      const m = /(http:\/\/\S+)/.exec(out);
+      if (m) resolve({ server, url: m[1] });
+    });
+    server.on('exit', (code) => reject(new Error('server ended with ' + code)));
+  });
+}
+
+// The folders a browser test script is given: the build/web folder, and
+// where its screenshots go.
+function testFolders() {
+  return {
+    webDir: path.resolve(process.argv[2] || path.join(__dirname, '../../build/web')),
+    shotDir: path.resolve(process.argv[3] || path.join(__dirname, '../../build/web-test-shots')),
+  };
+}
+
 // Chromium with a profile of its own. Without the background-networking
 // switches it keeps trying hosts this machine cannot reach.
 function launchChromium(profile, options = {}) {
@@ -123,5 +149,6 @@ function runTest(main) {
 }
 
 module.exports = {
+  serveAsHost, testFolders,
   startServer, launchChromium, recordPayloads, withChromium, runTest, poll, expectNoViolations,
 };

@@ -6,14 +6,13 @@
 'use strict';
 
 const {
-  recordPayloads, withChromium, runTest, poll, expectNoViolations,
+  recordPayloads, withChromium, runTest, poll, expectNoViolations, testFolders,
 } = require('./harness');
 const assert = require('assert/strict');
 const fs = require('fs');
 const path = require('path');
 
-const webDir = path.resolve(process.argv[2] || path.join(__dirname, '../../build/web'));
-const shotDir = path.resolve(process.argv[3] || path.join(__dirname, '../../build/web-test-shots'));
+const { webDir, shotDir } = testFolders();
 const LOG_FILE = 'tamsel_54_time_based_prospective_sessions.csv';
 const UPRIGHT = { width: 390, height: 844 };
 const SIDEWAYS = { width: 844, height: 390 };

@@ -7,30 +7,15 @@
 'use strict';
 
 const assert = require('assert');
-const { spawn } = require('child_process');
 const fs = require('fs');
 const http = require('http');
 const path = require('path');
 const zlib = require('zlib');
 const os = require('os');
-const { launchChromium, recordPayloads, runTest } = require('./harness');
+const { launchChromium, recordPayloads, runTest, serveAsHost, testFolders } = require('./harness');
 
-const webDir = path.resolve(process.argv[2] || path.join(__dirname, '../../build/web'));
-const serveScript = path.join(__dirname, '../../tools/dev/serve_web.py');
+const { webDir } = testFolders();
 
-function serve() {
-  return new Promise((resolve, reject) => {
-    const server = spawn('/usr/bin/python3', [serveScript, webDir, '--port', '0'],
-      { stdio: ['ignore', 'pipe', 'inherit'], env: { ...process.env, SERVE_WEB_QUIET: '1' } });
-    let out = '';
-    server.stdout.on('data', (chunk) => {
-      out += chunk;
-      const m = /(http:\/\/\S+)/.exec(out);
-      if (m) resolve({ server, url: m[1] });
-    });
-    server.on('exit', (code) => reject(new Error('server ended with ' + code)));
-  });
-}
 
 function get(url, headers = {}) {
   return new Promise((resolve, reject) => {
@@ -46,7 +31,7 @@ function get(url, headers = {}) {
 const DECODE = { br: zlib.brotliDecompressSync, gzip: zlib.gunzipSync };
 
 async function main() {
-  const { server, url } = await serve();
+  const { server, url } = await serveAsHost(webDir);
   try {
     // name, the type it must have, whether it may be kept
     const cases = [
