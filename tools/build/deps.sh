@@ -133,6 +133,7 @@ build_and_install() {
         { tail -n 40 "$dir.build.log" >&2; die "install failed in $dir"; }
 }
 
+target_freetype_setup "$work/src/freetype"
 log "FreeType: configure"
 configure "$work/src/freetype" "$work/build/freetype" \
     -DFT_DISABLE_ZLIB=TRUE -DFT_DISABLE_BZIP2=TRUE -DFT_DISABLE_PNG=TRUE \

@@ -7,7 +7,12 @@ target_compiler=Emscripten
 target_initial_cache=sdl2_emscripten_initial_cache.cmake
 target_cmake=(emcmake cmake)
 target_make=(emmake make)
-target_sdl2_flags=(-DSDL_PTHREADS=OFF)
+# Only what the game uses: video, events, timers and the file system. Every
+# subsystem left in is linked into the wasm (SDL_Init refers to them all),
+# and each kilobyte is one more to fetch on a phone.
+target_sdl2_flags=(-DSDL_PTHREADS=OFF -DSDL_AUDIO=OFF -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF
+    -DSDL_HIDAPI=OFF -DSDL_SENSOR=OFF -DSDL_POWER=OFF -DSDL_RENDER=OFF -DSDL_LOCALE=OFF
+    -DSDL_MISC=OFF)
 target_more_libs=()
 
 target_setup() {
@@ -19,7 +24,8 @@ target_setup() {
 target_versions() {
     local emscripten_version
     emscripten_version=$(dpkg-query -W -f='${Version}' emscripten)
-    target_key="_em-${emscripten_version}"
+    # "small": the trimmed SDL2 and FreeType (bump it when they change).
+    target_key="_em-${emscripten_version}_small1"
     target_versions_note="Emscripten $emscripten_version"
     target_cache_header="# sdl2=$sdl2_version emscripten=$emscripten_version"
     target_stamp=("emscripten=$emscripten_version")
@@ -32,3 +38,18 @@ target_prefix_args() {
 }
 
 target_more_builds() { :; }
+
+# FreeType with only the modules TrueType text needs: the TrueType driver and
+# its tables, the smooth and the monochrome renderers, and the auto-hinter
+# for light hinting. Its static library links every module ftmodule.h names.
+target_freetype_setup() {
+    local src=$1
+    cat >"$src/include/freetype/config/ftmodule.h" <<'MODULES'
+/* The modules of the browser build's FreeType (tools/build/deps/web.sh). */
+FT_USE_MODULE( FT_Module_Class, autofit_module_class )
+FT_USE_MODULE( FT_Driver_ClassRec, tt_driver_class )
+FT_USE_MODULE( FT_Module_Class, sfnt_module_class )
+FT_USE_MODULE( FT_Renderer_Class, ft_smooth_renderer_class )
+FT_USE_MODULE( FT_Renderer_Class, ft_raster1_renderer_class )
+MODULES
+}

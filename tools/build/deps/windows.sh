@@ -32,6 +32,8 @@ target_prefix_args() {
 }
 
 # GoogleTest's own source tree is read-only under /usr/src; it builds out of tree.
+target_freetype_setup() { :; }
+
 target_more_builds() {
     log "GoogleTest: configure"
     configure /usr/src/googletest "$work/build/googletest" -DBUILD_GMOCK=OFF -DINSTALL_GTEST=ON
