@@ -64,7 +64,10 @@ async function main() {
     await page.waitForFunction(() => window.__keltoGameUi !== undefined &&
       !document.getElementById('menu').hidden && document.getElementById('menu-status')
         .textContent === '', null, { timeout: 30000 });
-    await page.waitForTimeout(1000);
+    // The first visit's one-time work (the service worker filling its cache,
+    // the store opening) is done before the idle menu is measured.
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await page.waitForTimeout(3000);
     rows.push(['game: menu', await measure(profile)]);
     await page.click('#start-button');
     await page.waitForSelector('#hud:not([hidden])');
