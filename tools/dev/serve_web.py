@@ -66,6 +66,10 @@ def accepted_encodings(header):
 
 class Handler(http.server.SimpleHTTPRequestHandler):
     server_version = "tamsel-web"
+    # Connections kept open between requests, and small writes sent at once
+    # (without this, each response can wait on the peer's delayed ACK).
+    protocol_version = "HTTP/1.1"
+    disable_nagle_algorithm = True
 
     def _file_for(self):
         """The file the request names, or None when it names none."""
@@ -133,6 +137,17 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             super().log_message(format, *args)
 
 
+class Server(http.server.ThreadingHTTPServer):
+    daemon_threads = True
+
+    def handle_error(self, request, client_address):
+        # A browser that closes a connection mid-answer (a page left, a
+        # preload no longer wanted) is no fault of the server's.
+        if isinstance(sys.exc_info()[1], (BrokenPipeError, ConnectionResetError)):
+            return
+        super().handle_error(request, client_address)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("folder")
@@ -146,7 +161,7 @@ def main():
     def handler(*a, **kw):
         return Handler(*a, directory=folder, **kw)
 
-    server = http.server.ThreadingHTTPServer((args.bind, args.port), handler)
+    server = Server((args.bind, args.port), handler)
     host, port = server.server_address[:2]
     print("Serving %s on http://%s:%d/ (Ctrl-C stops)" % (folder, host, port), flush=True)
     try:
