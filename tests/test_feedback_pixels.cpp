@@ -7,20 +7,12 @@
 #include "signs.h"
 #include "test_support.h"
 
-namespace fs = std::filesystem;
 
 namespace {
 
-class FeedbackPixels : public ::testing::TestWithParam<ScreenSize> {
+class FeedbackPixels : public GameTest<::testing::TestWithParam<ScreenSize>> {
   protected:
-    void SetUp() override {
-        log_dir = make_temp_dir("feedback_pixels");
-        game = make_test_game(log_dir, {GetParam()});
-    }
-    void TearDown() override {
-        game.reset();
-        fs::remove_all(log_dir);
-    }
+    TestGameOptions game_options() const override { return {GetParam()}; }
     Color at(int x, int y) const { return pixel_at(game->screen, x, y); }
     // The toast's layout for the text on screen.
     ToastLayout toast() const {
@@ -50,9 +42,6 @@ class FeedbackPixels : public ::testing::TestWithParam<ScreenSize> {
         }
         return -1;
     }
-
-    fs::path log_dir;
-    std::unique_ptr<Game> game;
 };
 
 }  // namespace

@@ -510,16 +510,9 @@ INSTANTIATE_TEST_SUITE_P(DesktopSizes, GuideScrolling,
 
 // ---- What the window shows -----------------------------------------------------
 
-class ButtonPixels : public ::testing::TestWithParam<ScreenSize> {
+class ButtonPixels : public GameTest<::testing::TestWithParam<ScreenSize>> {
   protected:
-    void SetUp() override {
-        log_dir = make_temp_dir("buttons");
-        game = make_test_game(log_dir, {GetParam()});
-    }
-    void TearDown() override {
-        game.reset();
-        fs::remove_all(log_dir);
-    }
+    TestGameOptions game_options() const override { return {GetParam()}; }
     Color at(int x, int y) const { return pixel_at(game->screen, x, y); }
     // A button's outline and fill, read on its middle row.
     void expect_button(const Rect& rect, Color border, Color fill) const {
@@ -528,8 +521,6 @@ class ButtonPixels : public ::testing::TestWithParam<ScreenSize> {
     }
     // The focus ring stands 3 to 6 pixels out from the box.
     Color ring_at(const Rect& rect) const { return at(rect.x - 5, rect.centery()); }
-    fs::path log_dir;
-    std::unique_ptr<Game> game;
 };
 
 TEST_P(ButtonPixels, MenuButtonsWithTheFocusRingOnThePlainStart) {
