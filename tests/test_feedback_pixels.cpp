@@ -7,7 +7,6 @@
 #include "signs.h"
 #include "test_support.h"
 
-
 namespace {
 
 class FeedbackPixels : public GameTest<::testing::TestWithParam<ScreenSize>> {
