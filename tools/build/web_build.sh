@@ -30,6 +30,9 @@ prefix=$(tools/build/deps.sh web | tail -n1)
 [[ -d $prefix ]] || { echo "web_build.sh: no dependency prefix" >&2; exit 1; }
 
 tree=$root/build-web
+# shellcheck source=tools/build/tree_for_prefix.sh
+. tools/build/tree_for_prefix.sh
+forget_tree_on_new_prefix "$tree" "$prefix"
 locked emcmake cmake -S . -B "$tree" -DCMAKE_BUILD_TYPE=Release \
   -DTAMSEL_WERROR=ON \
   -DCMAKE_FIND_ROOT_PATH="$prefix" \

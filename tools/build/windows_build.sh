@@ -34,6 +34,9 @@ tools/build/ensure_packages.sh zip
 prefix=$(tools/build/deps.sh windows | tail -n1)
 
 build_dir=build-windows
+# shellcheck source=tools/build/tree_for_prefix.sh
+. tools/build/tree_for_prefix.sh
+forget_tree_on_new_prefix "$build_dir" "$prefix"
 locked cmake -S . -B "$build_dir" \
     -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-toolchain.cmake" \
     -DTAMSEL_WINDOWS_PREFIX="$prefix" \
