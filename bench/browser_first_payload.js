@@ -2,8 +2,10 @@
 // Chromium, the page served as a real host serves it (tools/dev/serve_web.py):
 // cold (a new profile each time: nothing cached, no service worker) and warm
 // (a reload with the service worker and the HTTP cache in place), medians of
-// RUNS, with where the time goes. A bare fetch and compile of the same wasm
-// file, in the same browser, is the reference.
+// RUNS, with where the time goes. The references, in the same browser: a
+// blank page's first script, cold and reloaded (what the browser itself
+// costs before any page can run), and a bare fetch and compile of the same
+// wasm file.
 // Usage: node browser_first_payload.js <build/web folder> [RUNS]
 'use strict';
 
@@ -25,13 +27,11 @@ async function milestones(page) {
       const m = performance.getEntriesByName(name, 'mark')[0];
       return m ? m.startTime : NaN;
     };
-    const resource = (suffix) => {
-      const r = performance.getEntriesByType('resource').find((e) => e.name.endsWith(suffix));
-      return r ? r.responseEnd : NaN;
-    };
+    const paint = performance.getEntriesByName('first-contentful-paint')[0];
     return {
       page: mark('kelto-page-script'),
-      wasm: resource('tamsel_54.wasm'),
+      menu: paint ? paint.startTime : NaN,
+      wasm: mark('kelto-wasm-compiled'),
       runtime: mark('kelto-runtime-ready'),
       game: mark('kelto-game-ready'),
       payload: window.__payloads[0].at,
@@ -53,6 +53,31 @@ function median(values) {
   return sorted.length ? sorted[Math.floor((sorted.length - 1) / 2)] : NaN;
 }
 
+// A page with one line of text and a script that marks its start.
+function blankPageFolder() {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'tamsel-blank-'));
+  fs.writeFileSync(path.join(dir, 'index.html'), '<!doctype html><html lang="ko"><meta charset="utf-8">' +
+    '<title>-</title><p>빈 페이지</p><script>performance.mark("blank")</script>');
+  return dir;
+}
+
+// The blank page's first script, cold and reloaded, in ms after navigation.
+async function blankPage(url) {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'tamsel-first-'));
+  const context = await launchChromium(profile);
+  try {
+    const page = context.pages()[0] || await context.newPage();
+    const at = () => page.evaluate(() => performance.getEntriesByName('blank')[0].startTime);
+    await page.goto(url);
+    const cold = await at();
+    await page.reload();
+    return { cold, warm: await at() };
+  } finally {
+    await context.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+}
+
 async function load(context, url, reload) {
   const page = context.pages()[0] || await context.newPage();
   if (reload) await page.reload();
@@ -62,10 +87,14 @@ async function load(context, url, reload) {
 
 async function main() {
   const { server, url } = await serveAsHost(webDir);
+  const blankDir = blankPageFolder();
+  const blankHost = await serveAsHost(blankDir);
   const cold = [];
   const warm = [];
+  const blank = [];
   let bare = [];
   try {
+    for (let i = 0; i < runs; i++) blank.push(await blankPage(blankHost.url));
     for (let i = 0; i < runs; i++) {
       const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'tamsel-first-'));
       const context = await launchChromium(profile);
@@ -85,21 +114,27 @@ async function main() {
     }
   } finally {
     server.kill();
+    blankHost.server.kill();
+    fs.rmSync(blankDir, { recursive: true, force: true });
   }
   const row = (label, list) => {
     const m = (key) => median(list.map((t) => t[key]));
     const fmt = (v) => (Number.isNaN(v) ? '-' : v.toFixed(0)).padStart(10);
-    console.log(label.padEnd(6) + fmt(m('page')) + fmt(m('wasm')) + fmt(m('runtime')) +
-      fmt(m('game')) + fmt(m('payload')));
+    console.log(label.padEnd(6) + fmt(m('page')) + fmt(m('menu')) + fmt(m('wasm')) +
+      fmt(m('runtime')) + fmt(m('game')) + fmt(m('payload')));
   };
   console.log(`First state payload after navigation, ms, medians of ${runs} (each column is ` +
     'the time since navigation at which that step was done)');
-  console.log('load  ' + ['page js', 'wasm in', 'runtime', 'game+font', 'payload']
+  console.log('load  ' + ['page js', 'menu', 'wasm', 'runtime', 'game+font', 'payload']
     .map((s) => s.padStart(10)).join(''));
   row('cold', cold);
   row('warm', warm);
   bare = median(bare);
-  console.log(`Reference: a bare fetch and compile of tamsel_54.wasm: ${bare.toFixed(0)} ms`);
+  const blankCold = median(blank.map((b) => b.cold));
+  const blankWarm = median(blank.map((b) => b.warm));
+  console.log(`References: a blank page's first script ${blankCold.toFixed(0)} ms cold, ` +
+    `${blankWarm.toFixed(0)} ms reloaded; a bare fetch and compile of tamsel_54.wasm: ` +
+    `${bare.toFixed(0)} ms`);
   console.log('Goals: cold 400 ms or less, warm 150 ms or less');
 }
 

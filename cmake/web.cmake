@@ -28,6 +28,10 @@ add_compile_options(-fexceptions)
 function(tamsel_web_executable target)
   set_target_properties(${target} PROPERTIES SUFFIX .js)
   target_link_options(${target} PRIVATE
+    # Linked for size one step short of -Oz: at -Oz Emscripten links a C
+    # library whose memset and memcpy go byte by byte, and zeroing the
+    # window's picture alone took 80 ms of the first start.
+    -Os
     -fexceptions
     # The loop suspends once a frame, awaiting the next animation frame.
     -sASYNCIFY

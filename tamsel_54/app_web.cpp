@@ -20,7 +20,7 @@ namespace {
 // after an unchanged one, at the frame rate while a period counted in frames
 // runs; otherwise only when something happens.
 void yield_to_browser(const Game& game, bool unchanged) noexcept {
-    const int how = !unchanged                ? TAMSEL_NEXT_ANIMATION_FRAME
+    const int how = !unchanged               ? TAMSEL_NEXT_ANIMATION_FRAME
                     : game.counting_frames() ? TAMSEL_NEXT_FRAME_TIME
                                              : TAMSEL_NEXT_EVENT;
     tamsel_yield_to_browser(how);
@@ -138,10 +138,14 @@ int run_web() {
     std::vector<SessionLogMirror> mirrors;
     std::exception_ptr failure;
     try {
+        // The start comes in pieces (the runtime, the game, the page's part,
+        // the first frame), each its own task for the browser.
+        tamsel_let_page_run();
         game = std::make_unique<Game>();
         // A milestone of the start (the window and the font are ready), read
         // by the start-up benchmark.
         EM_ASM(performance.mark('kelto-game-ready'));
+        tamsel_let_page_run();
         storage = std::make_unique<PageRecordStore>();
         mirrors.emplace_back(game->session_logger.log_path(), *storage);
         mirrors.emplace_back(game->trial_log.path(), *storage);
@@ -149,6 +153,7 @@ int run_web() {
         apply_web_dom_overlay(*game, "tamsel_54");
         hand_page_texts(*game);
         running_game = game.get();
+        tamsel_let_page_run();
 
         bool keep_running = true;
         while (keep_running) {

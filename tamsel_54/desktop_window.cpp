@@ -4,6 +4,9 @@
 
 #include "window_fit.h"
 #include "window_system.h"
+#ifdef __EMSCRIPTEN__
+#include "web_canvas_present.h"
+#endif
 
 namespace {
 
@@ -104,6 +107,9 @@ bool DesktopWindow::take_surface() {
 void DesktopWindow::present() {
     if (canvas_ == nullptr) return;
     if (canvas_ != window_surface_ && window_surface_ != nullptr) show_frame_scaled();
+#ifdef __EMSCRIPTEN__
+    if (web_ && present_to_page_canvas(window_surface_)) return;
+#endif
     SDL_UpdateWindowSurface(window_);
 }
 

@@ -56,6 +56,16 @@ EM_ASYNC_JS(double, tamsel_wait_for_event, (double longest_ms), {
 })
 /* clang-format on */
 
+/* clang-format off */
+EM_ASYNC_JS(void, tamsel_wait_for_next_task, (void), {
+    await new Promise(function(resolve) { setTimeout(resolve, 0); });
+})
+/* clang-format on */
+
+void tamsel_let_page_run(void) {
+    tamsel_wait_for_next_task();
+}
+
 /* The longest sleep without an event. */
 static const double LONGEST_SLEEP_MS = 1000.0;
 

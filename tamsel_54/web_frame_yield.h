@@ -18,3 +18,12 @@ extern "C" void tamsel_yield_to_browser(int how) noexcept;
 #else
 void tamsel_yield_to_browser(int how);
 #endif
+
+/* Lets the page run its queued work (input, painting) and comes back at
+   once: a long start is cut into pieces, so that the page keeps answering
+   on a slow phone. */
+#ifdef __cplusplus
+extern "C" void tamsel_let_page_run() noexcept;
+#else
+void tamsel_let_page_run(void);
+#endif

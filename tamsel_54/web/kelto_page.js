@@ -334,7 +334,10 @@
     setState: function (text) {
       var payload = JSON.parse(String(text));
       if (payload === null || typeof payload !== 'object') return;
-      if (state === null) menuStatus.textContent = '';
+      if (state === null) {
+        menuStatus.textContent = '';
+        registerOffline();
+      }
       state = payload;
       render(payload);
     },
@@ -502,7 +505,12 @@
   // ---- Offline ---------------------------------------------------------------
   // After one visit the game starts with no network (and can be added to a
   // tablet's home screen): the service worker keeps every file of the build.
-  if ('serviceWorker' in navigator && window.isSecureContext) {
+  // It is registered once the game runs: installing fetches every file of
+  // the build a second time, which must not compete with the first start.
+  var offlineAsked = false;
+  function registerOffline() {
+    if (offlineAsked || !('serviceWorker' in navigator) || !window.isSecureContext) return;
+    offlineAsked = true;
     navigator.serviceWorker.register('sw.js').catch(function () {
       // Without it the page still works online.
     });
@@ -530,4 +538,94 @@
   layout();
   showMoreCue();
   focusCanvas();
+
+  // ---- Loading the game -------------------------------------------------------
+  // On a first visit the menu is on screen before the game's files are asked
+  // for: on a slow phone the game takes seconds to arrive, and the page shows
+  // the menu and says it is loading meanwhile. The second animation frame
+  // comes after the first one was painted; a page opened in the background,
+  // which gets no animation frames, loads the game after a moment all the
+  // same.
+  // Fetches and compiles a wasm file. A host that sends it with another type
+  // than application/wasm only costs the streaming. It also runs in a worker,
+  // given there as text, so it names nothing outside itself.
+  function compileWasm(url) {
+    var fromBytes = function () {
+      return fetch(url, { credentials: 'same-origin' }).then(function (response) {
+        if (!response.ok) throw new Error(url + ': ' + response.status);
+        return response.arrayBuffer();
+      }).then(function (bytes) { return WebAssembly.compile(bytes); });
+    };
+    if (typeof WebAssembly.compileStreaming !== 'function') return fromBytes();
+    return WebAssembly.compileStreaming(fetch(url, { credentials: 'same-origin' }))
+      .catch(fromBytes);
+  }
+  function compileInWorker(url) {
+    return new Promise(function (resolve, reject) {
+      var source = compileWasm.toString() + '\nonmessage = function (event) {\n' +
+        '  compileWasm(event.data).then(function (module) { self.postMessage(module); },\n' +
+        '    function (error) { self.postMessage(String(error)); });\n};\n';
+      var address = URL.createObjectURL(new Blob([source], { type: 'text/javascript' }));
+      var worker = new Worker(address);
+      var finish = function () {
+        worker.terminate();
+        URL.revokeObjectURL(address);
+      };
+      worker.onmessage = function (event) {
+        finish();
+        if (event.data instanceof WebAssembly.Module) resolve(event.data);
+        else reject(new Error(String(event.data)));
+      };
+      worker.onerror = function (event) {
+        event.preventDefault();
+        finish();
+        reject(new Error('the worker failed'));
+      };
+      worker.postMessage(url);
+    });
+  }
+  // A visit after the first has every file from the service worker's cache
+  // and the browser's compiled code for the wasm: the game is loaded at once
+  // and compiled here, which then takes little time.
+  var returning = Boolean(navigator.serviceWorker && navigator.serviceWorker.controller);
+
+  // The wasm is fetched and compiled while its script loads and runs, not
+  // after it. On a first visit it is compiled in a worker: compiling takes
+  // the main thread for a few hundred milliseconds on a slow phone, in which
+  // the page would not answer. Where workers are missing or fail it is
+  // compiled here.
+  function compileGame() {
+    var url = new URL('tamsel_54.wasm', document.baseURI).href;
+    var compiled = !returning && typeof Worker === 'function'
+      ? compileInWorker(url).catch(function () { return compileWasm(url); })
+      : compileWasm(url);
+    return compiled.then(function (module) {
+      performance.mark('kelto-wasm-compiled');
+      return module;
+    });
+  }
+  var gameAsked = false;
+  function loadGame() {
+    if (gameAsked) return;
+    gameAsked = true;
+    var compiled = compileGame();
+    window.Module.instantiateWasm = function (imports, receiveInstance) {
+      compiled.then(function (module) {
+        return WebAssembly.instantiate(module, imports).then(function (instance) {
+          receiveInstance(instance, module);
+        });
+      }).catch(function (e) { window.Module.onAbort(e); });
+      return {};
+    };
+    var script = document.createElement('script');
+    script.src = 'tamsel_54.js';
+    script.onerror = window.Module.onAbort;
+    document.body.appendChild(script);
+  }
+  if (returning) {
+    loadGame();
+  } else {
+    requestAnimationFrame(function () { requestAnimationFrame(loadGame); });
+    setTimeout(loadGame, 500);
+  }
 })();
