@@ -1,6 +1,6 @@
 // CPU of the browser build in headless Chromium, as a person leaves it: the
-// total CPU time of all the browser's processes over 10 s on the menu, a
-// study screen and a question, beside two references measured in the same
+// total CPU time of all the browser's processes over 10 s on the menu (just
+// after the first start, then idle), a study screen and a question, beside two references measured in the same
 // run: a blank page, and a canvas of the game's size cleared on every
 // animation frame. Usage: node browser_cpu.js <build/web folder> [seconds]
 'use strict';
@@ -64,11 +64,13 @@ async function main() {
     await page.waitForFunction(() => window.__keltoGameUi !== undefined &&
       !document.getElementById('menu').hidden && document.getElementById('menu-status')
         .textContent === '', null, { timeout: 30000 });
-    // The first visit's one-time work (the service worker filling its cache,
-    // the store opening) is done before the idle menu is measured.
+    // A first visit's one-time work (the service worker filling its cache,
+    // the store opening, the browser optimising the game's code) runs in the
+    // first seconds; the idle menu is the ten seconds after those.
     await page.evaluate(() => navigator.serviceWorker.ready);
     await page.waitForTimeout(3000);
-    rows.push(['game: menu', await measure(profile)]);
+    rows.push(['game: menu, just started', await measure(profile)]);
+    rows.push(['game: menu, idle', await measure(profile)]);
     await page.click('#start-button');
     await page.waitForSelector('#hud:not([hidden])');
     await page.waitForTimeout(1000);
