@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app.h"
+#include "builtin_font.h"
 #include "game.h"
 #include "session_log_mirror.h"
 #include "web_dom_overlay.h"
@@ -141,6 +142,9 @@ int run_web() {
         // The start comes in pieces (the runtime, the game, the page's part,
         // the first frame), each its own task for the browser.
         tamsel_let_page_run();
+        if (tamsel_receive_builtin_font() == 0) {
+            throw StartupError("the game's typeface could not be loaded");
+        }
         game = std::make_unique<Game>();
         // A milestone of the start (the window and the font are ready), read
         // by the start-up benchmark.

@@ -12,6 +12,7 @@
 
 #include "../render_cache.h"
 #include "../utf8.h"
+#include "builtin_font.h"
 #include "language.h"
 #include "platform_utils.h"
 #include "windows_fonts.h"
@@ -19,9 +20,6 @@
 #if defined(TAMSEL_HAVE_FONTCONFIG)
 #include <fontconfig/fontconfig.h>
 #endif
-
-extern const unsigned char builtin_font[];
-extern const std::size_t builtin_font_size;
 
 namespace {
 
@@ -44,7 +42,8 @@ void FontCloser::operator()(TTF_Font* font) const {
 
 FontPtr open_builtin_font(int size) {
     if (!TTF_WasInit()) TTF_Init();
-    SDL_RWops* data = SDL_RWFromConstMem(builtin_font, static_cast<int>(builtin_font_size));
+    SDL_RWops* data = SDL_RWFromConstMem(tamsel_builtin_font_data(),
+                                         static_cast<int>(tamsel_builtin_font_size()));
     return FontPtr(TTF_OpenFontRW(data, 1, size));
 }
 

@@ -7,6 +7,22 @@
   // Milestones of the start, read by the start-up benchmark.
   performance.mark('kelto-page-script');
 
+  // The typeface is loaded once, for the page's text and for the game's
+  // canvas (the game asks for the file's bytes when it starts).
+  var fontFile = fetch('TamselGothic-Bold.ttf', { credentials: 'same-origin' })
+    .then(function (response) {
+      if (!response.ok) throw new Error('TamselGothic-Bold.ttf: ' + response.status);
+      return response.arrayBuffer();
+    });
+  fontFile.then(function (bytes) {
+    // A copy: the game takes the file as well.
+    var face = new FontFace('TamselGothic', bytes.slice(0), { weight: '400 900' });
+    document.fonts.add(face);
+    return face.load();
+  }).catch(function () {
+    // The page's text keeps the device's own Korean typeface.
+  });
+
   // The canvas sizes (sideways and upright) and the logs' names and columns
   // come from the game's own sources (kelto_facts.js, made at build time).
   var FACTS = window.KELTO_FACTS;
@@ -209,6 +225,8 @@
   });
 
   window.__keltoPage = {
+    // The typeface file's bytes (a promise of an ArrayBuffer), for the game.
+    fontFile: function () { return fontFile; },
     // The text the page needs from the game: the guide, for its own panel.
     setTexts: function (json) {
       var given = JSON.parse(String(json));
@@ -609,6 +627,7 @@
     if (gameAsked) return;
     gameAsked = true;
     var compiled = compileGame();
+    fontFile.catch(function (e) { window.Module.onAbort(e); });
     window.Module.instantiateWasm = function (imports, receiveInstance) {
       compiled.then(function (module) {
         return WebAssembly.instantiate(module, imports).then(function (instance) {
