@@ -558,12 +558,7 @@
   focusCanvas();
 
   // ---- Loading the game -------------------------------------------------------
-  // On a first visit the menu is on screen before the game's files are asked
-  // for: on a slow phone the game takes seconds to arrive, and the page shows
-  // the menu and says it is loading meanwhile. The second animation frame
-  // comes after the first one was painted; a page opened in the background,
-  // which gets no animation frames, loads the game after a moment all the
-  // same.
+
   // Fetches and compiles a wasm file. A host that sends it with another type
   // than application/wasm only costs the streaming. It also runs in a worker,
   // given there as text, so it names nothing outside itself.
@@ -641,6 +636,12 @@
     script.onerror = window.Module.onAbort;
     document.body.appendChild(script);
   }
+  // On a first visit the menu is on screen before the game's files are asked
+  // for: on a slow phone the game takes seconds to arrive, and the page shows
+  // the menu and says it is loading meanwhile. The second animation frame
+  // comes after the first one was painted; a page opened in the background,
+  // which gets no animation frames, loads the game after a moment all the
+  // same.
   if (returning) {
     loadGame();
   } else {

@@ -21,6 +21,7 @@ node phone.test.js ../../build/web ../../build/web-test-shots
 node records_store.test.js ../../build/web
 node sw_deploy.test.js ../../build/web
 node serving.test.js ../../build/web
+node loading.test.js ../../build/web
 
 # The progress report the desktop program writes, from three fixture histories,
 # read in Chromium: the figures a caregiver reads, the charts, print.
