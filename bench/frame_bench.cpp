@@ -3,6 +3,9 @@
 //
 //   frame_bench              the table of frame costs, then start-up and memory
 //   frame_bench --first-frame  (internal) build the game, present one frame, exit
+//   frame_bench --sdl-frame    (internal) the same frame's floor: SDL started,
+//                              a window of the game's size, its surface
+//                              cleared and presented, nothing of the game
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <spawn.h>
@@ -212,7 +215,7 @@ long own_peak_kb() {
 // frame on a pipe; the child also sends its peak resident memory. (The
 // rusage of a spawned child would not do: a child spawned with a shared
 // address space inherits the peak of this, much larger, process.)
-void measure_start_up(const char* self) {
+void measure_start_up(const char* self, const char* mode, const char* what) {
     const int runs = 5;
     std::vector<double> times;
     std::vector<long> peaks;
@@ -224,8 +227,8 @@ void measure_start_up(const char* self) {
         posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
         posix_spawn_file_actions_addclose(&actions, fds[0]);
         char arg0[] = "frame_bench";
-        char arg1[] = "--first-frame";
-        char* argv[] = {arg0, arg1, nullptr};
+        std::string arg1 = mode;
+        char* argv[] = {arg0, arg1.data(), nullptr};
         const auto start = std::chrono::steady_clock::now();
         pid_t pid = 0;
         if (posix_spawn(&pid, self, &actions, nullptr, argv, environ) != 0) return;
@@ -245,19 +248,18 @@ void measure_start_up(const char* self) {
     }
     std::sort(times.begin(), times.end());
     if (!times.empty()) {
-        std::printf(
-            "\nStart-up to first presented frame (median of %zu): %.1f ms (min %.1f, max %.1f)\n",
-            times.size(), times[times.size() / 2], times.front(), times.back());
+        std::printf("%-22s %6.1f ms (min %.1f, max %.1f)", what, times[times.size() / 2],
+                    times.front(), times.back());
     }
     if (!peaks.empty()) {
-        std::printf("Peak resident memory of a started game: %.1f MB\n",
+        std::printf(", peak resident memory %.1f MB",
                     static_cast<double>(*std::max_element(peaks.begin(), peaks.end())) / 1024.0);
     }
+    std::printf("\n");
 }
 
-int first_frame_mode() {
-    auto game = make_game();
-    game->draw();
+// Reports the first frame on the pipe, then the peak memory until then.
+int report_first_frame() {
     const char byte = 1;
     if (write(3, &byte, 1) != 1) return 1;
     // After the first frame, whose surfaces, fonts and caches make the peak.
@@ -266,10 +268,39 @@ int first_frame_mode() {
     return 0;
 }
 
+int first_frame_mode() {
+    auto game = make_game();
+    game->draw();
+    return report_first_frame();
+}
+
+// What SDL alone costs before the first frame, in this same program (the
+// same libraries to load): the floor under the game's start-up.
+int sdl_frame_mode() {
+    SDL_setenv("SDL_VIDEODRIVER", "dummy", 0);
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return 1;
+    SDL_Window* window =
+        SDL_CreateWindow("floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, SCREEN_WIDTH,
+                         SCREEN_HEIGHT, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+    if (window == nullptr) return 1;
+    SDL_ShowWindow(window);
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    if (surface == nullptr) return 1;
+    SDL_FillRect(surface, nullptr,
+                 SDL_MapRGB(surface->format, COLORS::BACKGROUND.r, COLORS::BACKGROUND.g,
+                            COLORS::BACKGROUND.b));
+    SDL_UpdateWindowSurface(window);
+    const int reported = report_first_frame();
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    return reported;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc > 1 && std::strcmp(argv[1], "--first-frame") == 0) return first_frame_mode();
+    if (argc > 1 && std::strcmp(argv[1], "--sdl-frame") == 0) return sdl_frame_mode();
 
     benchmark::RegisterBenchmark("floor", floor_frame)->Unit(benchmark::kMicrosecond);
     for (const char* screen : NAMED_SCREENS) {
@@ -330,7 +361,9 @@ int main(int argc, char** argv) {
     getrusage(RUSAGE_SELF, &usage);
     std::printf("\nPeak resident memory of this benchmark run: %.1f MB\n",
                 usage.ru_maxrss / 1024.0);
-    measure_start_up("/proc/self/exe");
+    std::printf("\nStart-up to the first presented frame, median of 5:\n");
+    measure_start_up("/proc/self/exe", "--first-frame", "the game");
+    measure_start_up("/proc/self/exe", "--sdl-frame", "SDL alone (floor)");
     fs::remove_all(bench_log_dir());
     return 0;
 }

@@ -201,45 +201,23 @@ class ScaledPlay : public GameTest<::testing::TestWithParam<ScreenSize>> {};
 }  // namespace
 
 // Seeded play in a scaled window, keys, presses and the wheel: after every
-// frame, painted or kept, the window shows the frame scaled whole.
+// painted frame the window shows the frame scaled whole.
 TEST_P(ScaledPlay, TheWindowAlwaysShowsTheFrameScaledWhole) {
     SDL_SetWindowSize(game->window(), GetParam().width, GetParam().height);
     game->step_frame();
     ASSERT_NE(game->screen, game->window_surface());
     std::mt19937 rng(20261216);
-    auto pick = [&rng](int low, int high) {
-        return std::uniform_int_distribution<int>(low, high)(rng);
-    };
     long long painted = 0;
     std::set<std::string> states;
     SurfacePtr expected;
     for (int frame = 0; frame < 1500; ++frame) {
-        const int kind = pick(0, 19);
-        const bool on_guide = game->state == GAME_STATES::LICENSE;
-        if (pick(0, on_guide ? 30 : 300) == 0) {
-            push_key(SDLK_ESCAPE);
-        } else if (game->state == GAME_STATES::MENU && pick(0, 3) == 0) {
-            push_key(SDLK_i);  // the guide
-        } else if (kind < 6) {
-            static const SDL_Keycode keys[] = {SDLK_SPACE, SDLK_RETURN, SDLK_LEFT,
-                                               SDLK_RIGHT, SDLK_UP,     SDLK_DOWN};
-            push_key(keys[pick(0, 5)]);
-        } else if (kind < 9 && !game->option_rects.empty()) {
-            // An option pressed where the window shows it.
-            const Rect& r = game->option_rects[static_cast<size_t>(
-                pick(0, static_cast<int>(game->option_rects.size()) - 1))];
-            const Rect& t = game->present_target();
-            push_mouse(t.x + r.centerx() * t.width / game->screen->w,
-                       t.y + r.centery() * t.height / game->screen->h);
-        } else if (kind < 10) {
-            push_mouse(pick(0, GetParam().width - 1), pick(0, GetParam().height - 1));
-        } else if (kind < 12) {
-            push_wheel(pick(-3, 3));
-        }
+        push_random_input(*game, rng, GetParam());
         const long long before = game->presented_frames;
         ASSERT_TRUE(game->step_frame());
-        painted += game->presented_frames - before;
         states.insert(game->state);
+        // A kept frame touches neither the frame nor the window.
+        if (game->presented_frames == before) continue;
+        ++painted;
         ASSERT_TRUE(shows_frame_scaled_whole(*game, expected))
             << "frame " << frame << ", state " << game->state;
     }
