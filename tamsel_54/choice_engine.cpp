@@ -46,7 +46,6 @@ ChoiceGame::ChoiceGame(GameOptions options, GameSettings settings)
       canvas_metrics_(options.canvas_metrics),
       records_(session_logger, trial_log, options.clock.value_or(SessionClock::system()),
                options.rescue) {
-    if (!web_) start_system_font_lookup();
     setup_sdl_environment();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         throw StartupError(

@@ -111,12 +111,6 @@ std::string normalise_family_name(std::string_view family);
 // `normalised_family`; null when there is none.
 FontPtr open_system_font(std::string_view normalised_family, int size);
 
-// Begins, on another thread, the system family lookup that `load_ui_font`
-// will make when no font file comes first: reading the font configuration
-// takes about as long as opening the window, so both are done at once.
-// Nothing to do where there is no such lookup.
-void start_system_font_lookup();
-
 #ifdef _WIN32
 // ---- Windows services ------------------------------------------------------
 

@@ -6,10 +6,8 @@
 #include <cstddef>
 #include <cstdlib>
 #include <filesystem>
-#include <future>
 #include <optional>
 #include <string>
-#include <system_error>
 #include <utility>
 
 #include "../render_cache.h"
@@ -116,51 +114,18 @@ std::optional<InstalledFace> find_installed_face(std::string_view normalised_fam
     return best;
 }
 
-// The lookup begun by start_system_font_lookup, kept for later fonts of the
-// same family: the configuration is read once a run either way.
-struct Lookup {
-    std::string family;
-    std::shared_future<std::optional<InstalledFace>> face;
-};
-
-std::optional<Lookup>& started_lookup() {
-    static std::optional<Lookup> lookup;
-    return lookup;
-}
-
 }  // namespace
-
-void start_system_font_lookup() {
-    if (started_lookup() || get_font_path()) return;
-    std::string family = family_override().value_or(get_font_name());
-    try {
-        started_lookup() = Lookup{family, std::async(std::launch::async, [family] {
-                                              return find_installed_face(family);
-                                          }).share()};
-    } catch (const std::system_error&) {
-        // No thread to spare: the lookup is made when the font is opened.
-    }
-}
 
 FontPtr open_system_font(std::string_view normalised_family, int size) {
     if (!TTF_WasInit()) TTF_Init();
-    const std::optional<Lookup>& started = started_lookup();
-    const std::optional<InstalledFace> face = started && started->family == normalised_family
-                                                  ? started->face.get()
-                                                  : find_installed_face(normalised_family);
+    const std::optional<InstalledFace> face = find_installed_face(normalised_family);
     if (!face) return nullptr;
     // In a collection (.ttc) the index picks the face; the upper bits name a
     // variable font's named instance, which SDL_ttf does not take.
     return FontPtr(TTF_OpenFontIndex(face->file.c_str(), size, face->index & 0xFFFF));
 }
 
-#else
-
-void start_system_font_lookup() {}
-
-#endif
-
-#if !defined(TAMSEL_HAVE_FONTCONFIG) && !defined(_WIN32)
+#elif !defined(_WIN32)
 
 // No system font lookup on this platform yet: the caller falls back to the
 // built-in face.
