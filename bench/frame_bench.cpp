@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "game.h"
+#include "platform_utils.h"
 #include "scenario.h"
 
 extern char** environ;
@@ -279,6 +280,8 @@ int first_frame_mode() {
 int sdl_frame_mode() {
     SDL_setenv("SDL_VIDEODRIVER", "dummy", 0);
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return 1;
+    // The window's framebuffer as the game has it (not SDL's GL texture).
+    if (const char* driver = SDL_GetCurrentVideoDriver()) choose_window_framebuffer(driver);
     SDL_Window* window =
         SDL_CreateWindow("floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, SCREEN_WIDTH,
                          SCREEN_HEIGHT, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);

@@ -148,9 +148,9 @@ void FrameScaler::blend_rows(const std::uint8_t* top, const std::uint8_t* bottom
 // then the one shift that takes both 7-bit weights off.
 void FrameScaler::scale_row(std::uint32_t* out) const {
     const int width = target_.w;
-    const std::uint8_t* blended = reinterpret_cast<const std::uint8_t*>(blended_.data());
     int x = 0;
 #if defined(__SSE2__)
+    const std::uint8_t* blended = reinterpret_cast<const std::uint8_t*>(blended_.data());
     for (; x + 2 <= width; x += 2) {
         __m128i a = _mm_loadu_si128(
             reinterpret_cast<const __m128i*>(blended + column_offsets_[static_cast<size_t>(x)]));
