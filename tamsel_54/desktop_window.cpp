@@ -131,7 +131,8 @@ void DesktopWindow::show_frame_scaled(bool whole_window) {
     }
     // Smoothly scaled: linear filtering keeps enlarged letters soft-edged,
     // not blocky.
-    if (!FrameScaler::supports(canvas_->format) || SDL_MUSTLOCK(window_surface_)) {
+    if (!FrameScaler::supports(canvas_->format) || SDL_MUSTLOCK(window_surface_) ||
+        canvas_->w < 2 || canvas_->h < 2) {
         if (SDL_SoftStretchLinear(canvas_, nullptr, window_surface_, &target) != 0) {
             SDL_BlitScaled(canvas_, nullptr, window_surface_, &target);
         }
