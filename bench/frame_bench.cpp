@@ -3,6 +3,9 @@
 //
 //   frame_bench              the table of frame costs, then start-up and memory
 //   frame_bench --first-frame  (internal) build the game, present one frame, exit
+//   frame_bench --sdl-frame    (internal) the same frame's floor: SDL started,
+//                              a window of the game's size, its surface
+//                              cleared and presented, nothing of the game
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <spawn.h>
@@ -10,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -20,6 +24,7 @@
 #include <vector>
 
 #include "game.h"
+#include "platform_utils.h"
 #include "scenario.h"
 
 extern char** environ;
@@ -116,16 +121,31 @@ void scaled_floor(benchmark::State& state) {
     }
 }
 
-void scaled_frame(benchmark::State& state, bool painted) {
+// A painted frame in the scaled window shows a changed picture: the question
+// and the next one in turn, as in play. Only the window rows a change reaches
+// are scaled and sent, so repainting the same picture would cost less than
+// play does. "whole" repaints as after an expose: every row scaled and sent.
+enum class ScaledPaint { Changed, Whole, Kept };
+
+void scaled_frame(benchmark::State& state, ScaledPaint paint) {
     Game& game = shared_game();
     ScaledWindow scaled(game);
     show_named_screen(game, "question");
     game._window_changed(false);
     game.draw();
+    int trial = game.level_manager.current_trial_index;
+    const long long presented = game.presented_frames;
     for (auto _ : state) {
-        if (painted) game._window_changed(false);
+        if (paint == ScaledPaint::Changed) {
+            trial ^= 1;
+            game.level_manager.current_trial_index = trial;
+        } else if (paint == ScaledPaint::Whole) {
+            game._window_changed(false);
+        }
         game.draw();
     }
+    const bool all_painted = game.presented_frames - presented == state.iterations();
+    if (paint != ScaledPaint::Kept && !all_painted) state.SkipWithError("a frame was not painted");
     game._finish_session("stopped");
 }
 
@@ -177,13 +197,29 @@ void measure_played_levels(double floor_us) {
     game._finish_session("stopped");
 }
 
+// The peak resident memory of this process, in kB, from the kernel's own
+// account of this program image; 0 where there is none to read.
+long own_peak_kb() {
+    std::FILE* status = std::fopen("/proc/self/status", "r");
+    if (status == nullptr) return 0;
+    char line[256];
+    long kb = 0;
+    while (std::fgets(line, sizeof line, status) != nullptr) {
+        if (std::sscanf(line, "VmHWM: %ld kB", &kb) == 1) break;
+    }
+    std::fclose(status);
+    return kb;
+}
+
 // Starts this program again in --first-frame mode and measures, from just
 // before the spawn, the time until the child reports its first presented
-// frame on a pipe; also the child's peak resident memory.
-void measure_start_up(const char* self) {
+// frame on a pipe; the child also sends its peak resident memory. (The
+// rusage of a spawned child would not do: a child spawned with a shared
+// address space inherits the peak of this, much larger, process.)
+void measure_start_up(const char* self, const char* mode, const char* what) {
     const int runs = 5;
     std::vector<double> times;
-    long peak_kb = 0;
+    std::vector<long> peaks;
     for (int i = 0; i < runs; ++i) {
         int fds[2];
         if (pipe(fds) != 0) return;
@@ -192,8 +228,8 @@ void measure_start_up(const char* self) {
         posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
         posix_spawn_file_actions_addclose(&actions, fds[0]);
         char arg0[] = "frame_bench";
-        char arg1[] = "--first-frame";
-        char* argv[] = {arg0, arg1, nullptr};
+        std::string arg1 = mode;
+        char* argv[] = {arg0, arg1.data(), nullptr};
         const auto start = std::chrono::steady_clock::now();
         pid_t pid = 0;
         if (posix_spawn(&pid, self, &actions, nullptr, argv, environ) != 0) return;
@@ -201,35 +237,73 @@ void measure_start_up(const char* self) {
         char byte = 0;
         const bool reported = read(fds[0], &byte, 1) == 1;
         const double elapsed = seconds_since(start);
+        long peak_kb = 0;
+        if (reported && read(fds[0], &peak_kb, sizeof peak_kb) == sizeof peak_kb) {
+            peaks.push_back(peak_kb);
+        }
         close(fds[0]);
         int status = 0;
-        struct rusage usage {};
-        wait4(pid, &status, 0, &usage);
+        waitpid(pid, &status, 0);
         posix_spawn_file_actions_destroy(&actions);
         if (reported) times.push_back(elapsed * 1000.0);
-        peak_kb = std::max(peak_kb, usage.ru_maxrss);
     }
     std::sort(times.begin(), times.end());
     if (!times.empty()) {
-        std::printf(
-            "\nStart-up to first presented frame (median of %zu): %.1f ms (min %.1f, max %.1f)\n",
-            times.size(), times[times.size() / 2], times.front(), times.back());
+        std::printf("%-22s %6.1f ms (min %.1f, max %.1f)", what, times[times.size() / 2],
+                    times.front(), times.back());
     }
-    std::printf("Peak resident memory of a started game: %.1f MB\n", peak_kb / 1024.0);
+    if (!peaks.empty()) {
+        std::printf(", peak resident memory %.1f MB",
+                    static_cast<double>(*std::max_element(peaks.begin(), peaks.end())) / 1024.0);
+    }
+    std::printf("\n");
+}
+
+// Reports the first frame on the pipe, then the peak memory until then.
+int report_first_frame() {
+    const char byte = 1;
+    if (write(3, &byte, 1) != 1) return 1;
+    // After the first frame, whose surfaces, fonts and caches make the peak.
+    const long peak_kb = own_peak_kb();
+    if (write(3, &peak_kb, sizeof peak_kb) != sizeof peak_kb) return 1;
+    return 0;
 }
 
 int first_frame_mode() {
     auto game = make_game();
     game->draw();
-    const char byte = 1;
-    if (write(3, &byte, 1) != 1) return 1;
-    return 0;
+    return report_first_frame();
+}
+
+// What SDL alone costs before the first frame, in this same program (the
+// same libraries to load): the floor under the game's start-up.
+int sdl_frame_mode() {
+    SDL_setenv("SDL_VIDEODRIVER", "dummy", 0);
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return 1;
+    // The window's framebuffer as the game has it (not SDL's GL texture).
+    if (const char* driver = SDL_GetCurrentVideoDriver()) choose_window_framebuffer(driver);
+    SDL_Window* window =
+        SDL_CreateWindow("floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, SCREEN_WIDTH,
+                         SCREEN_HEIGHT, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+    if (window == nullptr) return 1;
+    SDL_ShowWindow(window);
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    if (surface == nullptr) return 1;
+    SDL_FillRect(surface, nullptr,
+                 SDL_MapRGB(surface->format, COLORS::BACKGROUND.r, COLORS::BACKGROUND.g,
+                            COLORS::BACKGROUND.b));
+    SDL_UpdateWindowSurface(window);
+    const int reported = report_first_frame();
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    return reported;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc > 1 && std::strcmp(argv[1], "--first-frame") == 0) return first_frame_mode();
+    if (argc > 1 && std::strcmp(argv[1], "--sdl-frame") == 0) return sdl_frame_mode();
 
     benchmark::RegisterBenchmark("floor", floor_frame)->Unit(benchmark::kMicrosecond);
     for (const char* screen : NAMED_SCREENS) {
@@ -244,10 +318,13 @@ int main(int argc, char** argv) {
     }
     benchmark::RegisterBenchmark("scaled: floor", scaled_floor)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("scaled: painted question", [](benchmark::State& state) {
-        scaled_frame(state, true);
+        scaled_frame(state, ScaledPaint::Changed);
+    })->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("scaled: whole question", [](benchmark::State& state) {
+        scaled_frame(state, ScaledPaint::Whole);
     })->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("scaled: kept question", [](benchmark::State& state) {
-        scaled_frame(state, false);
+        scaled_frame(state, ScaledPaint::Kept);
     })->Unit(benchmark::kMicrosecond);
     benchmark::Initialize(&argc, argv);
     TableReporter reporter;
@@ -271,6 +348,7 @@ int main(int argc, char** argv) {
     const double scaled_floor_us = reporter.results["scaled: floor"];
     const double scaled_painted = reporter.results["scaled: painted question"];
     const double scaled_kept = reporter.results["scaled: kept question"];
+    const double scaled_whole = reporter.results["scaled: whole question"];
     auto scaled_ratio = [scaled_floor_us](double us) {
         return scaled_floor_us > 0 ? us / scaled_floor_us : 0.0;
     };
@@ -279,12 +357,16 @@ int main(int argc, char** argv) {
     std::printf("%-20s %12.1f %9.2f\n", "floor", scaled_floor_us, 1.0);
     std::printf("%-20s %12.1f %9.2f %12.2f %9.3f\n", "question, scaled", scaled_painted,
                 scaled_ratio(scaled_painted), scaled_kept, scaled_ratio(scaled_kept));
+    std::printf("%-20s %12.1f %9.2f\n", "question, whole", scaled_whole,
+                scaled_ratio(scaled_whole));
     measure_played_levels(floor_us);
     struct rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
     std::printf("\nPeak resident memory of this benchmark run: %.1f MB\n",
                 usage.ru_maxrss / 1024.0);
-    measure_start_up("/proc/self/exe");
+    std::printf("\nStart-up to the first presented frame, median of 5:\n");
+    measure_start_up("/proc/self/exe", "--first-frame", "the game");
+    measure_start_up("/proc/self/exe", "--sdl-frame", "SDL alone (floor)");
     fs::remove_all(bench_log_dir());
     return 0;
 }

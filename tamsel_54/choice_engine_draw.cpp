@@ -150,9 +150,10 @@ std::vector<ContentBlock> ChoiceGame::_build_web_content_blocks() const {
 
 void ChoiceGame::_present() {
     if (window_ == nullptr || screen == nullptr) return;
-    force_repaint_ = false;
+    // A frame painted anew (an expose, a new surface) is sent whole.
+    const bool whole = std::exchange(force_repaint_, false);
     ++presented_frames;
-    window_->present();
+    window_->present(whole);
 }
 
 void ChoiceGame::_window_changed(bool resized) {

@@ -87,6 +87,7 @@ bool DesktopWindow::take_surface() {
     // made (a window too large for memory): never keep the old pointer.
     window_surface_ = SDL_GetWindowSurface(window_);
     canvas_ = window_surface_;
+    surface_shows_frame_ = false;
     if (window_surface_ != nullptr &&
         (window_surface_->w != logical_.width || window_surface_->h != logical_.height)) {
         // The frame is painted at the logical size and shown scaled.
@@ -104,33 +105,52 @@ bool DesktopWindow::take_surface() {
     return canvas_ != nullptr;
 }
 
-void DesktopWindow::present() {
+void DesktopWindow::present(bool whole_window) {
     if (canvas_ == nullptr) return;
-    if (canvas_ != window_surface_ && window_surface_ != nullptr) show_frame_scaled();
+    if (canvas_ != window_surface_ && window_surface_ != nullptr) {
+        show_frame_scaled(whole_window);
+        return;
+    }
 #ifdef __EMSCRIPTEN__
     if (web_ && present_to_page_canvas(window_surface_)) return;
 #endif
     SDL_UpdateWindowSurface(window_);
 }
 
-void DesktopWindow::show_frame_scaled() {
-    // The margins in the background colour, then the frame, smoothly scaled
-    // (linear filtering keeps enlarged letters soft-edged, not blocky).
-    const Color bg = COLORS::BACKGROUND;
-    const Uint32 margin = SDL_MapRGB(window_surface_->format, bg.r, bg.g, bg.b);
+void DesktopWindow::show_frame_scaled(bool whole_window) {
+    const bool whole = whole_window || !surface_shows_frame_;
     const Rect& t = present_target_;
-    const int ww = window_surface_->w;
-    const int wh = window_surface_->h;
-    const SDL_Rect margins[] = {{0, 0, ww, t.y},
-                                {0, t.bottom(), ww, wh - t.bottom()},
-                                {0, t.y, t.x, t.height},
-                                {t.right(), t.y, ww - t.right(), t.height}};
-    for (const SDL_Rect& m : margins) {
-        if (m.w > 0 && m.h > 0) SDL_FillRect(window_surface_, &m, margin);
-    }
     SDL_Rect target{t.x, t.y, t.width, t.height};
-    if (SDL_SoftStretchLinear(canvas_, nullptr, window_surface_, &target) != 0) {
-        SDL_BlitScaled(canvas_, nullptr, window_surface_, &target);
+    if (whole) {
+        // The margins in the background colour around the frame.
+        const Color bg = COLORS::BACKGROUND;
+        const Uint32 margin = SDL_MapRGB(window_surface_->format, bg.r, bg.g, bg.b);
+        const int ww = window_surface_->w;
+        const int wh = window_surface_->h;
+        const SDL_Rect margins[] = {{0, 0, ww, t.y},
+                                    {0, t.bottom(), ww, wh - t.bottom()},
+                                    {0, t.y, t.x, t.height},
+                                    {t.right(), t.y, ww - t.right(), t.height}};
+        for (const SDL_Rect& m : margins) {
+            if (m.w > 0 && m.h > 0) SDL_FillRect(window_surface_, &m, margin);
+        }
+    }
+    // Smoothly scaled: linear filtering keeps enlarged letters soft-edged,
+    // not blocky.
+    if (!FrameScaler::supports(canvas_->format) || SDL_MUSTLOCK(window_surface_) ||
+        canvas_->w < 2 || canvas_->h < 2) {
+        if (SDL_SoftStretchLinear(canvas_, nullptr, window_surface_, &target) != 0) {
+            SDL_BlitScaled(canvas_, nullptr, window_surface_, &target);
+        }
+        SDL_UpdateWindowSurface(window_);
+        return;
+    }
+    const std::vector<SDL_Rect> rows = scaler_.scale(canvas_, window_surface_, target, whole);
+    surface_shows_frame_ = true;
+    if (whole) {
+        SDL_UpdateWindowSurface(window_);
+    } else if (!rows.empty()) {
+        SDL_UpdateWindowSurfaceRects(window_, rows.data(), static_cast<int>(rows.size()));
     }
 }
 

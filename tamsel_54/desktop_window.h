@@ -12,6 +12,7 @@
 #include <string>
 
 #include "constants.h"
+#include "frame_scaler.h"
 
 // Thrown when the game cannot be set up (no display, no window).
 struct StartupError : std::runtime_error {
@@ -55,8 +56,10 @@ class DesktopWindow {
     // Takes the window's current surface after a resize; the canvas changes
     // with it. Gives false when there is none.
     bool take_surface();
-    // Shows the painted canvas, scaled to fit when the window has another size.
-    void present();
+    // Shows the painted canvas, scaled to fit when the window has another
+    // size. A scaled frame sends the window only the rows whose picture
+    // changed, unless `whole_window` (after an expose, say).
+    void present(bool whole_window);
     // The frame is laid out at another size (the browser's canvas turned
     // upright or sideways). In the browser the window is the canvas and
     // takes the size too. Take the surface again afterwards.
@@ -73,7 +76,7 @@ class DesktopWindow {
     // Whether full screen is left to the window manager; without one (a
     // kiosk) the window is placed and sized over the display's bounds here.
     bool manager_does_fullscreen() const;
-    void show_frame_scaled();
+    void show_frame_scaled(bool whole_window);
 
     SDL_Window* window_ = nullptr;
     SDL_Surface* window_surface_ = nullptr;
@@ -83,6 +86,9 @@ class DesktopWindow {
     };
     // The logical frame when the window has another size.
     std::unique_ptr<SDL_Surface, SurfaceFree> frame_;
+    FrameScaler scaler_;
+    // Whether the window's surface holds the last scaled frame and margins.
+    bool surface_shows_frame_ = false;
     Rect present_target_{0, 0, 0, 0};
     ScreenSize logical_;
     ScreenSize minimum_{1, 1};

@@ -118,34 +118,13 @@ TEST_P(CachePixels, ChangedTextsAreNotServedStale) {
 // frame does not notice shows up here as a stale frame.
 TEST_P(CachePixels, PlayedFramesAreNeverStale) {
     std::mt19937 rng(20261215);
-    auto pick = [&rng](int low, int high) {
-        return std::uniform_int_distribution<int>(low, high)(rng);
-    };
     long long kept = 0;
     long long painted = 0;
     std::set<std::string> states;
     std::vector<Uint8> shown;
     std::vector<Uint8> fresh;
     for (int frame = 0; frame < 2500; ++frame) {
-        const int kind = pick(0, 19);
-        const bool on_guide = game->state == GAME_STATES::LICENSE;
-        if (pick(0, on_guide ? 30 : 400) == 0) {
-            push_key(SDLK_ESCAPE);  // rare in play, so that levels get finished
-        } else if (game->state == GAME_STATES::MENU && pick(0, 3) == 0) {
-            push_key(SDLK_i);
-        } else if (kind < 6) {
-            static const SDL_Keycode keys[] = {SDLK_SPACE, SDLK_RETURN, SDLK_LEFT,
-                                               SDLK_RIGHT, SDLK_UP,     SDLK_DOWN};
-            push_key(keys[pick(0, 5)]);
-        } else if (kind < 9 && !game->option_rects.empty()) {
-            const Rect& r = game->option_rects[static_cast<size_t>(
-                pick(0, static_cast<int>(game->option_rects.size()) - 1))];
-            push_mouse(r.x + r.width / 2, r.y + r.height / 2);
-        } else if (kind < 10) {
-            push_mouse(pick(0, GetParam().width - 1), pick(0, GetParam().height - 1));
-        } else if (kind < 12) {
-            push_wheel(pick(-3, 3));
-        }
+        push_random_input(*game, rng, GetParam());
         const long long before = game->presented_frames;
         ASSERT_TRUE(game->step_frame()) << "frame " << frame;
         (game->presented_frames == before ? kept : painted) += 1;

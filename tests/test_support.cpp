@@ -154,3 +154,33 @@ Color pixel_at(SDL_Surface* surface, int x, int y) {
     SDL_GetRGB(value, surface->format, &r, &g, &b);
     return {r, g, b};
 }
+
+void push_random_input(Game& game, std::mt19937& rng, ScreenSize window) {
+    auto pick = [&rng](int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(rng);
+    };
+    const int kind = pick(0, 19);
+    const bool on_guide = game.state == GAME_STATES::LICENSE;
+    if (pick(0, on_guide ? 30 : 400) == 0) {
+        push_key(SDLK_ESCAPE);  // rare in play, so that levels get finished
+    } else if (game.state == GAME_STATES::MENU && pick(0, 3) == 0) {
+        push_key(SDLK_i);
+    } else if (kind < 6) {
+        static const SDL_Keycode keys[] = {SDLK_SPACE, SDLK_RETURN, SDLK_LEFT,
+                                           SDLK_RIGHT, SDLK_UP,     SDLK_DOWN};
+        push_key(keys[pick(0, 5)]);
+    } else if (kind < 9 && !game.option_rects.empty()) {
+        const Rect& r = game.option_rects[static_cast<size_t>(
+            pick(0, static_cast<int>(game.option_rects.size()) - 1))];
+        Point at{r.x + r.width / 2, r.y + r.height / 2};
+        if (game.screen != game.window_surface()) {
+            const Rect& t = game.present_target();
+            at = {t.x + at.x * t.width / game.screen->w, t.y + at.y * t.height / game.screen->h};
+        }
+        push_mouse(at.x, at.y);
+    } else if (kind < 10) {
+        push_mouse(pick(0, window.width - 1), pick(0, window.height - 1));
+    } else if (kind < 12) {
+        push_wheel(pick(-3, 3));
+    }
+}

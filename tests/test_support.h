@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,11 @@ class GameTest : public Base {
 // From the menu to level 1's first question: Space on the menu, and Space
 // again once the study screen takes presses.
 void reach_first_question(Game& game);
+
+// One frame's seeded input as a player might give it: keys, presses on the
+// options (where the window shows them) and anywhere in a window of
+// `window`'s size, the wheel; now and then Escape, and the guide from the menu.
+void push_random_input(Game& game, std::mt19937& rng, ScreenSize window);
 
 // Reads the pixel of the window surface at (x, y).
 Color pixel_at(SDL_Surface* surface, int x, int y);
