@@ -626,7 +626,9 @@
     window.Module.instantiateWasm = function (imports, receiveInstance) {
       compiled.then(function (module) {
         return WebAssembly.instantiate(module, imports).then(function (instance) {
-          receiveInstance(instance, module);
+          // The runtime starts in a task of its own, after the one that made
+          // the instance.
+          setTimeout(function () { receiveInstance(instance, module); }, 0);
         });
       }).catch(function (e) { window.Module.onAbort(e); });
       return {};
