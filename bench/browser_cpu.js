@@ -73,12 +73,14 @@ async function main() {
     rows.push(['game: menu, idle', await measure(profile)]);
     await page.click('#start-button');
     await page.waitForSelector('#hud:not([hidden])');
-    await page.waitForTimeout(1000);
+    // Each screen settles first (the browser optimising the code a new
+    // screen runs for the first time), as on the menu.
+    await page.waitForTimeout(3000);
     rows.push(['game: study screen', await measure(profile)]);
     await page.waitForTimeout(600);
     await page.keyboard.press('Space');
     await page.waitForFunction(() => document.querySelectorAll('.block').length === 5);
-    await page.waitForTimeout(1000);
+    await page.waitForTimeout(3000);
     rows.push(['game: question', await measure(profile)]);
   } finally {
     await context.close();
