@@ -25,7 +25,7 @@ if [[ $mode == desktop ]]; then
   mapfile -t native_packages <tools/build/native_packages.txt
   tools/build/ensure_packages.sh "${native_packages[@]}"
   cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DTAMSEL_TESTS=OFF >/dev/null
-  locked cmake --build build -j2 --target tamsel_54
+  locked cmake --build build -j"$(nproc)" --target tamsel_54
   exec build/bin/tamsel_54
 elif [[ $mode == web ]]; then
   exec tools/build/web_build.sh --serve

@@ -23,14 +23,14 @@ tools/build/ensure_packages.sh "${native_packages[@]}"
 
 echo "== Build and test (build/)"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DTAMSEL_WERROR=ON >/dev/null
-locked cmake --build build -j2
-ctest --test-dir build --output-on-failure -j2
+locked cmake --build build -j"$(nproc)"
+ctest --test-dir build --output-on-failure -j"$(nproc)"
 
 echo "== Build and test under ASan and UBSan (build-sanitize/)"
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DTAMSEL_SANITIZE=ON -DTAMSEL_WERROR=ON >/dev/null
-locked cmake --build build-sanitize -j2
+locked cmake --build build-sanitize -j"$(nproc)"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --test-dir build-sanitize --output-on-failure -j2
+  ctest --test-dir build-sanitize --output-on-failure -j"$(nproc)"
 
 for extra in "${extras[@]}"; do
   echo "== $extra"

@@ -127,7 +127,7 @@ configure() {
 
 build_and_install() {
     local dir=$1
-    locked nice -n 19 "${target_make[@]}" -C "$dir" -j2 >"$dir.build.log" 2>&1 ||
+    locked nice -n 19 "${target_make[@]}" -C "$dir" -j"$(nproc)" >"$dir.build.log" 2>&1 ||
         { tail -n 40 "$dir.build.log" >&2; die "build failed in $dir (log: $dir.build.log)"; }
     "${target_make[@]}" -C "$dir" install >>"$dir.build.log" 2>&1 ||
         { tail -n 40 "$dir.build.log" >&2; die "install failed in $dir"; }

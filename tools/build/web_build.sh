@@ -38,7 +38,7 @@ locked emcmake cmake -S . -B "$tree" -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_FIND_ROOT_PATH="$prefix" \
   -DSDL2_DIR="$prefix/lib/cmake/SDL2" \
   -DSDL2_ttf_DIR="$prefix/lib/cmake/SDL2_ttf" >/dev/null
-locked cmake --build "$tree" -j2 --target tamsel_54 web_files
+locked cmake --build "$tree" -j"$(nproc)" --target tamsel_54 web_files
 
 # The folder holds what the build's install rules say (cmake/install_web.cmake).
 out=$root/build/web

@@ -42,7 +42,7 @@ locked cmake -S . -B "$build_dir" \
     -DTAMSEL_WINDOWS_PREFIX="$prefix" \
     -DCMAKE_CROSSCOMPILING_EMULATOR="$PWD/tools/test/wine_run.sh" \
     -DCMAKE_BUILD_TYPE=Release -DTAMSEL_WERROR=ON -DTAMSEL_TESTS=ON >/dev/null
-locked cmake --build "$build_dir" -j2 --target tamsel_54
+locked cmake --build "$build_dir" -j"$(nproc)" --target tamsel_54
 
 # The distribution folder is made anew each time, so nothing stale travels;
 # what it holds is the build's install rules (cmake/install.cmake).

@@ -31,7 +31,7 @@ tools/build/ensure_packages.sh wine wine64 xvfb xdotool zip unzip fonts-nanum
 # too: another run packing at the same moment never hands this one a
 # half-made folder. (An empty TAMSEL_BUILD_LOCK tells the build it holds it.)
 locked env TAMSEL_BUILD_LOCK='' tools/build/windows_build.sh
-locked cmake --build build-windows -j2
+locked cmake --build build-windows -j"$(nproc)"
 # shellcheck source=tools/test/xvfb.sh
 . tools/test/xvfb.sh
 # shellcheck source=tools/test/wine_env.sh
@@ -50,7 +50,7 @@ echo "== Windows unit tests under Wine" >&2
 # Wine lists the host's fonts in its registry: NanumGothic is one of them.
 # The Python tool's tests have nothing to do with Windows; the native run has them.
 TAMSEL_TEST_SYSTEM_FONT=nanumgothic TAMSEL_NO_MESSAGE_BOX=1 \
-    ctest --test-dir build-windows --output-on-failure -j2 -E font_subset_tool
+    ctest --test-dir build-windows --output-on-failure -j"$(nproc)" -E font_subset_tool
 # The unit tests' Wine server, started without a display, lingers a few
 # seconds; a game started while it lives cannot open its window.
 wineserver -w
