@@ -124,6 +124,10 @@ int run_desktop(const DesktopOptions& desktop) {
     // display that no longer answers), still ends it with the rows written.
     StopWatchdog watchdog(rescue, EndingLimits{}, [](int status) { std::_Exit(status); });
 
+#ifndef __EMSCRIPTEN__
+    // Outlives the game: leaving waits for a report still being written.
+    BackgroundReport background_report;
+#endif
     std::unique_ptr<Game> game;
     std::string failure;
     try {
@@ -141,8 +145,17 @@ int run_desktop(const DesktopOptions& desktop) {
         // the logs are.
         game->read_progress_from_logs(session_log_fallback_directory());
 #ifndef __EMSCRIPTEN__
-        // The menu's records button: the report `--report` makes, opened.
-        game->open_records = [] { run_report(ReportOptions{}); };
+        // The menu's records button: the report `--report` makes, opened,
+        // made off the game's thread; the menu says what became of it.
+        game->open_records = [g = game.get(), &background_report] {
+            if (background_report.start()) g->menu_notice = std::string(RECORDS_NOTICE_MAKING);
+        };
+        game->update = [g = game.get(), &background_report] {
+            g->default_update();
+            if (const std::optional<ReportResult> made = background_report.take()) {
+                g->menu_notice = records_notice(*made);
+            }
+        };
 #endif
         game->run();
     } catch (const std::exception& error) {

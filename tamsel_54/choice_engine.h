@@ -259,6 +259,9 @@ class ChoiceGame {
     // Writes and opens the progress report; without it the menu has no
     // records button (the browser's page has its own).
     std::function<void()> open_records;
+    // A short line the menu shows under its buttons (what became of the
+    // report the records button asked for); empty for none.
+    std::string menu_notice;
     bool stop_dialog_open = false;
     // 0 the answer that stops, 1 the one that goes on (the first focused).
     int stop_focus_index = 1;

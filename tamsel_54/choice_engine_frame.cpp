@@ -176,6 +176,12 @@ void ChoiceGame::_draw_menu_buttons(FrameCommands& out) const {
         const int focus = std::clamp(menu_focus_index, 0, static_cast<int>(buttons.size()) - 1);
         out.push_back(cmd::FocusRing{buttons[static_cast<size_t>(focus)].rect, COLORS::HEADER});
     }
+    if (!menu_notice.empty() && !buttons.empty()) {
+        const Rect& last = buttons.back().rect;
+        const int left = buttons.front().rect.x;
+        const Rect notice{left, last.bottom() + 12, last.right() - left, FONT_SIZE_SMALL * 3};
+        out.push_back(centred_text(notice, menu_notice, TextFont::Small, FONT_SIZE_SMALL, 700));
+    }
 }
 
 void ChoiceGame::_draw_stop_button(FrameCommands& out) const {

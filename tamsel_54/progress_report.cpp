@@ -8,6 +8,15 @@
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <thread>
+
+#if !defined(_WIN32)
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+#endif
 
 #include "../csv_log_file.h"
 #include "game.h"
@@ -137,10 +146,43 @@ std::string absolute_dir(const std::string& dir) {
 
 }  // namespace
 
-int run_report(const ReportOptions& options) {
+namespace {
+
+#if !defined(_WIN32)
+// Starts the system's opener on the page and waits a moment for its answer:
+// an opener that fails (no browser, a browser that refuses to run as root
+// without its sandbox) says so within that moment; one still running has
+// handed the page to a browser that stays open.
+bool open_and_confirm(const std::string& path) {
+    const char* opener = is_macos() ? "open" : "xdg-open";
+    std::string program = opener;
+    std::string argument = path;
+    char* argv[] = {program.data(), argument.data(), nullptr};
+    pid_t child = 0;
+    if (posix_spawnp(&child, opener, nullptr, nullptr, argv, environ) != 0) return false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (std::chrono::steady_clock::now() < deadline) {
+        int status = 0;
+        const pid_t ended = waitpid(child, &status, WNOHANG);
+        if (ended == child) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        if (ended < 0) return true;  // reaped elsewhere: it was started
+        std::this_thread::sleep_for(std::chrono::milliseconds(40));
+    }
+    return true;
+}
+#else
+bool open_and_confirm(const std::string& path) {
+    return open_in_browser(path);
+}
+#endif
+
+}  // namespace
+
+ReportResult make_report(const ReportOptions& options) {
     // A file-size limit fails the write like any other cause instead of
     // ending the program.
     prepare_process();
+    ReportResult result;
     const std::string game_key(Game::SESSION_NAME);
     const std::string sessions_file = session_log_file_name(game_key);
     const std::string trials_file = trial_log_file_name(game_key);
@@ -150,7 +192,8 @@ int run_report(const ReportOptions& options) {
         if (const auto problem = given_folder_problem(*options.logs_dir)) {
             std::fprintf(stderr, "tamsel_54: the log folder %s %s (--logs)\n",
                          options.logs_dir->c_str(), problem->c_str());
-            return 2;
+            result.status = 2;
+            return result;
         }
         dir = absolute_dir(*options.logs_dir);
     } else {
@@ -162,11 +205,22 @@ int run_report(const ReportOptions& options) {
                          "tamsel_54: the report was not made: an installed copy keeps its logs in "
                          "the player's own data folder, and there is none: %s\n",
                          no_data_folder_reason().c_str());
-            return 1;
+            return result;
         }
         dir = log_folder_in_use(first, fallback, {sessions_file, trials_file});
     }
     const fs::path folder = path_from_utf8(dir);
+    TargetRules rules;
+    rules.keep = {folder / sessions_file, folder / trials_file};
+
+    // The target is checked before anything is read or made.
+    fs::path out = options.out ? path_from_utf8(*options.out) : folder / "report.html";
+    const char* given = options.out ? " (--report-out)" : "";
+    if (const auto problem = report_target_problem(out, rules)) {
+        std::fprintf(stderr, "tamsel_54: the report was not made: %s%s\n", problem->c_str(), given);
+        result.status = 2;
+        return result;
+    }
 
     ReportSources sources;
     try {
@@ -174,32 +228,85 @@ int run_report(const ReportOptions& options) {
         sources.trials = read_log(folder / trials_file);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "tamsel_54: the report was not made: %s\n", error.what());
-        return 1;
+        return result;
     }
     const std::string page =
         progress_report_html(sources, format_local_timestamp(std::chrono::system_clock::now()));
 
-    fs::path out = options.out ? path_from_utf8(*options.out) : folder / "report.html";
-    std::optional<std::string> error = write_file_whole(out, page);
-    if (error && !options.out && !fallback.empty() && dir != fallback) {
+    std::optional<WriteProblem> error = write_file_whole(out, page, rules);
+    if (error && !error->refused && !options.out && !fallback.empty() && dir != fallback) {
         // The logs' folder is read-only: the player's own folder takes it.
         out = path_from_utf8(fallback) / "report.html";
-        if (!write_file_whole(out, page)) error.reset();
+        error = write_file_whole(out, page, rules);
     }
     if (error) {
-        std::fprintf(stderr, "tamsel_54: the report was not made: %s\n", error->c_str());
-        return 1;
+        std::fprintf(stderr, "tamsel_54: the report was not made: %s%s\n", error->text.c_str(),
+                     error->refused ? given : "");
+        result.status = error->refused ? 2 : 1;
+        return result;
     }
     std::error_code ec;
-    const std::string shown = utf8_from_path(fs::absolute(out, ec));
-    // Standard output carries the page's path alone, for whoever started
-    // the command to open; the person reading is told where the logs were.
+    result.path = utf8_from_path(fs::absolute(out, ec));
+    result.status = 0;
     std::fprintf(stderr, "tamsel_54: the report is made from the logs in %s\n", dir.c_str());
-    std::printf("%s\n", shown.c_str());
+    if (options.open) {
+        result.opened = open_and_confirm(result.path);
+        if (!result.opened) {
+            std::fprintf(stderr,
+                         "tamsel_54: no web browser could be started; open the report yourself: "
+                         "%s\n",
+                         result.path.c_str());
+        }
+    }
+    return result;
+}
+
+int run_report(const ReportOptions& options) {
+    // Standard output carries the page's path alone, for whoever started
+    // the command to open, as soon as it is written; the person reading is
+    // told on standard error where the logs were.
+    ReportOptions quiet = options;
+    quiet.open = false;
+    const ReportResult result = make_report(quiet);
+    if (result.status != 0) return result.status;
+    std::printf("%s\n", result.path.c_str());
     std::fflush(stdout);
-    if (options.open && !open_in_browser(shown)) {
+    if (options.open && !open_and_confirm(result.path)) {
         std::fprintf(stderr,
                      "tamsel_54: no web browser could be started; open the report yourself\n");
     }
     return 0;
+}
+
+std::string records_notice(const ReportResult& result) {
+    if (result.status != 0) return "기록 보고서를 만들지 못했습니다. 기록은 그대로 있습니다.";
+    if (result.opened) return {};
+    return "브라우저를 열 수 없어 기록 보고서를 보여 드리지 못했습니다. 이 파일을 열어 주세요: " +
+           result.path;
+}
+
+BackgroundReport::~BackgroundReport() {
+    if (worker_.joinable()) worker_.join();
+}
+
+bool BackgroundReport::start(ReportOptions options) {
+    if (running_) return false;
+    if (worker_.joinable()) worker_.join();
+    running_ = true;
+    worker_ = std::thread([this, options = std::move(options)] {
+        ReportResult result = make_report(options);
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            done_ = std::move(result);
+        }
+        running_ = false;
+    });
+    return true;
+}
+
+std::optional<ReportResult> BackgroundReport::take() {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    std::optional<ReportResult> result = std::move(done_);
+    done_.reset();
+    return result;
 }

@@ -1,6 +1,7 @@
 # The report's command line: a report from a folder of logs, its path printed
-# alone on standard output; report options without --report refused, and a
-# --logs folder that does not exist refused without anything made for it.
+# alone on standard output; report options without --report refused, a
+# --logs folder that does not exist refused without anything made for it,
+# and a --report-out that names a log or a folder refused, the log intact.
 #   cmake -DGAME=... -DLOGS=... -DOUT=... [-DEMULATOR=...] -P check_report_command.cmake
 # EMULATOR runs a cross-built program (Wine for the Windows build).
 # Two test runs of one build at once (tools/test/test_windows.sh twice) each write
@@ -40,4 +41,17 @@ if(NOT result EQUAL 2 OR EXISTS "${missing}" OR NOT printed STREQUAL "")
 endif()
 if(NOT errors MATCHES "no_such_logs does not exist")
   message(FATAL_ERROR "--logs ${missing} said '${errors}', not that the folder does not exist")
+endif()
+set(trials "${LOGS}/tamsel_54_time_based_prospective_trials.csv")
+file(SHA256 "${trials}" before)
+foreach(target "${trials}" "${out_dir}/out dir/")
+  execute_process(COMMAND ${EMULATOR} "${GAME}" --report --logs "${LOGS}" --report-out "${target}" --no-open
+                  RESULT_VARIABLE result OUTPUT_VARIABLE printed ERROR_VARIABLE errors)
+  if(NOT result EQUAL 2 OR NOT printed STREQUAL "" OR NOT errors MATCHES "\\(--report-out\\)")
+    message(FATAL_ERROR "--report-out '${target}' gave ${result} ('${printed}', '${errors}'), expected 2")
+  endif()
+endforeach()
+file(SHA256 "${trials}" after)
+if(NOT before STREQUAL after OR EXISTS "${out_dir}/out dir")
+  message(FATAL_ERROR "a refused --report-out changed the log or made 'out dir'")
 endif()

@@ -14,10 +14,14 @@
 
 #include "platform_utils.h"
 #include "progress_report.h"
+#include "report_file.h"
 #include "test_support.h"
 
 #ifdef __linux__
 #include <sys/resource.h>
+#endif
+#ifndef _WIN32
+#include <sys/stat.h>
 #endif
 
 namespace fs = std::filesystem;
@@ -139,7 +143,6 @@ TEST_F(ReportCommand, EveryFailureNamesItsCauseAndLeavesNothingHalfMade) {
     const fs::path logs = root / "logs";
     fs::copy(fixture, logs);
     std::ofstream(root / "a_file") << "x";
-    fs::create_directories(root / "a_folder");
     fs::create_directories(root / "odd" / "tamsel_54_time_based_prospective_sessions.csv");
     struct Case {
         const char* what;
@@ -150,12 +153,6 @@ TEST_F(ReportCommand, EveryFailureNamesItsCauseAndLeavesNothingHalfMade) {
     const Case cases[] = {
         {"a file where the page's folder should be", logs, root / "a_file" / "report.html",
          "is not a folder"},
-        {"a folder at the page's name", logs, root / "a_folder",
-#ifdef _WIN32
-         "a_folder cannot be written ("},
-#else
-         std::string("a_folder cannot be written (") + std::strerror(EISDIR) + ")"},
-#endif
         {"a folder where a log should be", root / "odd", root / "odd" / "report.html",
          "tamsel_54_time_based_prospective_sessions.csv is not a file"},
     };
@@ -172,12 +169,12 @@ TEST_F(ReportCommand, EveryFailureNamesItsCauseAndLeavesNothingHalfMade) {
         EXPECT_NE(said.find(c.said), std::string::npos) << said;
         EXPECT_EQ(said.find("Success"), std::string::npos) << said;
     }
-    EXPECT_TRUE(fs::is_empty(root / "a_folder"));
     EXPECT_FALSE(fs::exists(root / "odd" / "report.html"));
 
 #ifdef __linux__
     // A file-size limit: the write fails with its cause instead of the
-    // signal ending the program, and the temporary file goes.
+    // signal ending the program, and the temporary file goes, and so does
+    // the folder made for the page.
     ReportOptions options;
     options.logs_dir = logs.string();
     options.out = (root / "limited" / "report.html").string();
@@ -195,7 +192,85 @@ TEST_F(ReportCommand, EveryFailureNamesItsCauseAndLeavesNothingHalfMade) {
     std::signal(SIGXFSZ, previous_handler);
     EXPECT_EQ(status, 1);
     EXPECT_NE(said.find(std::strerror(EFBIG)), std::string::npos) << said;
-    EXPECT_TRUE(fs::is_empty(root / "limited"));
+    // The folder it made for the page goes with the temporary file.
+    EXPECT_FALSE(fs::exists(root / "limited"));
+#endif
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        EXPECT_NE(entry.path().extension(), ".part") << entry.path();
+    }
+}
+
+// What the page may replace, and what it refuses before anything is read
+// or made: a usage error, said in plain words, the target left as it was.
+TEST_F(ReportCommand, RefusesEveryTargetThatIsNotItsOwnToReplace) {
+    const fs::path logs = root / "logs";
+    fs::copy(fixture, logs);
+    const fs::path sessions = logs / "tamsel_54_time_based_prospective_sessions.csv";
+    const fs::path trials = logs / "tamsel_54_time_based_prospective_trials.csv";
+    const std::string trials_text = read_file(trials);
+    fs::create_directories(root / "a_folder");
+    std::ofstream(root / "notes.html") << "<!DOCTYPE html><title>my notes</title>";
+    std::ofstream(root / "empty.html").flush();
+    // A page an earlier version wrote: its template had no generator mark.
+    std::ofstream(root / "earlier.html")
+        << "<!DOCTYPE html>\n<html lang=\"ko\">\n<head>\n<meta charset=\"utf-8\">\n"
+           "<title>솔가람 기록 보고서</title>\n<style>";
+#ifndef _WIN32
+    fs::create_symlink(trials, root / "link_to_trials.html");
+    fs::create_hard_link(trials, root / "hard_link_to_trials.html");
+    ASSERT_EQ(mkfifo((root / "fifo.html").c_str(), 0600), 0);
+#endif
+    struct Case {
+        std::string out;
+        int status;
+        const char* said;  // in the refusal; nothing when written
+    };
+    const Case cases[] = {
+        {sessions.string(), 2, "is the log"},
+        {trials.string(), 2, "is the log"},
+        {(root / "a_folder").string(), 2, "is a folder"},
+        {(root / "notes.html").string(), 2, "holds something other than a report page"},
+        {"", 2, "names no file"},
+        {(root / "out dir/").string(), 2, "names a folder, not a file"},
+        {(root / "new dir" / ".").string(), 2, "names a folder, not a file"},
+        {(root / "empty.html").string(), 0, nullptr},
+        {(root / "earlier.html").string(), 0, nullptr},
+#ifndef _WIN32
+        {(root / "link_to_trials.html").string(), 2, "is the log"},
+        {(root / "hard_link_to_trials.html").string(), 2, "is the log"},
+        {(root / "fifo.html").string(), 2, "is a FIFO, not a file"},
+        {"/dev/null", 2, "is a device, not a file"},
+#endif
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.out);
+        ReportOptions options;
+        options.logs_dir = logs.string();
+        options.out = c.out;
+        options.open = false;
+        ::testing::internal::CaptureStdout();
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(run_report(options), c.status);
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        const std::string printed = ::testing::internal::GetCapturedStdout();
+        if (c.said == nullptr) {
+            EXPECT_TRUE(looks_like_report_page(read_file(path_from_utf8(c.out)))) << said;
+            continue;
+        }
+        EXPECT_EQ(printed, "");
+        EXPECT_NE(said.find("tamsel_54: the report was not made: "), std::string::npos) << said;
+        EXPECT_NE(said.find(c.said), std::string::npos) << said;
+        EXPECT_NE(said.find("(--report-out)"), std::string::npos) << said;
+    }
+    EXPECT_EQ(read_file(trials), trials_text);
+    EXPECT_EQ(read_file(root / "notes.html"), "<!DOCTYPE html><title>my notes</title>");
+    EXPECT_TRUE(fs::is_empty(root / "a_folder"));
+    EXPECT_FALSE(fs::exists(root / "out dir"));
+    EXPECT_FALSE(fs::exists(root / "new dir"));
+#ifndef _WIN32
+    EXPECT_TRUE(fs::is_symlink(root / "link_to_trials.html"));
+    EXPECT_TRUE(fs::is_fifo(root / "fifo.html"));
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
 #endif
     for (const auto& entry : fs::recursive_directory_iterator(root)) {
         EXPECT_NE(entry.path().extension(), ".part") << entry.path();
