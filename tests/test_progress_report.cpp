@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +12,7 @@
 #include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <thread>
 
 #include "platform_utils.h"
 #include "progress_report.h"
@@ -356,3 +358,42 @@ TEST_F(ReportCommand, ReadsTheFolderTheGameWritesAndNamesIt) {
     }
 }
 #endif
+
+// The menu's records button: made on a thread of its own, nothing on
+// standard output (the banner's alone while the game runs), and what the
+// menu says when no browser took the page names the page.
+TEST_F(ReportCommand, TheMenusReportIsMadeAsideAndPrintsNothing) {
+    const fs::path logs = root / "logs";
+    fs::copy(fixture, logs);
+    ReportOptions options;
+    options.logs_dir = logs.string();
+    options.open = false;
+    ::testing::internal::CaptureStdout();
+    std::optional<ReportResult> made;
+    {
+        BackgroundReport report;
+        ASSERT_TRUE(report.start(options));
+        while (!(made = report.take())) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        EXPECT_FALSE(report.take()) << "a result is given once";
+    }
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(made->status, 0);
+    EXPECT_TRUE(fs::exists(path_from_utf8(made->path)));
+    EXPECT_NE(records_notice(*made).find(made->path), std::string::npos);
+    made->opened = true;
+    EXPECT_EQ(records_notice(*made), "");
+    made->status = 1;
+    EXPECT_NE(records_notice(*made), "");
+
+    // Closing the game while a report is being made waits for it: the page
+    // is there whole, and no temporary file is left.
+    fs::remove(logs / "report.html");
+    {
+        BackgroundReport report;
+        ASSERT_TRUE(report.start(options));
+    }
+    EXPECT_TRUE(looks_like_report_page(read_file(logs / "report.html")));
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        EXPECT_NE(entry.path().extension(), ".part") << entry.path();
+    }
+}
