@@ -380,7 +380,14 @@
       continueButton.hidden = !offered;
       continueButton.textContent = offered ? n + '단계부터 이어하기' : '';
     },
-    stopDialogOpen: function () { return !stopDialog.hidden; }
+    stopDialogOpen: function () { return !stopDialog.hidden; },
+    // A plain Korean notice that records are not being kept, shown with the
+    // download offer until it is called again with "" (for a write the game
+    // itself saw refused or unconfirmed).
+    setRecordsNotice: function (text) {
+      gameNotice = typeof text === 'string' ? text : '';
+      showUnsavedWarning();
+    }
   };
 
   // ---- The records ---------------------------------------------------------
@@ -392,6 +399,7 @@
   // Rows the game could not hand to the store at all (its own memory).
   var gameUnsaved = {};
   var warning = byId('records-warning');
+  var warningText = byId('records-warning-text');
 
   function gameHolds() {
     return Object.keys(gameUnsaved).some(function (name) { return gameUnsaved[name] !== ''; });
@@ -399,8 +407,24 @@
   function holds(name) {
     return !!held.logs[name] || !!gameUnsaved[name];
   }
+  // The notice names the cause the store gives; a text the game gives
+  // (setRecordsNotice) is shown as it is.
+  var WARNINGS = {
+    'full': '기록을 이 브라우저에 저장하지 못했습니다. 브라우저의 저장 공간이 가득 찼습니다. ' +
+      '지금 기록을 내려받아 두세요.',
+    'no-database': '이 브라우저에서는 기록 저장소를 열 수 없어서 기록을 임시로만 보관하고 ' +
+      '있습니다. 지금 기록을 내려받아 두세요.',
+    'slow': '기록이 아직 저장되지 않았습니다. 이 알림이 곧 사라지지 않으면 기록을 내려받아 ' +
+      '두세요.',
+    'refused': '기록을 이 브라우저에 저장하지 못했습니다. 지금 기록을 내려받아 두세요.'
+  };
+  var gameNotice = '';
   function showUnsavedWarning() {
-    warning.hidden = !(held.any || gameHolds());
+    var text = gameNotice;
+    if (text === '' && held.any) text = WARNINGS[held.cause] || WARNINGS.refused;
+    if (text === '' && gameHolds()) text = WARNINGS.refused;
+    if (text !== '' && warningText.textContent !== text) warningText.textContent = text;
+    warning.hidden = text === '';
   }
   // How far the player has come is read once, from the store, at start.
   [LOG_FILE, TRIALS_FILE].forEach(function (name) {
@@ -487,8 +511,9 @@
   byId('trials-download-button').addEventListener('click', downloadAnswers);
   byId('warning-download').addEventListener('click', function () {
     var next = Promise.resolve();
-    if (holds(LOG_FILE)) next = next.then(downloadSessions);
-    if (holds(TRIALS_FILE)) next = next.then(downloadAnswers);
+    // A notice of the game's own names no log: both are offered.
+    if (holds(LOG_FILE) || gameNotice !== '') next = next.then(downloadSessions);
+    if (holds(TRIALS_FILE) || gameNotice !== '') next = next.then(downloadAnswers);
   });
 
   // A run still open when the page goes (closed, reloaded, left) is ended as
@@ -618,9 +643,14 @@
     });
   }
   var gameAsked = false;
-  function loadGame() {
+  // `after` says what the game waited for: "menu-presented" (a frame with
+  // the menu was presented), "hidden" (a page in the background, which gets
+  // no frames) or "returning" (no wait). The mark is the page's own record
+  // of the order, read by the loading test and the start-up benchmark.
+  function loadGame(after) {
     if (gameAsked) return;
     gameAsked = true;
+    performance.mark('kelto-game-requested', { detail: { after: after } });
     var compiled = compileGame();
     fontFile.catch(function (e) { window.Module.onAbort(e); });
     window.Module.instantiateWasm = function (imports, receiveInstance) {
@@ -640,14 +670,35 @@
   }
   // On a first visit the menu is on screen before the game's files are asked
   // for: on a slow phone the game takes seconds to arrive, and the page shows
-  // the menu and says it is loading meanwhile. The second animation frame
-  // comes after the first one was painted; a page opened in the background,
-  // which gets no animation frames, loads the game after a moment all the
-  // same.
+  // the menu and says it is loading meanwhile. An animation frame's callback
+  // runs before that frame is drawn, so the second one runs once the first,
+  // with the menu, was presented. A page in the background gets no animation
+  // frames and loads the game after a moment all the same; a visible page
+  // waits for its frames however long a busy machine makes it wait.
+  function whenMenuPresented() {
+    requestAnimationFrame(function () {
+      requestAnimationFrame(function () {
+        performance.mark('kelto-menu-presented');
+        loadGame('menu-presented');
+      });
+    });
+    var hiddenTimer = null;
+    function whileHidden() {
+      if (document.visibilityState !== 'hidden') {
+        clearTimeout(hiddenTimer);
+        hiddenTimer = null;
+      } else if (hiddenTimer === null) {
+        hiddenTimer = setTimeout(function () {
+          if (document.visibilityState === 'hidden') loadGame('hidden');
+        }, 500);
+      }
+    }
+    document.addEventListener('visibilitychange', whileHidden);
+    whileHidden();
+  }
   if (returning) {
-    loadGame();
+    loadGame('returning');
   } else {
-    requestAnimationFrame(function () { requestAnimationFrame(loadGame); });
-    setTimeout(loadGame, 500);
+    whenMenuPresented();
   }
 })();

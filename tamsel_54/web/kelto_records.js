@@ -14,6 +14,18 @@
 // row under: moving the journal into the database at start is the same step
 // as moving what those versions stored, and doing it twice (a page closed
 // half-way, two tabs at once) puts the same records again, never new ones.
+//
+// The oldest version kept a log whole under one key, and a tab of it left
+// open goes on writing there after its text was moved: the header and its
+// new rows. Each text found there is moved as a batch: the first under the
+// keys of time zero (before every row written since), a later one under the
+// time it was moved; a text that extends a batch already moved adds its new
+// lines to that batch. A batch is looked up and written in one transaction,
+// so moving a text twice, or from two tabs, still puts each line once.
+//
+// Without a database (none in this browser, or one that refuses or never
+// opens) the rows stay in the journal, and the journal is the log: unless
+// the database once held rows, and then a log that cannot be read is said so.
 (function () {
   'use strict';
 
@@ -25,7 +37,20 @@
   // with a zero time, so they sort before every row written since.
   var WHOLE_LOG_PREFIX = 'tamsel_54:session_log:';
   var WHOLE_LOG_STAMP = '000000000000000';
+  // Per later batch of a whole log: its lines as moved, under its time.
+  var MOVED_PREFIX = 'tamsel_54:moved:';
+  // Set once the database took rows: from then on the journal alone is not
+  // the whole log. Outside the logs' prefixes.
+  var DB_USED_KEY = 'tamsel_54.database-used';
+  // A record that is not text (someone else's, or damaged) is read as this
+  // line: a single field, which every reader of the logs skips and counts
+  // as a damaged line.
+  var NOT_TEXT_LINE = '(읽을 수 없는 기록)\r\n';
   var RETRY_MS = 20000;
+  // A database that has not opened by then counts as none for now.
+  var OPEN_TIMEOUT_MS = 4000;
+  // A write the database has not confirmed by then is said so.
+  var CONFIRM_MS = 5000;
   var tabId = Math.random().toString(36).slice(2, 10);
   var rowSeq = 0;
 
@@ -44,12 +69,17 @@
   }
 
   // ---- What waits for the database ------------------------------------------
-  // Records not yet confirmed, by key: { log, key, value, from, journaled }.
-  // `from` is the localStorage key to remove once the record is confirmed;
-  // `journaled` says whether a reload finds the record (in localStorage).
+  // Records not yet confirmed, by key: { log, key, value, from, journaled },
+  // and whole-log texts, { log, key: 'whole:' + from, whole: true, value,
+  // from, journaled }. `from` is the localStorage key to remove once the
+  // record is confirmed (a whole-log key only while it still holds the text
+  // moved); `journaled` says whether a reload finds the record.
   var waiting = new Map();
-  // The last write was refused (full storage, or no database at all).
-  var refused = false;
+  // Why the last write did not reach the database: null when it did,
+  // 'no-database' (none, refused to open or never answered), 'full' (the
+  // browser's storage is full), 'refused' (any other refusal) or 'slow'
+  // (not confirmed within CONFIRM_MS; it may still come).
+  var trouble = null;
   var listeners = [];
   var retryTimer = null;
 
@@ -64,18 +94,31 @@
     });
   }
 
-  // Rows held because the database refused them: by log, their text, and
-  // whether any of them is in memory only (a reload would lose it).
+  // Rows held because the database did not take them: by log, their text,
+  // whether any of them is in memory only (a reload would lose it), and why.
   function heldSummary() {
-    var held = { logs: {}, memoryOnly: false, any: false };
-    if (!refused) return held;
+    var held = { logs: {}, memoryOnly: false, any: false, cause: trouble };
+    if (trouble === null) return held;
     waiting.forEach(function (entry) {
-      if (entry.key.indexOf(ROW_PREFIX) !== 0) return;
+      if (entry.key.indexOf(ROW_PREFIX) !== 0 && !entry.whole) return;
       held.logs[entry.log] = (held.logs[entry.log] || '') + entry.value;
       held.any = true;
       if (!entry.journaled) held.memoryOnly = true;
     });
     return held;
+  }
+
+  function causeOf(error) {
+    if (error && error.keltoNoDatabase) return 'no-database';
+    var name = error && error.name;
+    if (name === 'QuotaExceededError') return 'full';
+    return 'refused';
+  }
+
+  function noDatabase(error) {
+    var e = error instanceof Error ? error : new Error(String(error));
+    e.keltoNoDatabase = true;
+    return e;
   }
 
   // ---- The database ------------------------------------------------------------
@@ -99,10 +142,24 @@
     return opening;
   }
 
+  // Missing (no window.indexedDB), throwing, refusing or not answering within
+  // OPEN_TIMEOUT_MS: each rejects as "no database". One that answers after
+  // its time is closed.
   function openAt(version) {
     return new Promise(function (resolve, reject) {
-      var request = version === undefined ? window.indexedDB.open(DB_NAME)
-        : window.indexedDB.open(DB_NAME, version);
+      var request;
+      try {
+        request = version === undefined ? window.indexedDB.open(DB_NAME)
+          : window.indexedDB.open(DB_NAME, version);
+      } catch (e) {
+        reject(noDatabase(e));
+        return;
+      }
+      var late = false;
+      var timer = setTimeout(function () {
+        late = true;
+        reject(noDatabase(new Error('the database did not open')));
+      }, OPEN_TIMEOUT_MS);
       request.onupgradeneeded = function () {
         var db = request.result;
         LOGS.forEach(function (name) {
@@ -110,7 +167,12 @@
         });
       };
       request.onsuccess = function () {
+        clearTimeout(timer);
         var db = request.result;
+        if (late) {
+          db.close();
+          return;
+        }
         // A later version in another tab must not be blocked by this one.
         db.onversionchange = function () {
           db.close();
@@ -118,7 +180,10 @@
         };
         resolve(db);
       };
-      request.onerror = function () { reject(request.error); };
+      request.onerror = function () {
+        clearTimeout(timer);
+        reject(noDatabase(request.error));
+      };
     });
   }
 
@@ -141,28 +206,45 @@
   function flushOnce() {
     if (waiting.size === 0) return Promise.resolve();
     var batch = Array.from(waiting.values());
+    var settled = false;
+    var slowTimer = setTimeout(function () {
+      if (settled || trouble !== null) return;
+      trouble = 'slow';
+      notify();
+    }, CONFIRM_MS);
     return openDb().then(function (db) {
       var tx = db.transaction(LOGS, 'readwrite');
       var done = transactionDone(tx);
       try {
         batch.forEach(function (entry) {
-          tx.objectStore(entry.log).put(entry.value, entry.key);
+          var store = tx.objectStore(entry.log);
+          if (entry.whole) moveWholeText(store, entry);
+          else store.put(entry.value, entry.key);
         });
       } catch (e) {
         try { tx.abort(); } catch (ignored) { /* already over */ }
       }
       return done;
     }).then(function () {
+      settled = true;
+      clearTimeout(slowTimer);
       var confirmed = [];
       batch.forEach(function (entry) {
         if (waiting.get(entry.key) === entry) waiting.delete(entry.key);
-        if (entry.from !== null) confirmed.push(entry.from);
+        if (entry.from !== null) confirmed.push(entry.whole ? [entry.from, entry.value] : [entry.from]);
       });
       removeJournalKeys(confirmed);
-      refused = false;
+      try {
+        window.localStorage.setItem(DB_USED_KEY, '1');
+      } catch (e) {
+        // Only the read without a database needs it.
+      }
+      trouble = null;
       notify();
-    }, function () {
-      refused = true;
+    }, function (error) {
+      settled = true;
+      clearTimeout(slowTimer);
+      trouble = causeOf(error);
       notify();
       if (retryTimer === null) {
         retryTimer = setTimeout(function () {
@@ -173,15 +255,137 @@
     });
   }
 
+  // ---- Whole logs of the oldest version -----------------------------------------
+
+  function isHeaderLine(line, log, first) {
+    var bare = line.replace(/\r?\n$/, '');
+    return line === first || bare === window.KELTO_FACTS.logs[log === LOGS[0] ? 'sessions'
+      : 'trials'].columns.join(',');
+  }
+
+  function startsWith(lines, prefix) {
+    if (prefix.length > lines.length) return false;
+    for (var i = 0; i < prefix.length; i++) if (lines[i] !== prefix[i]) return false;
+    return true;
+  }
+
+  // Where the lines of a whole-log text go, given the batches moved before
+  // (`batches`: { stamp, lines } by stamp, the first perhaps time zero's) and
+  // the time a new batch gets: [key, line] pairs, and the batch to record
+  // (null when none changed or it is time zero's, whose rows are its record).
+  function placeWholeText(log, lines, batches, newStamp) {
+    var prefix = ROW_PREFIX + log + ':';
+    var keyOf = function (stamp, i) {
+      return stamp === 0 ? prefix + WHOLE_LOG_STAMP + ':' + pad(i, 6) + ':whole'
+        : prefix + pad(stamp, 15) + ':' + pad(i, 6) + ':moved';
+    };
+    var target = null;
+    var from = 0;
+    for (var b = 0; b < batches.length && target === null; b++) {
+      if (startsWith(batches[b].lines, lines)) return { pairs: [], record: null };
+      if (startsWith(lines, batches[b].lines)) {
+        target = batches[b];
+        from = batches[b].lines.length;
+      }
+    }
+    if (target === null) {
+      target = { stamp: batches.length === 0 ? 0 : newStamp, lines: [] };
+      // A later batch's header is the log's own; time zero's first line is
+      // the log's header.
+      if (target.stamp !== 0 && lines.length > 0 &&
+          isHeaderLine(lines[0], log, batches[0].lines[0])) {
+        from = 1;
+      }
+    }
+    var pairs = [];
+    for (var i = from; i < lines.length; i++) pairs.push([keyOf(target.stamp, i), lines[i]]);
+    var record = target.stamp === 0 ? null : { stamp: target.stamp, lines: lines };
+    return { pairs: pairs, record: record };
+  }
+
+  // The batches moved before, from the records of time zero (values in key
+  // order) and the batch records.
+  function batchesOf(zeroLines, moved) {
+    var batches = [];
+    if (zeroLines.length > 0) batches.push({ stamp: 0, lines: zeroLines });
+    moved.forEach(function (m) {
+      if (m && typeof m.stamp === 'number' && Array.isArray(m.lines)) batches.push(m);
+    });
+    return batches;
+  }
+
+  function zeroRange(log) {
+    var start = ROW_PREFIX + log + ':' + WHOLE_LOG_STAMP + ':';
+    return IDBKeyRange.bound(start, start + '\uffff');
+  }
+  function movedRange(log) {
+    return IDBKeyRange.bound(MOVED_PREFIX + log + ':', MOVED_PREFIX + log + ':\uffff');
+  }
+
+  // Moves one whole-log text within a readwrite transaction: the batches
+  // are read and the lines put in the same transaction, so no other tab's
+  // move comes between.
+  function moveWholeText(store, entry) {
+    var zero = null;
+    var moved = null;
+    var place = function () {
+      if (zero === null || moved === null) return;
+      var batches = batchesOf(zero, moved);
+      var last = batches.length > 0 ? batches[batches.length - 1].stamp : 0;
+      var placed = placeWholeText(entry.log, splitLines(entry.value), batches,
+        Math.max(Date.now(), last + 1));
+      placed.pairs.forEach(function (pair) { store.put(pair[1], pair[0]); });
+      if (placed.record) {
+        store.put(placed.record, MOVED_PREFIX + entry.log + ':' + pad(placed.record.stamp, 15));
+      }
+    };
+    store.getAll(zeroRange(entry.log)).onsuccess = function (e) {
+      zero = e.target.result;
+      place();
+    };
+    store.getAll(movedRange(entry.log)).onsuccess = function (e) {
+      moved = e.target.result;
+      place();
+    };
+  }
+
+  // Whole-log texts among [key, value] pairs ('whole:' keys) put where a
+  // move would put them (a new batch after all others), given what the
+  // database holds.
+  function placeWholePairs(log, pairs, zeroLines, moved) {
+    var batches = batchesOf(zeroLines, moved);
+    var out = [];
+    pairs.forEach(function (pair) {
+      if (pair[0].indexOf('whole:') !== 0) {
+        out.push(pair);
+        return;
+      }
+      var last = batches.length > 0 ? batches[batches.length - 1].stamp : 0;
+      var placed = placeWholeText(log, splitLines(pair[1]), batches,
+        Math.max(Date.now(), last + 1));
+      placed.pairs.forEach(function (p) { out.push(p); });
+      if (placed.record) {
+        batches = batches.filter(function (b) { return b.stamp !== placed.record.stamp; });
+        batches.push(placed.record);
+      } else if (batches.length === 0) {
+        batches.push({ stamp: 0, lines: splitLines(pair[1]) });
+      }
+    });
+    return out;
+  }
+
   // Removes keys whose records the database has confirmed, a slice a task:
   // the first start after an update may move thousands, and the page goes on
   // meanwhile. A key left behind is put again at the next start: the same
   // record.
   var REMOVE_SLICE = 500;
+  // Each item is [key] or [key, the text moved]: a whole-log key whose text
+  // changed meanwhile (an old tab wrote again) stays, for the next start.
   function removeJournalKeys(keys) {
-    keys.slice(0, REMOVE_SLICE).forEach(function (key) {
+    keys.slice(0, REMOVE_SLICE).forEach(function (item) {
       try {
-        window.localStorage.removeItem(key);
+        if (item.length > 1 && window.localStorage.getItem(item[0]) !== item[1]) return;
+        window.localStorage.removeItem(item[0]);
       } catch (e) {
         // Left for the next start.
       }
@@ -224,10 +428,10 @@
         log = key.slice(WHOLE_LOG_PREFIX.length);
         var text = window.localStorage.getItem(key);
         if (!isLog(log) || text === null) return;
-        splitLines(text).forEach(function (line, i) {
-          found.push({ log: log, key: ROW_PREFIX + log + ':' + WHOLE_LOG_STAMP + ':' + pad(i, 6) +
-            ':whole', value: line, from: key, journaled: true });
-        });
+        if (text !== '') {
+          found.push({ log: log, key: 'whole:' + key, whole: true, value: text, from: key,
+            journaled: true });
+        }
       }
     });
     return found;
@@ -274,22 +478,26 @@
 
   // ---- Reading ------------------------------------------------------------------
 
-  // The rows by key order, the header, and the keys of the whole-log rows;
-  // every key only when records from elsewhere must be merged in by key.
-  // Fetching keys costs about as much as fetching rows, so the usual read
-  // (nothing waiting) does without them.
+  // The rows by key order, the header, and whether rows of a whole log are
+  // among them; every key, the rows of time zero and the batch records too
+  // when records from elsewhere must be merged in by key. Fetching keys
+  // costs about as much as fetching rows, so the usual read (nothing
+  // waiting) does without them.
   function readStore(db, log, withKeys) {
     return new Promise(function (resolve, reject) {
       var tx = db.transaction(log, 'readonly');
       var store = tx.objectStore(log);
       var prefix = ROW_PREFIX + log + ':';
       var rows = IDBKeyRange.bound(prefix, prefix + '\uffff');
-      var wholeStart = prefix + WHOLE_LOG_STAMP + ':';
-      var got = { keys: null, values: null, header: undefined, whole: null };
-      if (withKeys) store.getAllKeys(rows).onsuccess = function (e) { got.keys = e.target.result; };
+      var got = { keys: null, values: null, header: undefined, whole: null, zero: [], moved: [] };
+      if (withKeys) {
+        store.getAllKeys(rows).onsuccess = function (e) { got.keys = e.target.result; };
+        store.getAll(zeroRange(log)).onsuccess = function (e) { got.zero = e.target.result; };
+        store.getAll(movedRange(log)).onsuccess = function (e) { got.moved = e.target.result; };
+      }
       store.getAll(rows).onsuccess = function (e) { got.values = e.target.result; };
       store.get(HEADER_PREFIX + log).onsuccess = function (e) { got.header = e.target.result; };
-      store.getAllKeys(IDBKeyRange.bound(wholeStart, wholeStart + '\uffff'), 1).onsuccess =
+      store.getAllKeys(zeroRange(log), 1).onsuccess =
         function (e) { got.whole = e.target.result.length > 0; };
       transactionDone(tx).then(function () { resolve(got); }, reject);
     });
@@ -305,7 +513,7 @@
 
   // Records this page holds that the database may lack: its own waiting
   // ones, the journal, and the rows held in memory by the game page that
-  // opened this one.
+  // opened this one. A whole-log text comes as one pair under 'whole:'.
   function unconfirmed(log) {
     var extra = waitingRecords(log);
     try {
@@ -326,8 +534,13 @@
     return extra;
   }
 
+  function asText(value) {
+    return typeof value === 'string' ? value : NOT_TEXT_LINE;
+  }
+
   // The whole log: the header, then every row, each once. With rows from the
-  // whole-log key, that log's own first line is the header.
+  // whole-log key, that log's own first line is the header. A record that
+  // is not text is read as a damaged line.
   function joinLog(header, rows, whole) {
     if (header === null && rows.length === 0) return null;
     var parts = [];
@@ -336,7 +549,8 @@
       parts.push(header);
       last = header;
     }
-    rows.forEach(function (row) {
+    rows.forEach(function (value) {
+      var row = asText(value);
       if (last !== '' && last.charAt(last.length - 1) !== '\n') parts.push('\r\n');
       parts.push(row);
       last = row;
@@ -362,19 +576,33 @@
     return joinLog(header, rows, whole);
   }
 
-  // The whole stored log, or null when nothing is stored. Rejects when the
+  function databaseUsed() {
+    try {
+      return window.localStorage.getItem(DB_USED_KEY) !== null;
+    } catch (e) {
+      return true;
+    }
+  }
+
+  // The whole stored log, or null when nothing is stored. Without a
+  // database that never held rows, the journal is the log. Rejects when the
   // database cannot be read.
   function readLog(log) {
     if (!isLog(log)) return Promise.resolve(null);
     var extra = unconfirmed(log);
     return openDb().then(function (db) {
       return readStore(db, log, extra.length > 0);
+    }, function (error) {
+      if (!error || !error.keltoNoDatabase || databaseUsed()) throw error;
+      return null;
     }).then(function (got) {
-      var header = got.header === undefined ? null : got.header;
+      if (got === null) return assemble(placeWholePairs(log, extra, [], []));
+      var header = got.header === undefined || typeof got.header !== 'string' ? null : got.header;
       if (extra.length === 0) return joinLog(header, got.values, got.whole);
       var pairs = got.keys.map(function (key, i) { return [key, got.values[i]]; });
       if (header !== null) pairs.push([HEADER_PREFIX + log, header]);
-      return assemble(pairs.concat(extra));
+      var zero = got.zero.map(asText);
+      return assemble(pairs.concat(placeWholePairs(log, extra, zero, got.moved)));
     });
   }
 
@@ -400,8 +628,10 @@
     // download can still hold when the database cannot be read.
     waitingLog: function (log) {
       var pairs = waitingRecords(log);
-      var rows = pairs.some(function (pair) { return pair[0].indexOf(ROW_PREFIX) === 0; });
-      return rows ? assemble(pairs) : null;
+      var rows = pairs.some(function (pair) {
+        return pair[0].indexOf(ROW_PREFIX) === 0 || pair[0].indexOf('whole:') === 0;
+      });
+      return rows ? assemble(placeWholePairs(log, pairs, [], [])) : null;
     },
     // Tries the records waiting now again; settles once they are confirmed
     // or refused.

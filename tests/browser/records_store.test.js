@@ -1,10 +1,13 @@
 // The browser's record store (kelto_records.js) in Debian's Chromium, alone:
 // what earlier versions kept in localStorage moves into IndexedDB once, in
 // order, with no row lost or doubled, however the move is cut short or
-// shared between tabs. Usage: node records_store.test.js <build/web folder>
+// shared between tabs, and a tab of the oldest version writing on after the
+// move never overwrites a moved row; records that are not text and a
+// database that is missing, throws or never opens.
+// Usage: node records_store.test.js <build/web folder>
 'use strict';
 
-const { withChromium, runTest } = require('./harness');
+const { withChromium, runTest, poll } = require('./harness');
 const assert = require('assert/strict');
 const path = require('path');
 
@@ -175,6 +178,237 @@ async function migrationTests(context, url) {
     'without its stores, two tabs passed');
 }
 
+// ---- A tab of the oldest version, left open ---------------------------------
+
+// The oldest version's page kept the session log in the game's memory file
+// and, after each frame, stored its new bytes under one key, as its
+// SessionLogMirror::persist_new_rows did: the key's text, or the file's
+// header when the key was empty, with the new bytes after it. Run in a page
+// of the origin; `tab` is that tab's state ({ file, persisted }).
+function oldTabWrites([tab, rows, key]) {
+  const firstLine = (text) => {
+    const end = text.indexOf('\n');
+    return end < 0 ? text : text.slice(0, end + 1);
+  };
+  for (const row of rows) {
+    tab.file += row;
+    if (tab.file.length <= tab.persisted) continue;
+    let added = tab.file.slice(tab.persisted);
+    const header = firstLine(tab.file);
+    const stored = localStorage.getItem(key) || '';
+    if (stored === '') {
+      if (!added.startsWith(header)) added = header + added;
+    } else if (tab.persisted === 0 && added.startsWith(header)) {
+      added = added.slice(header.length);
+    }
+    localStorage.setItem(key, stored + added);
+    tab.persisted = tab.file.length;
+  }
+  return tab;
+}
+
+const WHOLE_KEY = 'tamsel_54:session_log:' + SESSIONS;
+const session = (day) =>
+  `tamsel_54_time_based_prospective,stopped,2026-03-${pad(day, 2)}T10:00:00,` +
+  `2026-03-${pad(day, 2)}T10:01:00,60,ko,0,1,0,0,0,1\r\n`;
+
+async function waitMoved(page) {
+  await poll('the whole-log key to move', async () =>
+    !(await page.evaluate((k) => localStorage.getItem(k) !== null, WHOLE_KEY)), 20000);
+}
+
+async function oldTabTests(context, url) {
+  const bare = await context.newPage();
+  await bare.goto(url + BARE);
+  const old = [1, 2, 3].map(session);
+  await seed(bare, { [WHOLE_KEY]: SESSIONS_HEADER + old.join('') });
+  // The old tab opened before the move: its memory file is the stored text.
+  let tab = { file: SESSIONS_HEADER + old.join(''), persisted: 0 };
+  tab.persisted = tab.file.length;
+  const expected = [...old];
+
+  // The first move; then a row of this version's.
+  let probe = await openProbe(context, url);
+  await waitMoved(probe);
+  await probe.evaluate(([log, row]) => window.keltoRecordStorage.appendRow(log, row),
+    [SESSIONS, session(4)]);
+  expected.push(session(4));
+  await probe.evaluate(() => window.keltoRecordStorage.flush());
+  await probe.close();
+
+  // The old tab ends a session: the header and its row under the key again.
+  // Two tabs move it at once.
+  tab = await bare.evaluate(oldTabWrites, [tab, [session(5)], WHOLE_KEY]);
+  expected.push(session(5));
+  assert.equal(await bare.evaluate((k) => localStorage.getItem(k), WHOLE_KEY),
+    SESSIONS_HEADER + session(5), 'the old tab wrote as it always did');
+  const both = await Promise.all([openProbe(context, url), openProbe(context, url)]);
+  await waitMoved(both[0]);
+  await Promise.all(both.map((p) => p.close()));
+
+  // Two more sessions, moved by a start that is cut short before it removes
+  // the key; the old tab then adds a third to the same text.
+  tab = await bare.evaluate(oldTabWrites, [tab, [session(6), session(7)], WHOLE_KEY]);
+  probe = await openProbe(context, url, () => {
+    Storage.prototype.removeItem = function () { throw new Error('page closed'); };
+  });
+  await probe.evaluate(() => window.keltoRecordStorage.flush());
+  await probe.close();
+  tab = await bare.evaluate(oldTabWrites, [tab, [session(8)], WHOLE_KEY]);
+  expected.push(session(6), session(7), session(8));
+
+  probe = await openProbe(context, url);
+  await waitMoved(probe);
+  const text = await probe.evaluate((l) => window.keltoRecordStorage.readLog(l), SESSIONS);
+  assert.equal(text, SESSIONS_HEADER + expected.join(''),
+    'every session once, in the order written');
+  const { records } = await look(probe);
+  const rows = records[SESSIONS].filter((k) => k.startsWith('tamsel_54:rows:'));
+  // The first text's four lines, this version's row, five rows moved later.
+  assert.equal(rows.length, 4 + 1 + 4);
+  await probe.close();
+  await bare.close();
+  console.log('record store: an old tab writing after the move (twice, moved by two tabs, ' +
+    'a move cut short) passed');
+}
+
+// ---- Odd records, no database -------------------------------------------------
+
+// Records of every type in the answers' store: the text ones are the log, the
+// others are damaged lines, which the report skips and counts.
+async function oddRecords(context, url) {
+  const bare = await context.newPage();
+  await bare.goto(url + BARE);
+  await seed(bare, {});
+  const good = [1, 2].map((q) => `2026-03-01T10:00:00,2026-03-01T10:00:0${q},1,${q},6,0,,소설,` +
+    `소설,1,answer_right,1200,mouse\r\n`);
+  const odd = [7, null, { row: 'x' }, [1, 2]];
+  await bare.evaluate(([log, header, good, odd, sessions, sessionRow]) => new Promise((resolve) => {
+    const r = indexedDB.open('tamsel_54', 1);
+    r.onupgradeneeded = () => {
+      r.result.createObjectStore(log);
+      r.result.createObjectStore(sessions);
+    };
+    r.onsuccess = () => {
+      const tx = r.result.transaction([log, sessions], 'readwrite');
+      const store = tx.objectStore(log);
+      const key = (i) => `tamsel_54:rows:${log}:${String(1760000000000 + i).padStart(15, '0')}:` +
+        `${String(i).padStart(6, '0')}:tab`;
+      store.put(header, 'tamsel_54:header:' + log);
+      [good[0], ...odd, good[1]].forEach((v, i) => store.put(v, key(i)));
+      tx.objectStore(sessions).put(sessionRow, `tamsel_54:rows:${sessions}:001760000000000:000000:tab`);
+      tx.oncomplete = () => { r.result.close(); resolve(); };
+    };
+  }), [TRIALS, TRIALS_HEADER, good, odd, SESSIONS, session(1)]);
+  const report = await context.newPage();
+  await report.goto(url + 'report.html');
+  await poll('the report', () => report.evaluate(() => window.__keltoReport !== undefined));
+  const seen = await report.evaluate(() => ({ unreadable: window.__keltoReport.storeUnreadable,
+    skipped: window.__keltoReport.model.skipped.trials,
+    sessions: window.__keltoReport.model.sessions.length }));
+  assert.deepEqual(seen, { unreadable: false, skipped: odd.length, sessions: 1 });
+  const text = await report.evaluate((l) => window.keltoReadStoredLog(l), TRIALS);
+  assert.ok(text.startsWith(TRIALS_HEADER + good[0]) && text.endsWith(good[1]), text);
+  await report.close();
+  await bare.close();
+  console.log('record store: records that are not text passed');
+}
+
+// The database missing, throwing, refusing or never answering: the rows stay
+// in the journal, the menu says why, and the report shows them. Once the
+// database has held rows, a database that does not open is a store that
+// cannot be read, and the report says that instead of showing a part.
+const NO_DATABASE = [
+  ['missing', () => { Object.defineProperty(window, 'indexedDB', { value: undefined }); }],
+  ['throwing', () => {
+    IDBFactory.prototype.open = function () { throw new DOMException('denied', 'SecurityError'); };
+  }],
+  ['refusing', () => {
+    IDBFactory.prototype.open = function () {
+      const request = { result: undefined, error: new DOMException('denied', 'UnknownError') };
+      setTimeout(() => request.onerror && request.onerror(), 0);
+      return request;
+    };
+  }],
+  ['never answering', () => { IDBFactory.prototype.open = function () { return {}; }; }],
+];
+
+async function withoutDatabase(context, url) {
+  const bare = await context.newPage();
+  await bare.goto(url + BARE);
+  for (const [name, init] of NO_DATABASE) {
+    await seed(bare, {});
+    await bare.evaluate(() => localStorage.removeItem('tamsel_54.database-used'));
+    const game = await context.newPage();
+    await game.addInitScript(init);
+    await game.goto(url);
+    await game.evaluate(([log, rows]) => rows.forEach((row) =>
+      window.keltoRecordStorage.appendRow(log, row)), [SESSIONS, [session(1), session(2)]]);
+    await poll(name + ': the warning', () => game.locator('#records-warning').isVisible(), 20000);
+    const warning = await game.locator('#records-warning-text').textContent();
+    assert.match(warning, /저장소를 열 수 없어서/, name);
+    assert.doesNotMatch(warning, /가득/, name + ': the cause is not full storage');
+    await game.click('#report-button');
+    await game.waitForURL(/report\.html$/);
+    await poll(name + ': the report', () => game.evaluate(() => window.__keltoReport !== undefined),
+      20000);
+    const report = await game.evaluate(() => ({ unreadable: window.__keltoReport.storeUnreadable,
+      sessions: window.__keltoReport.model.sessions.length }));
+    assert.deepEqual(report, { unreadable: false, sessions: 2 }, name);
+    await game.close();
+  }
+
+  // The database held rows before; now it never opens: said so, not blank.
+  await bare.evaluate(() => localStorage.setItem('tamsel_54.database-used', '1'));
+  const report = await context.newPage();
+  await report.addInitScript(NO_DATABASE[3][1]);
+  await report.goto(url + 'report.html');
+  await poll('the plain message', () => report.locator('#store-note').isVisible(), 20000);
+  assert.match(await report.locator('#store-note').textContent(), /저장된 기록을 읽지 못했습니다/);
+  await report.close();
+  await bare.close();
+  console.log('record store: a database ' + NO_DATABASE.map((c) => c[0]).join(', ') + ' passed');
+}
+
+// A write the database has not confirmed within five seconds: the menu says
+// so; it goes once the database confirms.
+async function unconfirmedWrite(context, url) {
+  const game = await context.newPage();
+  // While "test:hold" is set, a write's transaction waits until the test
+  // lets it go (window.__release), then runs as it would have.
+  await game.addInitScript(() => {
+    const transaction = IDBDatabase.prototype.transaction;
+    IDBDatabase.prototype.transaction = function (names, mode) {
+      if (mode !== 'readwrite' || !localStorage.getItem('test:hold')) {
+        return transaction.call(this, names, mode);
+      }
+      const db = this;
+      const puts = [];
+      const held = { objectStore: (name) => ({ put: (v, k) => { puts.push([name, v, k]); } }),
+        abort() {} };
+      window.__release = () => {
+        const tx = transaction.call(db, names, mode);
+        puts.forEach(([name, v, k]) => tx.objectStore(name).put(v, k));
+        tx.oncomplete = () => held.oncomplete();
+      };
+      return held;
+    };
+  });
+  await game.goto(url);
+  await game.evaluate(() => localStorage.setItem('test:hold', '1'));
+  await game.evaluate((log) => window.keltoRecordStorage.appendRow(log, 'x\r\n'), TRIALS);
+  await poll('the notice', () => game.locator('#records-warning').isVisible(), 20000);
+  assert.match(await game.locator('#records-warning-text').textContent(), /아직 저장되지 않았습니다/);
+  await game.evaluate(() => {
+    localStorage.removeItem('test:hold');
+    window.__release();
+  });
+  await poll('the notice to go', async () => !(await game.locator('#records-warning').isVisible()));
+  assert.match(await game.evaluate((l) => window.keltoRecordStorage.readLog(l), TRIALS), /x\r\n$/);
+  await game.close();
+  console.log('record store: a write not confirmed in time passed');
+}
+
 async function main() {
   await withChromium(webDir, {}, async (context, url) => {
     const errors = [];
@@ -185,6 +419,10 @@ async function main() {
       body: '<!doctype html><title>probe</title><script src="kelto_facts.js"></script>' +
         '<script src="kelto_records.js"></script>' }));
     await migrationTests(context, url);
+    await oldTabTests(context, url);
+    await oddRecords(context, url);
+    await withoutDatabase(context, url);
+    await unconfirmedWrite(context, url);
     assert.deepEqual(errors.filter((e) => !/cut|page closed/.test(e)), []);
     console.log('record store tests passed');
   });
