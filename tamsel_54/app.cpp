@@ -135,15 +135,15 @@ int run_desktop(const DesktopOptions& desktop) {
         options.rescue = &rescue;
         options.fullscreen = desktop.fullscreen;
         options.window_size = fitted_window_size();
+        // The menu offers to go on after the highest level finished, wherever
+        // the logs are.
+        options.log_fallback_dir = session_log_fallback_directory();
         game = std::make_unique<Game>(std::move(options));
         // A folder the player cannot write (a system-wide install): both logs
         // go to the player's own data folder instead, said once.
         game->session_logger.set_fallback_dir(
             session_log_fallback_directory(),
             [](const auto& move) { std::fputs(log_folder_move_text(move).c_str(), stderr); });
-        // The menu offers to go on after the highest level finished, wherever
-        // the logs are.
-        game->read_progress_from_logs(session_log_fallback_directory());
 #ifndef __EMSCRIPTEN__
         // The menu's records button: the report `--report` makes, opened,
         // made off the game's thread; the menu says what became of it.

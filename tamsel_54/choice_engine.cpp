@@ -76,7 +76,8 @@ ChoiceGame::ChoiceGame(GameOptions options, GameSettings settings)
     }
     update = [this] { default_update(); };
     draw = [this] { default_draw(); };
-    read_progress_from_logs();
+    // The browser's logs are the page's, which hands them over itself.
+    if (!web_) read_progress_from_logs(options.log_fallback_dir);
 }
 
 ChoiceGame::~ChoiceGame() {
@@ -305,7 +306,11 @@ void ChoiceGame::_handle_choice(int option_index, InputDevice device) {
         message = feedback_message(language_manager, outcome, _current_errand(), trial->answer);
     }
     if (outcome == AnswerOutcome::PromiseKept) ++promises_kept;
+    // The answer to a level's last question finishes the level, in the logs
+    // (its row and `levels_cleared` together) and in the menu's offer.
+    const bool finishes_level = row && row->question == row->questions_in_level;
     records_.answer(right, std::move(row));
+    if (finishes_level) note_level_finished(level_manager.current_level + 1);
     _sync_records();
     _set_feedback(toast_kind_of(outcome), std::move(message));
     state = GAME_STATES::FEEDBACK;
@@ -337,8 +342,6 @@ void ChoiceGame::_advance_after_feedback() {
             std::to_string(info.total_questions),
         promise_count_line(language_manager, static_cast<int>(level_manager.promises.size()),
                            promises_kept)};
-    records_.level_cleared();
-    note_level_finished(level_manager.current_level + 1);
     if (level_manager.is_last_level()) {
         state = GAME_STATES::GAME_COMPLETE;
         _finish_session("completed");

@@ -63,6 +63,9 @@ struct GameOptions {
     bool fullscreen = false;
     // The clocks of both logs and of response times; tests give their own.
     std::optional<SessionClock> clock = std::nullopt;
+    // The player's own data folder, where the logs go when the game's folder
+    // refuses them; the menu's offer reads both. Empty: none.
+    std::string log_fallback_dir;
 };
 
 // Waits so that the loop runs at no more than `fps` frames per second.
@@ -148,8 +151,13 @@ class ChoiceGame {
     // A game begun at `continue_level`, written exactly as one begun there.
     void _continue_game();
     // The highest level finished so far, from the logs in the game's folder
-    // (or in `fallback_dir`, when the logs went there).
+    // and in `fallback_dir`, where they go when the first refuses them. A log
+    // that cannot be read is said on standard error and on the menu.
     void read_progress_from_logs(const std::string& fallback_dir = "");
+    // What the menu and the level-complete screen say when the records are
+    // not being kept (a write refused) or an old log could not be read;
+    // empty while all is well. The desktop's only: the page says it itself.
+    std::string records_notice() const;
     // Level `level` (1-based) has been finished, here or in an earlier game.
     void note_level_finished(int level);
     // The stop button's place on the screen shown, or none where there is
@@ -255,6 +263,8 @@ class ChoiceGame {
     int license_scroll_offset = 0;
     // The level the menu offers to continue from; 1 offers nothing.
     int continue_level = 1;
+    // The logs found but not read at start, each with its cause.
+    std::vector<std::string> unreadable_logs;
     int menu_focus_index = 0;
     // Writes and opens the progress report; without it the menu has no
     // records button (the browser's page has its own).

@@ -2,23 +2,10 @@
 // from the level after the highest one finished, and the stop button with
 // its dialog.
 #include <algorithm>
-#include <fstream>
-#include <iterator>
+#include <cstdio>
 
-#include "../log_folder.h"
-#include "../utf8.h"
 #include "choice_engine.h"
 #include "records_progress.h"
-
-namespace {
-
-std::optional<std::string> read_whole(const std::string& dir, const std::string& name) {
-    std::ifstream in(path_from_utf8(dir) / path_from_utf8(name), std::ios::binary);
-    if (!in.is_open()) return std::nullopt;
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-}  // namespace
 
 // ---- Menu -------------------------------------------------------------------
 
@@ -62,13 +49,28 @@ void ChoiceGame::_continue_game() {
 }
 
 void ChoiceGame::read_progress_from_logs(const std::string& fallback_dir) {
-    const std::string sessions = session_log_file_name(session_logger.game_key());
-    const std::string answers = trial_log_file_name(session_logger.game_key());
-    const std::string dir =
-        log_folder_in_use(session_logger.log_dir(), fallback_dir, {sessions, answers});
-    if (dir.empty()) return;
-    note_level_finished(
-        highest_level_finished(read_whole(dir, sessions), read_whole(dir, answers)));
+#ifndef __EMSCRIPTEN__
+    // Both folders: after a move the earlier games stay where they were.
+    const ProgressFromLogs progress = read_progress_from_folders(
+        {session_logger.log_dir(), fallback_dir}, session_logger.game_key());
+    for (const std::string& problem : progress.unreadable) {
+        std::fprintf(stderr, "tamsel_54: %s; the menu cannot offer to continue from it\n",
+                     problem.c_str());
+    }
+    unreadable_logs = progress.unreadable;
+    note_level_finished(progress.highest);
+#else
+    (void)fallback_dir;
+#endif
+}
+
+std::string ChoiceGame::records_notice() const {
+    if (web_) return {};
+    if (!session_logger.pending_rows().empty() || !trial_log.pending_rows().empty()) {
+        return std::string(RECORD_NOTICES::NOT_KEPT);
+    }
+    if (!unreadable_logs.empty()) return std::string(RECORD_NOTICES::NOT_READ);
+    return {};
 }
 
 void ChoiceGame::note_level_finished(int level) {

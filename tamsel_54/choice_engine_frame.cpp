@@ -86,6 +86,16 @@ void ChoiceGame::_describe_frame(FrameCommands& out) const {
     } else if (state == GAME_STATES::LICENSE) {
         out.push_back(cmd::Guide{license_scroll_offset});
     }
+    if (state == GAME_STATES::MENU || state == GAME_STATES::LEVEL_COMPLETE) {
+        if (const std::string notice = records_notice(); !notice.empty()) {
+            // At the foot of the screen, below the menu's lower lines and the
+            // level-complete screen's own, in the toasts' dark red.
+            const Rect foot{40, SCREEN_HEIGHT - 66, SCREEN_WIDTH - 80, 60};
+            cmd::Text text = centred_text(foot, notice, TextFont::Small, FONT_SIZE_SMALL, 800);
+            text.style.color = COLORS::ERROR_INK;
+            out.push_back(std::move(text));
+        }
+    }
 }
 
 void ChoiceGame::_draw_gameplay(FrameCommands& out) const {

@@ -1,24 +1,54 @@
 // How far the player has come, read back from their own two logs: the
 // highest level finished in any game so far, and the level a game may
-// continue from. Nothing of it is stored anywhere else.
+// continue from. The rows are read by the logs' one set of rules
+// (log_rows.h), so a row the report skips never moves the offer.
 #pragma once
 
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
-// CSV text as rows of fields: quotes honoured, CR LF or LF as the row end.
-// A last row without its end is kept; blank lines are skipped.
-std::vector<std::vector<std::string>> parse_csv_records(std::string_view text);
+#include "log_rows.h"
 
-// The highest level (1-based) finished in the logs, 0 when none. A level is
-// finished when its last question was answered (the per-answer log); a
-// session row adds what it shows by itself: "completed" means the last
-// level, and `levels_cleared` levels at least that many.
+// The highest level finished in the rows taken so far. A level is finished
+// when its last answer row is written; a session row adds what it shows by
+// itself: "completed" means the last level, and `levels_cleared` levels at
+// least that many.
+class ProgressTally {
+  public:
+    void take(const SessionRowRead& row);
+    void take(const AnswerRowRead& row);
+    void take_level(int level);
+    int highest() const { return highest_; }
+
+  private:
+    int highest_ = 0;
+};
+
+// The same from the logs' whole texts (nothing for a log not written yet).
 int highest_level_finished(const std::optional<std::string>& sessions,
-                           const std::optional<std::string>& answers);
+                           const std::optional<std::string>& answers, const std::string& game_key);
 
 // The level the menu offers to continue from: the one after the highest
 // finished, and never beyond the last. 1 means there is nothing to continue.
 int continue_level_after(int highest_finished);
+
+// What the game learns from the logs on disk before its menu shows.
+struct ProgressFromLogs {
+    int highest = 0;
+    // One line for each log that is there but could not be read, naming it
+    // and the cause.
+    std::vector<std::string> unreadable;
+};
+
+// Reads both logs in each folder of `dirs` (the game's own and, after a
+// move, the player's data folder; a folder named twice is read once). A
+// long history is not read again at every start: a small summary beside the
+// logs (`progress_summary_file_name`) says how far they were read and what
+// was found, and only what was appended since is read. The summary is
+// checked against the logs' own bytes, and rebuilt from them when it does
+// not match; it is only ever a shortcut.
+ProgressFromLogs read_progress_from_folders(const std::vector<std::string>& dirs,
+                                            const std::string& game_key);
+
+std::string progress_summary_file_name(const std::string& game_key);

@@ -22,6 +22,15 @@ inline constexpr std::string_view STOP_YES = "네, 그만할게요";
 inline constexpr std::string_view STOP_NO = "아니요, 계속할게요";
 }  // namespace BUTTON_TEXTS
 
+// The line at the foot of the menu and of the level-complete screen when
+// the player's records are at risk: said where the player looks, not only
+// on a console nobody reads.
+namespace RECORD_NOTICES {
+inline constexpr std::string_view NOT_KEPT =
+    "기록을 저장하지 못하고 있습니다. 보호자께 알려 주세요.";
+inline constexpr std::string_view NOT_READ = "지난 기록을 읽지 못했습니다. 보호자께 알려 주세요.";
+}  // namespace RECORD_NOTICES
+
 enum class MenuAction { Start, Continue, Guide, Records };
 
 struct MenuButton {

@@ -58,11 +58,10 @@ void SessionRecords::answer(bool right, std::optional<TrialAnswer> row) {
         }
         logger_.increment(right ? "correct_actions" : "wrong_actions");
         logger_.set_metric("score", score_);
+        // A level is finished when its last answer is in: a game stopped
+        // during that answer's toast has finished it too.
+        if (row && row->question == row->questions_in_level) logger_.increment("levels_cleared");
     });
-}
-
-void SessionRecords::level_cleared() {
-    logger_.increment("levels_cleared");
 }
 
 void SessionRecords::publish() {

@@ -40,9 +40,9 @@ class SessionRecords {
 
     // An answer: the totals, the session log's counters and, when given,
     // the answer's row (stamped here with the session, the time and the
-    // response time) change together.
+    // response time) change together; the answer to a level's last question
+    // counts the level as cleared.
     void answer(bool right, std::optional<TrialAnswer> row);
-    void level_cleared();
 
     // The loop's view of both logs, for the endings it cannot run itself.
     void publish();

@@ -85,7 +85,8 @@ void BrowserOverlayBridge::read_stored_progress(ChoiceGame& game) {
     }
     if (!stored_sessions_ || !stored_answers_) return;
     progress_read_ = true;
-    game.note_level_finished(highest_level_finished(stored_sessions_, stored_answers_));
+    game.note_level_finished(
+        highest_level_finished(stored_sessions_, stored_answers_, game.session_logger.game_key()));
     // The texts are not needed again.
     stored_sessions_.emplace();
     stored_answers_.emplace();

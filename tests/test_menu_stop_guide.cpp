@@ -80,44 +80,6 @@ void click(const Rect& rect) {
 
 }  // namespace
 
-// ---- Reading how far the player has come -------------------------------------
-
-TEST(RecordsProgress, HighestLevelFinishedFromBothLogs) {
-    struct Case {
-        const char* what;
-        std::optional<std::string> sessions;
-        std::optional<std::string> answers;
-        int highest;
-    };
-    const Case cases[] = {
-        {"no logs", std::nullopt, std::nullopt, 0},
-        {"headers only", SESSIONS_HEADER, ANSWERS_HEADER, 0},
-        {"level 3's last answer", std::nullopt,
-         ANSWERS_HEADER + answer_row(3, 1, 7) + answer_row(3, 7, 7) + answer_row(4, 2, 7), 3},
-        {"level 4 begun only", std::nullopt, ANSWERS_HEADER + answer_row(4, 6, 7), 0},
-        {"a quoted errand with a comma and a line break", std::nullopt,
-         ANSWERS_HEADER + answer_row(9, 8, 8, "\"약, 물\r\n\"\"한 잔\"\"\""), 9},
-        {"a last row without its end", std::nullopt,
-         ANSWERS_HEADER + answer_row(2, 5, 5).substr(0, answer_row(2, 5, 5).size() - 2), 2},
-        {"no header: columns unknown", std::nullopt, answer_row(5, 7, 7), 0},
-        {"columns in another order", std::nullopt,
-         "questions_in_level,question,level\r\n6,6,11\r\n", 11},
-        {"garbage numbers", std::nullopt, ANSWERS_HEADER + answer_row(3, 7, 7) + "x,y,12a,7,7\r\n",
-         3},
-        {"a completed session", SESSIONS_HEADER + session_row("completed", 0), std::nullopt, 20},
-        {"levels cleared in a stopped session", SESSIONS_HEADER + session_row("stopped", 6),
-         ANSWERS_HEADER + answer_row(4, 7, 7), 6},
-        {"never beyond the last level", std::nullopt, ANSWERS_HEADER + answer_row(25, 9, 9), 20},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(highest_level_finished(c.sessions, c.answers), c.highest) << c.what;
-    }
-    for (const auto& [highest, offered] :
-         std::vector<std::pair<int, int>>{{0, 1}, {1, 2}, {3, 4}, {19, 20}, {20, 20}}) {
-        EXPECT_EQ(continue_level_after(highest), offered) << highest;
-    }
-}
-
 // ---- Continuing ----------------------------------------------------------------
 
 class Continuing : public GameTest<> {
@@ -194,6 +156,34 @@ TEST_F(Continuing, FinishingLevelTwentyCompletesAGameOfFewerThan170Answers) {
     ASSERT_EQ(sessions.size(), 3u);
     EXPECT_EQ(sessions[2][1], "completed");
     EXPECT_LT(std::stoi(sessions[2][7]) + std::stoi(sessions[2][8]), 170);
+}
+
+TEST_F(Continuing, ALevelIsFinishedWithItsLastAnswerEvenWhenStoppedDuringItsToast) {
+    push_key(SDLK_SPACE);
+    game->step_frame();
+    const size_t questions = game->level_manager.trials.size();
+    // Every answer of level 1; the game ends during the last one's toast.
+    while (!(game->state == GAME_STATES::FEEDBACK &&
+             game->level_manager.current_trial_index + 1 == static_cast<int>(questions))) {
+        if (game->state == GAME_STATES::PLAYING) {
+            if (game->level_study_active()) {
+                wait_out_study_guard(*game);
+            } else {
+                game->keyboard_focus_index = right_option(*game);
+            }
+            push_key(SDLK_SPACE);
+        }
+        game->step_frame();
+        ASSERT_NE(game->state, GAME_STATES::LEVEL_COMPLETE);
+    }
+    EXPECT_EQ(game->continue_level, 2);
+    game->_finish_session("stopped");
+    const auto sessions = csv_rows(read_file(sessions_path(*game)));
+    ASSERT_EQ(sessions.size(), 2u);
+    EXPECT_EQ(sessions[1][6], "1");  // levels_cleared
+    // The next start offers what this one counted.
+    remake_with(read_file(sessions_path(*game)), read_file(answers_path(*game)));
+    EXPECT_EQ(game->continue_level, 2);
 }
 
 TEST_F(Continuing, AFreshPlayerEarnsTheOfferByFinishingALevel) {

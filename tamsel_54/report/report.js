@@ -38,10 +38,62 @@
 
   // ---- CSV ------------------------------------------------------------------
 
-  // Splits CSV text into records of fields (RFC 4180 quoting, CRLF or LF line
-  // ends, a UTF-8 byte order mark at the start). A record whose quoting is
-  // broken comes back as null so that the caller can count it. Blank lines
-  // are not records.
+  // No row the game writes comes near this many bytes; a longer line is
+  // damage, as the game's own reader counts it.
+  var ROW_LIMIT = 64 * 1024;
+
+  // The UTF-8 length of a line, counted only as far as it matters.
+  function tooLong(line) {
+    if (line.length * 3 <= ROW_LIMIT) return false;
+    if (line.length > ROW_LIMIT) return true;
+    var bytes = 0;
+    for (var i = 0; i < line.length; i++) {
+      var c = line.charCodeAt(i);
+      if (c >= 0xd800 && c <= 0xdbff) { bytes += 4; i++; } else bytes += c < 0x80 ? 1 : c < 0x800 ? 2 : 3;
+    }
+    return bytes > ROW_LIMIT;
+  }
+
+  // The fields of one line (RFC 4180 quoting within the line); null when the
+  // quoting is broken: a quote still open at the line's end, text after a
+  // closing quote, or a quote inside an unquoted field. No writer of these
+  // files produces that.
+  function splitLine(line) {
+    if (line.indexOf('"') < 0) return line.split(',');
+    var record = [];
+    var i = 0;
+    for (;;) {
+      var field = '';
+      if (line.charAt(i) === '"') {
+        i++;
+        for (;;) {
+          var quote = line.indexOf('"', i);
+          if (quote < 0) return null;
+          field += line.slice(i, quote);
+          i = quote + 1;
+          if (line.charAt(i) === '"') { field += '"'; i++; continue; }
+          break;
+        }
+        record.push(field);
+        if (i === line.length) return record;
+        if (line.charAt(i) !== ',') return null;
+        i++;
+        continue;
+      }
+      var comma = line.indexOf(',', i);
+      var plain = comma < 0 ? line.slice(i) : line.slice(i, comma);
+      if (plain.indexOf('"') >= 0) return null;
+      record.push(plain);
+      if (comma < 0) return record;
+      i = comma + 1;
+    }
+  }
+
+  // Splits CSV text into records of fields, one record a line: LF, CR LF
+  // and a lone CR end a line, and a UTF-8 byte order mark at the start is
+  // dropped. A line whose quoting is broken, or that is longer than
+  // ROW_LIMIT, comes back as null so that the caller can count it; it costs
+  // only itself. Blank lines are not records.
   function parseCsv(text) {
     var records = [];
     if (text == null) return records;
@@ -55,61 +107,13 @@
     var nextLf = -2;
     var nextCr = -2;
     while (pos < n) {
-      // Most lines hold no quote at all: split them whole.
       if (nextLf !== -1 && nextLf < pos) nextLf = text.indexOf('\n', pos);
       if (nextCr !== -1 && nextCr < pos) nextCr = text.indexOf('\r', pos);
       var end = Math.min(nextLf < 0 ? n : nextLf, nextCr < 0 ? n : nextCr);
       var line = text.slice(pos, end);
-      if (line.indexOf('"') < 0) {
-        if (line !== '') records.push(line.split(','));
-        pos = end + (text.charAt(end) === '\r' && text.charAt(end + 1) === '\n' ? 2 : 1);
-        continue;
-      }
-      var record = [];
-      var field = '';
-      var quoted = false;     // the current field began with a quote
-      var closed = false;     // ... and its closing quote has been read
-      var bad = false;
-      var opened = -1;        // where the last opening quote stood
-      var i = pos;
-      var ended = false;
-      for (; i < n; i++) {
-        var c = text.charAt(i);
-        if (quoted && !closed) {
-          if (c === '"') {
-            if (text.charAt(i + 1) === '"') { field += '"'; i++; } else closed = true;
-          } else {
-            field += c;
-          }
-        } else if (c === ',') {
-          record.push(field);
-          field = ''; quoted = false; closed = false;
-        } else if (c === '\r' || c === '\n') {
-          if (c === '\r' && text.charAt(i + 1) === '\n') i++;
-          i++;
-          ended = true;
-          break;
-        } else if (c === '"' && field === '' && !quoted) {
-          quoted = true; opened = i;
-        } else {
-          // Text after a closing quote, or a bare quote inside an unquoted
-          // field: no writer of these files produces that.
-          if (closed || c === '"') bad = true;
-          field += c;
-        }
-      }
-      if (quoted && !closed) {
-        // An opening quote that never closes would swallow the rest of the
-        // file. Only its own line is lost: reading resumes after it.
-        records.push(null);
-        var next = text.indexOf('\n', opened);
-        pos = next < 0 ? n : next + 1;
-        continue;
-      }
-      record.push(field);
-      pos = ended ? i : n;
-      if (record.length === 1 && record[0] === '' && !quoted) continue;
-      records.push(bad ? null : record);
+      pos = end + (text.charAt(end) === '\r' && text.charAt(end + 1) === '\n' ? 2 : 1);
+      if (line === '') continue;
+      records.push(tooLong(line) ? null : splitLine(line));
     }
     return records;
   }
@@ -250,10 +254,36 @@
     }
     return {
       sessionStartedAt: raw.session_started_at,
+      answeredAt: raw.answered_at,
       level: level,
+      question: question,
+      questionsInLevel: inLevel,
       outcome: raw.outcome,
       responseMs: responseMs,
     };
+  }
+
+  // Each log read by the rules above: { rows, skipped, skippedByKey }.
+  function readSessions(text) {
+    return readTable(text, SESSION_COLUMNS, acceptSession, 'started_at');
+  }
+  function readTrials(text) {
+    return readTable(text, TRIAL_COLUMNS, acceptTrial, 'session_started_at');
+  }
+
+  // The highest level finished in the logs, 0 when none, as the game's menu
+  // counts it for "이어하기": a level is finished when its last answer row is
+  // written; a "completed" session finished the last level, and a session's
+  // levels_cleared are at least that many. Only rows the report keeps count.
+  function highestLevelFinished(sessionsText, trialsText) {
+    var highest = 0;
+    readSessions(sessionsText).rows.forEach(function (s) {
+      highest = Math.max(highest, s.status === 'completed' ? LEVEL_COUNT : 0, s.levelsCleared);
+    });
+    readTrials(trialsText).rows.forEach(function (t) {
+      if (t.question === t.questionsInLevel) highest = Math.max(highest, t.level);
+    });
+    return Math.min(highest, LEVEL_COUNT);
   }
 
   // ---- The model ----------------------------------------------------------------
@@ -281,40 +311,81 @@
     clockChanged: 'clockChanged',
   };
 
-  // Adds up one session's answers into `s` (and into the totals and the
-  // by-level counts, which `tally` also serves for answers of no session).
-  function tally(trials, s, totals, byLevel) {
-    var counts = { promise_kept: 0, promise_missed: 0, false_alarm: 0, answer_right: 0,
-      answer_wrong: 0 };
-    var times = [];
-    var highest = 0;
-    trials.forEach(function (t) {
-      counts[t.outcome]++;
-      if (t.level > highest) highest = t.level;
-      if (t.responseMs !== null) times.push(t.responseMs);
-      var lv = byLevel[t.level - 1];
-      if (t.outcome === 'promise_kept') { lv.promised++; lv.kept++; }
-      if (t.outcome === 'promise_missed') lv.promised++;
-    });
-    var promised = counts.promise_kept + counts.promise_missed;
+  function newTally() {
+    return { kept: 0, missed: 0, falseAlarm: 0, right: 0, wrong: 0, highest: 0, medianResponseMs: null };
+  }
+
+  // Puts one session's answers, added up, into `s` and into the totals.
+  function tally(t, s, totals) {
+    var promised = t.kept + t.missed;
     // "알림" on an unpromised question is an answer to that question, and
     // a wrong one.
-    var quizAnswered = counts.answer_right + counts.answer_wrong + counts.false_alarm;
+    var quizAnswered = t.right + t.wrong + t.falseAlarm;
     totals.promised += promised;
-    totals.kept += counts.promise_kept;
+    totals.kept += t.kept;
     totals.quizAnswered += quizAnswered;
-    totals.quizRight += counts.answer_right;
-    totals.falseAlarms += counts.false_alarm;
+    totals.quizRight += t.right;
+    totals.falseAlarms += t.falseAlarm;
     if (!s) return;
-    s.highestLevel = highest;
-    s.kept = counts.promise_kept;
+    s.highestLevel = t.highest;
+    s.kept = t.kept;
     s.promised = promised;
     s.promisePercent = percent(s.kept, s.promised);
-    s.falseAlarms = counts.false_alarm;
-    s.quizRight = counts.answer_right;
+    s.falseAlarms = t.falseAlarm;
+    s.quizRight = t.right;
     s.quizAnswered = quizAnswered;
     s.quizPercent = percent(s.quizRight, s.quizAnswered);
-    s.medianResponseMs = median(times);
+    s.medianResponseMs = t.medianResponseMs;
+  }
+
+  // What the model is made from, from the two log texts: the session rows
+  // kept, each session's answers added up (by its start stamp), promises
+  // by level, and the rows skipped.
+  function tablesFromTexts(sessionsText, trialsText) {
+    var sessionTable = readTable(sessionsText, SESSION_COLUMNS, acceptSession, 'started_at');
+    var trialTable = readTable(trialsText, TRIAL_COLUMNS, acceptTrial, 'session_started_at');
+    var tallies = {};
+    var times = {};
+    var byLevel = [];
+    for (var l = 0; l < LEVEL_COUNT; l++) byLevel.push([0, 0]);
+    var field = { promise_kept: 'kept', promise_missed: 'missed', false_alarm: 'falseAlarm',
+      answer_right: 'right', answer_wrong: 'wrong' };
+    trialTable.rows.forEach(function (t) {
+      var key = t.sessionStartedAt;
+      var g = tallies[key];
+      if (!g) { g = tallies[key] = newTally(); times[key] = []; }
+      g[field[t.outcome]]++;
+      if (t.level > g.highest) g.highest = t.level;
+      if (t.responseMs !== null) times[key].push(t.responseMs);
+      if (t.outcome === 'promise_kept') { byLevel[t.level - 1][0]++; byLevel[t.level - 1][1]++; }
+      if (t.outcome === 'promise_missed') byLevel[t.level - 1][0]++;
+    });
+    Object.keys(tallies).forEach(function (key) { tallies[key].medianResponseMs = median(times[key]); });
+    return {
+      sessionRows: sessionTable.rows, sessionsSkipped: sessionTable.skipped,
+      sessionSkippedByKey: sessionTable.skippedByKey,
+      tallies: tallies, byLevel: byLevel,
+      trialsSkipped: trialTable.skipped, trialSkippedByKey: trialTable.skippedByKey,
+    };
+  }
+
+  // The same from the summary the desktop report hands the page (the
+  // program read the logs by the same rules and added them up).
+  function tablesFromSummary(summary) {
+    var tallies = {};
+    summary.trials.groups.forEach(function (g) {
+      tallies[g[0]] = { kept: g[1], missed: g[2], falseAlarm: g[3], right: g[4], wrong: g[5],
+        highest: g[6], medianResponseMs: g[7] };
+    });
+    return {
+      sessionRows: summary.sessions.rows.map(function (r) {
+        return { startedAt: r[0], status: r[1], durationSeconds: r[2] < 0 ? null : r[2],
+          clockChanged: r[2] < 0, levelsCleared: r[3], answers: r[4] };
+      }),
+      sessionsSkipped: summary.sessions.skipped, sessionSkippedByKey: summary.sessions.skippedByKey,
+      tallies: tallies, byLevel: summary.trials.byLevel,
+      trialsSkipped: summary.trials.skipped, trialSkippedByKey: summary.trials.skippedByKey,
+    };
   }
 
   function emptySession(key) {
@@ -351,35 +422,48 @@
   // stay two sessions; their answers go to neither unless only one of them
   // answered anything, and they still count in the totals and by level.
   function buildModel(sessionsText, trialsText, generatedAt) {
-    var sessionTable = readTable(sessionsText, SESSION_COLUMNS, acceptSession, 'started_at');
-    var trialTable = readTable(trialsText, TRIAL_COLUMNS, acceptTrial, 'session_started_at');
+    var model = modelFromTables(tablesFromTexts(sessionsText, trialsText), generatedAt);
+    // The two texts as read, for the spreadsheet downloads.
+    model.files = { sessions: sessionsText == null ? null : String(sessionsText),
+      trials: trialsText == null ? null : String(trialsText) };
+    return model;
+  }
 
+  // The model from the desktop report's summary; its spreadsheet copies are
+  // files beside the page, linked by name.
+  function buildModelFromSummary(summary) {
+    var model = modelFromTables(tablesFromSummary(summary), summary.generated_at);
+    model.fileLinks = summary.files || {};
+    model.folders = summary.folders || [];
+    return model;
+  }
+
+  function modelFromTables(tb, generatedAt) {
     var byKey = {};
     var keys = [];
     function group(key) {
       if (!byKey[key]) {
-        byKey[key] = { rows: [], trials: [] };
+        byKey[key] = { rows: [], trials: null };
         keys.push(key);
       }
       return byKey[key];
     }
-    sessionTable.rows.forEach(function (row) { group(row.startedAt).rows.push(row); });
-    trialTable.rows.forEach(function (row) { group(row.sessionStartedAt).trials.push(row); });
+    tb.sessionRows.forEach(function (row) { group(row.startedAt).rows.push(row); });
+    Object.keys(tb.tallies).forEach(function (key) { group(key).trials = tb.tallies[key]; });
     keys.sort();
-    var firstTrialKey = trialTable.rows.reduce(function (first, t) {
-      return first === null || t.sessionStartedAt < first ? t.sessionStartedAt : first;
-    }, null);
-    Object.keys(trialTable.skippedByKey).forEach(function (key) {
+    var firstTrialKey = null;
+    Object.keys(tb.tallies).concat(Object.keys(tb.trialSkippedByKey)).forEach(function (key) {
       if (firstTrialKey === null || key < firstTrialKey) firstTrialKey = key;
     });
 
-    var byLevel = [];
-    for (var l = 1; l <= LEVEL_COUNT; l++) byLevel.push({ level: l, promised: 0, kept: 0, percent: null });
+    var byLevel = tb.byLevel.map(function (pair, i) {
+      return { level: i + 1, promised: pair[0], kept: pair[1], percent: null };
+    });
     var totals = { sessions: 0, openedOnly: 0, openedOnlyDays: 0, sameSecond: 0, durationSeconds: 0,
       promised: 0, kept: 0, quizAnswered: 0, quizRight: 0, falseAlarms: 0, highestLevel: null };
 
     function whyNoAnswers(key) {
-      if (trialTable.skippedByKey[key]) return MISSING.trialsUnreadable;
+      if (tb.trialSkippedByKey[key]) return MISSING.trialsUnreadable;
       if (firstTrialKey === null) return MISSING.noTrialLog;
       if (key < firstTrialKey) return MISSING.beforeTrialLog;
       return MISSING.trialsLost;
@@ -390,16 +474,16 @@
       var g = byKey[key];
       if (g.rows.length === 0) {
         var s = emptySession(key);
-        s.missingRow = sessionTable.skippedByKey[key] ? MISSING.rowUnreadable : MISSING.noRow;
+        s.missingRow = tb.sessionSkippedByKey[key] ? MISSING.rowUnreadable : MISSING.noRow;
         s.hasTrials = true;
-        tally(g.trials, s, totals, byLevel);
+        tally(g.trials, s, totals);
         sessions.push(s);
         return;
       }
       var answering = g.rows.filter(function (row) { return row.answers > 0; });
       var ambiguous = g.rows.length > 1 && answering.length > 1;
       var owner = ambiguous ? null : (answering[0] || g.rows[0]);
-      if (ambiguous) tally(g.trials, null, totals, byLevel);
+      if (ambiguous && g.trials) tally(g.trials, null, totals);
       g.rows.forEach(function (row) {
         var s = emptySession(key);
         s.hasSessionRow = true;
@@ -407,10 +491,10 @@
         s.durationSeconds = row.durationSeconds;
         s.missingRow = row.clockChanged ? MISSING.clockChanged : null;
         s.levelsCleared = row.levelsCleared;
-        var trials = row === owner ? g.trials : [];
-        if (trials.length > 0) {
+        var trials = row === owner ? g.trials : null;
+        if (trials) {
           s.hasTrials = true;
-          tally(trials, s, totals, byLevel);
+          tally(trials, s, totals);
         } else if (row.answers === 0) {
           s.openedOnly = true;
         } else {
@@ -447,11 +531,11 @@
       sessions: sessions,
       byLevel: byLevel,
       totals: totals,
-      skipped: { sessions: sessionTable.skipped, trials: trialTable.skipped,
-        total: sessionTable.skipped + trialTable.skipped },
-      // The two texts as read, for the spreadsheet downloads.
-      files: { sessions: sessionsText == null ? null : String(sessionsText),
-        trials: trialsText == null ? null : String(trialsText) },
+      skipped: { sessions: tb.sessionsSkipped, trials: tb.trialsSkipped,
+        total: tb.sessionsSkipped + tb.trialsSkipped },
+      files: {},
+      fileLinks: null,
+      folders: [],
     };
   }
 
@@ -812,6 +896,52 @@
     return el(doc, 'a', { 'class': 'button', href: href, download: fileName, text: label });
   }
 
+  // How many entries the page shows one by one; earlier ones by month.
+  var RECENT_SESSIONS = 60;
+
+  // The earlier entries of a long history, a row per month.
+  function monthSection(doc, older, recentCount) {
+    var months = [];
+    var byMonth = {};
+    older.forEach(function (s) {
+      var key = s.startedAt.slice(0, 7);
+      var m = byMonth[key];
+      if (!m) {
+        m = byMonth[key] = { key: key, played: 0, opened: 0, seconds: 0, promised: 0, kept: 0,
+          quizAnswered: 0, quizRight: 0, highest: null };
+        months.push(m);
+      }
+      if (s.openedOnly) { m.opened++; return; }
+      m.played++;
+      m.seconds += s.durationSeconds || 0;
+      m.promised += s.promised || 0;
+      m.kept += s.kept || 0;
+      m.quizAnswered += s.quizAnswered || 0;
+      m.quizRight += s.quizRight || 0;
+      if (s.highestLevel !== null && s.highestLevel > m.highest) m.highest = s.highestLevel;
+    });
+    var rows = months.map(function (m) {
+      var parts = m.key.split('-');
+      return [
+        +parts[0] + '년 ' + +parts[1] + '월',
+        m.played + '회' + (m.opened > 0 ? ' (열어 보기만 함 ' + m.opened + '번)' : ''),
+        m.played > 0 ? formatDuration(m.seconds) : DASH,
+        m.highest === null ? DASH : m.highest + '단계',
+        m.promised > 0 ? formatPromises(m.kept, m.promised) + ' (' + percent(m.kept, m.promised) + '%)' : DASH,
+        m.quizAnswered > 0 ? formatQuiz(m.quizRight, m.quizAnswered) + ' (' +
+          percent(m.quizRight, m.quizAnswered) + '%)' : DASH,
+      ];
+    });
+    return el(doc, 'section', { 'class': 'months', 'aria-labelledby': 'months-title' }, [
+      el(doc, 'h2', { id: 'months-title', text: '지난 기록 (달마다)' }),
+      table(doc, '달마다 모은 회차의 시간, 단계, 약속, 문제 풀이', ['달', '회차', '함께 한 시간',
+        '가장 높은 단계', '지킨 약속', '맞힌 문제'], rows, 'data months-table', true),
+      notesList(doc, ['기록이 많아 최근 ' + recentCount + '번은 아래에 회차마다, 그 앞의 ' +
+        older.length + '번은 여기에 달마다 모아 보여 드립니다. “한눈에 보기”와 단계별 비율에는 ' +
+        '모든 기록이 들어 있습니다.']),
+    ]);
+  }
+
   function render(model, doc, options) {
     options = options || {};
     var main = doc.getElementById('report') || doc.body;
@@ -848,7 +978,18 @@
         text: '기록 파일에서 읽을 수 없는 줄 ' + model.skipped.total + '개는 빼고 보여 드립니다.' }));
     }
 
-    var sessions = model.sessions;
+    if (model.folders && model.folders.length > 1) {
+      parts.push(el(doc, 'p', { 'class': 'notice', id: 'folders-note',
+        text: '기록이 두 곳에 있어 함께 읽었습니다 (두 곳에 다 있는 줄은 한 번만 셉니다): ' +
+          model.folders.join(', ') }));
+    }
+
+    // A long history: the latest entries one by one, the earlier ones by
+    // month, so that the page stays quick to draw.
+    var allSessions = model.sessions;
+    var sessions = allSessions.length > RECENT_SESSIONS
+      ? allSessions.slice(allSessions.length - RECENT_SESSIONS) : allSessions;
+    var older = allSessions.slice(0, allSessions.length - sessions.length);
     if (sessions.length === 0) {
       if (!options.storeUnreadable) {
         parts.push(el(doc, 'section', { 'class': 'empty', 'aria-labelledby': 'empty-title' }, [
@@ -864,7 +1005,7 @@
     if (t.sameSecond > 0) {
       parts.push(el(doc, 'p', { 'class': 'notice', id: 'same-second-note',
         text: '같은 초에 시작한 게임이 있습니다 (' +
-          listSessions(sessions.filter(function (s) { return s.sameSecond; })) + '). ' +
+          listSessions(allSessions.filter(function (s) { return s.sameSecond; })) + '). ' +
           '두 게임을 한꺼번에 하신 것으로 보입니다. 어느 게임의 답인지 나눌 수 없어, ' +
           '이 회차들의 약속과 문제 칸은 “—”로 두었습니다.' }));
     }
@@ -892,6 +1033,8 @@
       el(doc, 'h2', { id: 'glance-title', text: '한눈에 보기' }),
       el(doc, 'ul', null, glance.map(function (line) { return el(doc, 'li', { text: line }); })),
     ]));
+
+    if (older.length > 0) parts.push(monthSection(doc, older, sessions.length));
 
     // Per session.
     var rows = sessions.map(function (s) {
@@ -1034,14 +1177,19 @@
     }
 
     // The two logs for a spreadsheet program, from the texts read above.
+    // On the desktop they are files beside the page, written with it.
     var files = model.files || {};
+    var named = model.fileLinks || {};
     var links = [];
-    if (files.sessions) {
-      links.push(spreadsheetLink(doc, files.sessions, SPREADSHEET_FILES.sessions, '엑셀용 회차별 기록 내려받기'));
-    }
-    if (files.trials) {
-      links.push(spreadsheetLink(doc, files.trials, SPREADSHEET_FILES.trials, '엑셀용 문제별 기록 내려받기'));
-    }
+    var labels = { sessions: '엑셀용 회차별 기록 내려받기', trials: '엑셀용 문제별 기록 내려받기' };
+    ['sessions', 'trials'].forEach(function (which) {
+      if (named[which]) {
+        links.push(el(doc, 'a', { 'class': 'button', href: encodeURIComponent(named[which]),
+          download: named[which], text: labels[which] }));
+      } else if (files[which]) {
+        links.push(spreadsheetLink(doc, files[which], SPREADSHEET_FILES[which], labels[which]));
+      }
+    });
     if (links.length > 0) {
       parts.push(el(doc, 'section', { 'class': 'downloads no-print', 'aria-labelledby': 'downloads-title' }, [
         el(doc, 'h2', { id: 'downloads-title', text: '엑셀 같은 표 계산 프로그램에서 보기' }),
@@ -1074,6 +1222,9 @@
     if (block) {
       try {
         var data = JSON.parse(block.textContent);
+        // The desktop report hands a summary; a page of an earlier
+        // version, or one made from texts, carries the logs themselves.
+        if (data.format === 2) return Promise.resolve({ summary: data, browser: false });
         return Promise.resolve({ sessions: data.sessions, trials: data.trials,
           generatedAt: data.generated_at, browser: false });
       } catch (e) {
@@ -1098,7 +1249,8 @@
   function start() {
     var doc = root.document;
     return loadSource(doc, root).then(function (source) {
-      var model = buildModel(source.sessions, source.trials, source.generatedAt);
+      var model = source.summary ? buildModelFromSummary(source.summary)
+        : buildModel(source.sessions, source.trials, source.generatedAt);
       render(model, doc, { backLink: source.browser, printButton: true,
         storeUnreadable: !!source.storeUnreadable });
       root.__keltoReport = { model: model, storeUnreadable: !!source.storeUnreadable };
@@ -1107,8 +1259,14 @@
 
   var api = {
     parseCsv: parseCsv,
+    readSessions: readSessions,
+    readTrials: readTrials,
+    highestLevelFinished: highestLevelFinished,
+    ROW_LIMIT: ROW_LIMIT,
     parseStamp: parseStamp,
     buildModel: buildModel,
+    buildModelFromSummary: buildModelFromSummary,
+    RECENT_SESSIONS: RECENT_SESSIONS,
     render: render,
     median: median,
     formatStamp: formatStamp,

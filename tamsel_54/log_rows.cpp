@@ -1,0 +1,197 @@
+#include "log_rows.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "../shared_session_logger.h"
+#include "constants.h"
+#include "trial_log.h"
+
+namespace {
+
+// Bounds past which a value cannot have come from a game, however long it
+// was left open (the report's script has the same).
+constexpr long long ANSWERS_PER_SESSION = 1000;  // a whole game asks 170
+constexpr long long QUESTIONS_IN_LEVEL = 50;     // the longest level asks 12
+constexpr long long RESPONSE_MS = 24LL * 3600 * 1000;
+constexpr long long SESSION_SECONDS = 7LL * 24 * 3600;
+// A clock put back during a game gives a negative duration; by more than a
+// day it is damage.
+constexpr long long CLOCK_BACK_SECONDS = 24LL * 3600;
+
+// Column positions in this version's order.
+namespace session_col {
+constexpr std::size_t GAME = 0, STATUS = 1, STARTED = 2, ENDED = 3, DURATION = 4, LANGUAGE = 5,
+                      CLEARED = 6, RIGHT = 7, WRONG = 8, HINTS = 9, RESTARTS = 10, SCORE = 11;
+}
+namespace answer_col {
+constexpr std::size_t SESSION = 0, ANSWERED = 1, LEVEL = 2, QUESTION = 3, IN_LEVEL = 4, PROMISE = 5,
+                      ERRAND = 6, EXPECTED = 7, CHOSEN = 8, CORRECT = 9, OUTCOME = 10,
+                      RESPONSE = 11, INPUT = 12;
+}
+
+// An integer in plain decimal (at most ten digits, a minus sign allowed)
+// within [lo, hi].
+std::optional<long long> integer_in(std::string_view text, long long lo, long long hi) {
+    std::size_t i = !text.empty() && text[0] == '-' ? 1 : 0;
+    const std::size_t digits = text.size() - i;
+    if (digits < 1 || digits > 10) return std::nullopt;
+    long long value = 0;
+    for (; i < text.size(); ++i) {
+        if (text[i] < '0' || text[i] > '9') return std::nullopt;
+        value = value * 10 + (text[i] - '0');
+    }
+    if (text[0] == '-') value = -value;
+    if (value < lo || value > hi) return std::nullopt;
+    return value;
+}
+
+bool all_lower_letters(std::string_view text) {
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+}
+
+struct OutcomeKind {
+    std::string_view name;
+    int promise;
+    int correct;
+};
+constexpr OutcomeKind OUTCOMES[] = {{"promise_kept", 1, 1},
+                                    {"promise_missed", 1, 0},
+                                    {"false_alarm", 0, 0},
+                                    {"answer_right", 0, 1},
+                                    {"answer_wrong", 0, 0}};
+
+std::string joined(const std::vector<std::string>& fields) {
+    std::string line;
+    for (const std::string& field : fields) {
+        if (!line.empty() || &field != &fields.front()) line += ',';
+        line += field;
+    }
+    return line;
+}
+
+}  // namespace
+
+bool is_log_timestamp(std::string_view text) {
+    if (text.size() != 19) return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        const char expected = i == 4 || i == 7 ? '-' : i == 10 ? 'T' : i == 13 || i == 16 ? ':' : 0;
+        if (expected != 0 ? c != expected : (c < '0' || c > '9')) return false;
+    }
+    auto number = [&](std::size_t at, std::size_t length) {
+        int value = 0;
+        for (std::size_t i = at; i < at + length; ++i) value = value * 10 + (text[i] - '0');
+        return value;
+    };
+    const int year = number(0, 4), month = number(5, 2), day = number(8, 2);
+    const int hour = number(11, 2), minute = number(14, 2), second = number(17, 2);
+    if (month < 1 || month > 12) return false;
+    const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+    constexpr int DAYS[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const int days = DAYS[month - 1] + (month == 2 && leap ? 1 : 0);
+    return day >= 1 && day <= days && hour <= 23 && minute <= 59 && second <= 59;
+}
+
+LogRowReader::LogRowReader(LogKind kind, std::string game_key)
+    : kind_(kind),
+      game_key_(std::move(game_key)),
+      columns_(kind == LogKind::Sessions ? session_log_columns() : trial_log_columns()) {}
+
+LogRowReader::Taken LogRowReader::take(const LogLine& line) {
+    const bool first = first_;
+    first_ = false;
+    if (!line.too_long && line.text.empty()) return Taken::NotARow;
+    const bool split = !line.too_long && csv_line_fields(line.text, fields_);
+    if (first) {
+        // The header says where each column stands, so that a file written
+        // by a later version with columns added still reads.
+        at_.clear();
+        if (split) {
+            for (const std::string& name : columns_) {
+                const auto found = std::find(fields_.begin(), fields_.end(), name);
+                if (found == fields_.end()) break;
+                at_.push_back(static_cast<std::size_t>(found - fields_.begin()));
+            }
+        }
+        if (at_.size() == columns_.size()) {
+            width_ = fields_.size();
+            header_line_ = joined(fields_);
+            return Taken::NotARow;
+        }
+        // No header that names them all: this version's columns.
+        at_.resize(columns_.size());
+        for (std::size_t i = 0; i < at_.size(); ++i) at_[i] = i;
+        width_ = columns_.size();
+        header_line_ = joined(columns_);
+    }
+    if (split && fields_.size() == width_ && header_line_.starts_with(fields_[0]) &&
+        joined(fields_) == header_line_) {
+        return Taken::NotARow;
+    }
+    const bool kept = split && fields_.size() == width_ &&
+                      (kind_ == LogKind::Sessions ? accept_session() : accept_answer());
+    if (!kept) {
+        ++skipped_;
+        return Taken::Skipped;
+    }
+    ++kept_;
+    return Taken::Row;
+}
+
+bool LogRowReader::accept_session() {
+    using namespace session_col;
+    if (field(GAME) != game_key_) return false;
+    const std::string& language = field(LANGUAGE);
+    if (language.size() != 2 || !all_lower_letters(language)) return false;
+    if (!is_log_timestamp(field(STARTED)) || !is_log_timestamp(field(ENDED))) return false;
+    const std::string& status = field(STATUS);
+    if (status != "completed" && status != "stopped") return false;
+    const auto duration = integer_in(field(DURATION), -CLOCK_BACK_SECONDS, SESSION_SECONDS);
+    const auto cleared = integer_in(field(CLEARED), 0, TOTAL_LEVELS);
+    const auto right = integer_in(field(RIGHT), 0, ANSWERS_PER_SESSION);
+    const auto wrong = integer_in(field(WRONG), 0, ANSWERS_PER_SESSION);
+    const bool others = integer_in(field(HINTS), 0, ANSWERS_PER_SESSION) &&
+                        integer_in(field(RESTARTS), 0, ANSWERS_PER_SESSION) &&
+                        integer_in(field(SCORE), 0, ANSWERS_PER_SESSION);
+    if (!duration || !cleared || !right || !wrong || !others) return false;
+    session_.started_at = field(STARTED);
+    session_.completed = status == "completed";
+    session_.levels_cleared = static_cast<int>(*cleared);
+    session_.answers = static_cast<int>(*right + *wrong);
+    return true;
+}
+
+bool LogRowReader::accept_answer() {
+    using namespace answer_col;
+    if (!is_log_timestamp(field(SESSION)) || !is_log_timestamp(field(ANSWERED))) return false;
+    const OutcomeKind* kind = nullptr;
+    for (const OutcomeKind& candidate : OUTCOMES) {
+        if (candidate.name == field(OUTCOME)) kind = &candidate;
+    }
+    if (kind == nullptr) return false;
+    const auto level = integer_in(field(LEVEL), 1, TOTAL_LEVELS);
+    const auto in_level = integer_in(field(IN_LEVEL), 1, QUESTIONS_IN_LEVEL);
+    const auto question = in_level ? integer_in(field(QUESTION), 1, *in_level) : std::nullopt;
+    if (!level || !question) return false;
+    if (integer_in(field(PROMISE), 0, 1) != kind->promise ||
+        integer_in(field(CORRECT), 0, 1) != kind->correct) {
+        return false;
+    }
+    // A promise names its errand and expects "알림"; the press was right
+    // exactly when it chose what was expected.
+    const std::string& expected = field(EXPECTED);
+    const std::string& chosen = field(CHOSEN);
+    if (field(ERRAND).empty() == (kind->promise == 1) || expected.empty() || chosen.empty() ||
+        (chosen == expected) != (kind->correct == 1) || !all_lower_letters(field(INPUT))) {
+        return false;
+    }
+    if (!field(RESPONSE).empty() && !integer_in(field(RESPONSE), 0, RESPONSE_MS)) return false;
+    answer_.session_started_at = field(SESSION);
+    answer_.answered_at = field(ANSWERED);
+    answer_.level = static_cast<int>(*level);
+    answer_.question = static_cast<int>(*question);
+    answer_.questions_in_level = static_cast<int>(*in_level);
+    return true;
+}

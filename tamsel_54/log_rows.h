@@ -1,0 +1,84 @@
+// The one set of rules for reading the game's two logs, row by row. The
+// progress report's script reads by the same rules (report.js, its reading
+// section), and both are run against one table of cases
+// (tests/fixtures/log_reading.json), so that a row the report skips is
+// skipped here too:
+//
+// - a row is one line; LF, CR LF and a lone CR end it; a byte-order mark at
+//   the file's start is not part of it; a blank line is no row;
+// - the first line names the columns when it holds every column this
+//   version writes (in any order, with more besides); otherwise the file
+//   has lost its header and is read by this version's columns, its first
+//   line a row; a later copy of the header is no row;
+// - a line with broken quoting, longer than LOG_ROW_LIMIT, with another
+//   number of fields than the header, or with a value no game writes (a
+//   level of 999, another game's key, a day that does not exist) is
+//   skipped and counted, and costs only itself.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "../log_file_read.h"
+
+enum class LogKind { Sessions, Answers };
+
+// What the readers of the logs use of a session row.
+struct SessionRowRead {
+    std::string started_at;
+    bool completed = false;
+    int levels_cleared = 0;
+    int answers = 0;
+};
+
+// What the readers use of an answer row.
+struct AnswerRowRead {
+    std::string session_started_at;
+    std::string answered_at;
+    int level = 1;
+    int question = 1;
+    int questions_in_level = 1;
+    // The answer to a level's last question finishes the level.
+    bool finishes_level() const { return question == questions_in_level; }
+};
+
+class LogRowReader {
+  public:
+    // `game_key` is the one a session row must name.
+    LogRowReader(LogKind kind, std::string game_key);
+
+    enum class Taken { Row, Skipped, NotARow };
+    // One line, in the file's order; the first line given is taken as the
+    // file's first. After Row, session() or answer() holds the row.
+    Taken take(const LogLine& line);
+    Taken take(std::string_view text) { return take(LogLine{text}); }
+
+    const SessionRowRead& session() const { return session_; }
+    const AnswerRowRead& answer() const { return answer_; }
+    long long kept() const { return kept_; }
+    long long skipped() const { return skipped_; }
+
+  private:
+    bool accept_session();
+    bool accept_answer();
+    const std::string& field(std::size_t column) const { return fields_[at_[column]]; }
+
+    LogKind kind_;
+    std::string game_key_;
+    const std::vector<std::string>& columns_;
+    bool first_ = true;
+    // Where each of this version's columns stands in the file's rows.
+    std::vector<std::size_t> at_;
+    std::size_t width_ = 0;
+    std::string header_line_;
+    std::vector<std::string> fields_;
+    SessionRowRead session_;
+    AnswerRowRead answer_;
+    long long kept_ = 0;
+    long long skipped_ = 0;
+};
+
+// A local time stamp as the logs write it ("2026-12-01T10:03:12"), naming a
+// day and a time that exist.
+bool is_log_timestamp(std::string_view text);
