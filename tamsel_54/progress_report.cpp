@@ -1,14 +1,20 @@
 #include "progress_report.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <stdexcept>
 #include <thread>
+#include <tuple>
+#include <vector>
 
 #if !defined(_WIN32)
 #include <spawn.h>
@@ -19,7 +25,10 @@ extern char** environ;
 #endif
 
 #include "../csv_log_file.h"
+#include "../log_file_read.h"
+#include "constants.h"
 #include "game.h"
+#include "log_rows.h"
 #include "page_facts.h"
 #include "platform_utils.h"
 #include "report_file.h"
@@ -51,26 +60,187 @@ void replace_once(std::string& text, std::string_view mark, const std::string& w
     if (at != std::string::npos) text.replace(at, mark.size(), with);
 }
 
-// The file's bytes; nothing when it does not exist. Throws with a reason a
-// person can read when it exists but cannot be read.
-std::optional<std::string> read_log(const fs::path& path) {
-    std::error_code ec;
-    if (!fs::exists(path, ec)) return std::nullopt;
-    if (!fs::is_regular_file(path, ec)) {
-        throw std::runtime_error(utf8_from_path(path) + " is not a file");
+}  // namespace
+
+namespace {
+
+// ---- The history, summarised ---------------------------------------------------
+//
+// The desktop page is handed what it draws, not the logs: per session its
+// row's few figures and its answers added up, so that the page stays small
+// however long the history. Rows are kept and skipped by the one set of
+// reading rules (log_rows.h), the rules the page's own reading of stored
+// logs follows.
+
+// What the page needs of the answer rows of one session (by its start).
+struct AnswerTally {
+    long long kept = 0, missed = 0, false_alarm = 0, right = 0, wrong = 0;
+    int highest = 0;
+    std::vector<int> times;
+};
+
+struct HistorySummary {
+    bool sessions_found = false;
+    bool trials_found = false;
+    std::string session_rows;  // JSON array items, comma-separated
+    long long sessions_skipped = 0;
+    std::map<std::string, long long> session_skipped_by_key;
+    std::map<std::string, AnswerTally> tallies;
+    long long trials_skipped = 0;
+    std::map<std::string, long long> trial_skipped_by_key;
+    long long by_level[TOTAL_LEVELS][2] = {};
+    // The spreadsheet copies' text (byte-order mark, the logs' rows).
+    std::string sessions_copy;
+    std::string trials_copy;
+};
+
+std::uint64_t line_hash(std::string_view text) {
+    std::uint64_t h = 1469598103934665603ULL;  // FNV-1a
+    for (const char c : text) {
+        h ^= static_cast<unsigned char>(c);
+        h *= 1099511628211ULL;
     }
-    // The stream keeps no cause of its own; the system's is in errno.
-    auto unreadable = [&path] {
-        const int code = errno;
-        return std::runtime_error(utf8_from_path(path) + " cannot be read (" +
-                                  (code != 0 ? std::strerror(code) : "a read failed") + ")");
+    return h;
+}
+
+// Where `name` stands in a file whose first line split into `header`; this
+// version's place when the file has lost its header (as the row reader).
+std::size_t column_at(const std::vector<std::string>& header, bool has_header,
+                      const std::vector<std::string>& columns, const std::string& name) {
+    if (has_header) {
+        const auto at = std::find(header.begin(), header.end(), name);
+        return static_cast<std::size_t>(at - header.begin());
+    }
+    return static_cast<std::size_t>(std::find(columns.begin(), columns.end(), name) -
+                                    columns.begin());
+}
+
+long long parse_int(const std::string& text) {
+    return text.empty() ? 0 : std::strtoll(text.c_str(), nullptr, 10);
+}
+
+// Reads one log file into the summary. `seen` holds the hashes of the rows
+// of the same log in a folder read before (sorted), each taken at most once
+// by `taken`: a row present in both folders is one row. Throws with a
+// reason a person can read when the file cannot be read.
+void summarise_log(const fs::path& path, LogKind kind, HistorySummary& summary,
+                   const std::vector<std::uint64_t>* seen, std::vector<bool>* taken,
+                   std::vector<std::uint64_t>* hashes) {
+    LogFileReader file(path);
+    if (!file.found()) return;
+    auto unreadable = [&path, &file] {
+        return std::runtime_error(utf8_from_path(path) + ": " + *file.error());
     };
-    errno = 0;
-    std::ifstream in(path, std::ios::binary);
-    if (!in.is_open()) throw unreadable();
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throw unreadable();
-    return text;
+    if (file.error()) throw unreadable();
+    const bool sessions = kind == LogKind::Sessions;
+    (sessions ? summary.sessions_found : summary.trials_found) = true;
+    std::string& copy = sessions ? summary.sessions_copy : summary.trials_copy;
+    const std::vector<std::string>& columns =
+        sessions ? session_log_columns() : trial_log_columns();
+    LogRowReader rows(kind, std::string(Game::SESSION_NAME));
+    std::vector<std::string> fields;
+    std::vector<std::string> header;
+    bool first = true;
+    bool has_header = false;
+    std::size_t key_at = 0, duration_at = 0, outcome_at = 0, response_at = 0;
+    const bool copy_empty = copy.empty();
+    if (copy_empty) copy = "\xEF\xBB\xBF";
+    const bool ok = file.read_lines(0, [&](const LogLine& line) {
+        if (first) {
+            first = false;
+            has_header = !line.too_long && csv_line_fields(line.text, header) &&
+                         std::all_of(columns.begin(), columns.end(), [&](const std::string& c) {
+                             return std::find(header.begin(), header.end(), c) != header.end();
+                         });
+            key_at = column_at(header, has_header, columns,
+                               sessions ? "started_at" : "session_started_at");
+            duration_at = column_at(header, has_header, columns, "duration_seconds");
+            outcome_at = column_at(header, has_header, columns, "outcome");
+            response_at = column_at(header, has_header, columns, "response_ms");
+            // The copy keeps one header, the first file's.
+            if (has_header && !copy_empty) {
+                rows.take(line);
+                return;
+            }
+        } else if (!line.too_long && (seen != nullptr || hashes != nullptr)) {
+            const std::uint64_t h = line_hash(line.text);
+            if (hashes != nullptr) hashes->push_back(h);
+            if (seen != nullptr) {
+                auto at = std::lower_bound(seen->begin(), seen->end(), h);
+                for (; at != seen->end() && *at == h; ++at) {
+                    const auto index = static_cast<std::size_t>(at - seen->begin());
+                    if (!(*taken)[index]) {
+                        (*taken)[index] = true;
+                        return;
+                    }
+                }
+            }
+        }
+        if (!line.too_long) {
+            copy += line.text;
+            copy += "\r\n";
+        }
+        const LogRowReader::Taken got = rows.take(line);
+        if (got == LogRowReader::Taken::NotARow) return;
+        const bool split = !line.too_long && csv_line_fields(line.text, fields);
+        if (got == LogRowReader::Taken::Skipped) {
+            (sessions ? summary.sessions_skipped : summary.trials_skipped)++;
+            if (split && key_at < fields.size() && is_log_timestamp(fields[key_at])) {
+                (sessions ? summary.session_skipped_by_key
+                          : summary.trial_skipped_by_key)[fields[key_at]]++;
+            }
+            return;
+        }
+        if (sessions) {
+            const SessionRowRead& row = rows.session();
+            const long long duration = split ? parse_int(fields[duration_at]) : 0;
+            if (!summary.session_rows.empty()) summary.session_rows += ',';
+            summary.session_rows +=
+                "[\"" + row.started_at + "\",\"" + (row.completed ? "completed" : "stopped") +
+                "\"," + std::to_string(duration) + "," + std::to_string(row.levels_cleared) + "," +
+                std::to_string(row.answers) + "]";
+            return;
+        }
+        const AnswerRowRead& row = rows.answer();
+        AnswerTally& tally = summary.tallies[row.session_started_at];
+        const std::string& outcome = fields[outcome_at];
+        const bool promise = outcome == "promise_kept" || outcome == "promise_missed";
+        if (outcome == "promise_kept") ++tally.kept;
+        if (outcome == "promise_missed") ++tally.missed;
+        if (outcome == "false_alarm") ++tally.false_alarm;
+        if (outcome == "answer_right") ++tally.right;
+        if (outcome == "answer_wrong") ++tally.wrong;
+        tally.highest = std::max(tally.highest, row.level);
+        if (!fields[response_at].empty()) {
+            tally.times.push_back(static_cast<int>(parse_int(fields[response_at])));
+        }
+        if (promise) {
+            summary.by_level[row.level - 1][0]++;
+            if (outcome == "promise_kept") summary.by_level[row.level - 1][1]++;
+        }
+    });
+    if (!ok && file.error()) throw unreadable();
+}
+
+// The median as the page computes it: the middle value, or the mean of
+// the two middle ones.
+std::string median_json(std::vector<int>& values) {
+    if (values.empty()) return "null";
+    std::sort(values.begin(), values.end());
+    const std::size_t mid = values.size() / 2;
+    if (values.size() % 2 == 1) return std::to_string(values[mid]);
+    const long long sum = static_cast<long long>(values[mid - 1]) + values[mid];
+    if (sum % 2 == 0) return std::to_string(sum / 2);
+    return std::to_string(sum / 2) + ".5";
+}
+
+std::string counts_json(const std::map<std::string, long long>& counts) {
+    std::string out = "{";
+    for (const auto& [key, n] : counts) {
+        if (out.size() > 1) out += ',';
+        out += script_json_string(key) + ":" + std::to_string(n);
+    }
+    return out + "}";
 }
 
 }  // namespace
@@ -95,20 +265,19 @@ std::string script_json_string(std::string_view utf8) {
     return out;
 }
 
-std::string progress_report_html(const ReportSources& sources, const std::string& generated_at) {
+namespace {
+
+// The page around its data: the template with the style, the data block and
+// the scripts put in.
+std::string page_with_data(const std::string& data_json) {
     std::string page(embedded(report_template, report_template_size));
     std::string styles = "<style>\n";
     styles += embedded(chart_style, chart_style_size);
     styles += "\n</style>\n<style>\n";
     styles += embedded(report_style, report_style_size);
     styles += "\n</style>";
-    auto text_or_null = [](const std::optional<std::string>& text) {
-        return text ? script_json_string(*text) : std::string("null");
-    };
     const std::string data =
-        "<script type=\"application/json\" id=\"report-data\">{\"sessions\": " +
-        text_or_null(sources.sessions) + ", \"trials\": " + text_or_null(sources.trials) +
-        ", \"generated_at\": " + script_json_string(generated_at) + "}</script>";
+        "<script type=\"application/json\" id=\"report-data\">" + data_json + "</script>";
     std::string scripts = "<script>\n";
     scripts += embedded(chart_script, chart_script_size);
     scripts += "\n</script>\n<script>\n";
@@ -121,6 +290,72 @@ std::string progress_report_html(const ReportSources& sources, const std::string
     replace_once(page, "<!--@SCRIPTS@-->", scripts);
     return page;
 }
+
+// The names of the spreadsheet copies beside the page (the page's script
+// names them the same for its own downloads).
+constexpr const char* SESSIONS_COPY = "솔가람_회차별_기록.csv";
+constexpr const char* TRIALS_COPY = "솔가람_문제별_기록.csv";
+
+// A spreadsheet copy this report wrote starts with a byte-order mark.
+bool looks_like_spreadsheet_copy(std::string_view head) {
+    return head.substr(0, 3) == "\xEF\xBB\xBF";
+}
+
+}  // namespace
+
+std::string progress_report_html(const ReportSources& sources, const std::string& generated_at) {
+    auto text_or_null = [](const std::optional<std::string>& text) {
+        return text ? script_json_string(*text) : std::string("null");
+    };
+    return page_with_data("{\"sessions\": " + text_or_null(sources.sessions) +
+                          ", \"trials\": " + text_or_null(sources.trials) +
+                          ", \"generated_at\": " + script_json_string(generated_at) + "}");
+}
+
+namespace {
+
+std::string progress_report_summary_html(const std::vector<std::string>& folders,
+                                         HistorySummary& summary, const std::string& generated_at,
+                                         bool copies) {
+    std::string json = "{\"format\":2,\"generated_at\":" + script_json_string(generated_at);
+    json += ",\"folders\":[";
+    for (size_t i = 0; i < folders.size(); ++i) {
+        json += (i ? "," : "") + script_json_string(folders[i]);
+    }
+    json += "],\"sessions\":{\"found\":" + std::string(summary.sessions_found ? "true" : "false");
+    json += ",\"rows\":[" + summary.session_rows +
+            "],\"skipped\":" + std::to_string(summary.sessions_skipped) +
+            ",\"skippedByKey\":" + counts_json(summary.session_skipped_by_key) + "}";
+    json += ",\"trials\":{\"found\":" + std::string(summary.trials_found ? "true" : "false");
+    json += ",\"groups\":[";
+    bool any = false;
+    for (auto& [key, t] : summary.tallies) {
+        json += any ? ",[" : "[";
+        any = true;
+        json += script_json_string(key) + "," + std::to_string(t.kept) + "," +
+                std::to_string(t.missed) + "," + std::to_string(t.false_alarm) + "," +
+                std::to_string(t.right) + "," + std::to_string(t.wrong) + "," +
+                std::to_string(t.highest) + "," + median_json(t.times) + "]";
+        std::vector<int>().swap(t.times);
+    }
+    json += "],\"byLevel\":[";
+    for (int l = 0; l < TOTAL_LEVELS; ++l) {
+        json += (l ? ",[" : "[") + std::to_string(summary.by_level[l][0]) + "," +
+                std::to_string(summary.by_level[l][1]) + "]";
+    }
+    json += "],\"skipped\":" + std::to_string(summary.trials_skipped) +
+            ",\"skippedByKey\":" + counts_json(summary.trial_skipped_by_key) + "}";
+    json +=
+        ",\"files\":{\"sessions\":" +
+        (copies && summary.sessions_found ? script_json_string(SESSIONS_COPY)
+                                          : std::string("null")) +
+        ",\"trials\":" +
+        (copies && summary.trials_found ? script_json_string(TRIALS_COPY) : std::string("null")) +
+        "}}";
+    return page_with_data(json);
+}
+
+}  // namespace
 
 namespace {
 
@@ -209,35 +444,105 @@ ReportResult make_report(const ReportOptions& options) {
         }
         dir = log_folder_in_use(first, fallback, {sessions_file, trials_file});
     }
+    // The folders read: the one in use first, then the other one the game
+    // may have written before it moved (or moves back to).
+    std::vector<std::string> folders{dir};
+    if (!options.logs_dir) {
+        const std::string first = absolute_dir(session_log_directory());
+        for (const std::string& other : {first, fallback}) {
+            std::error_code exists_ec;
+            if (other.empty() || other == dir) continue;
+            const fs::path at = path_from_utf8(other);
+            if (fs::exists(fs::symlink_status(at / sessions_file, exists_ec)) ||
+                fs::exists(fs::symlink_status(at / trials_file, exists_ec))) {
+                folders.push_back(other);
+            }
+        }
+    }
     const fs::path folder = path_from_utf8(dir);
     TargetRules rules;
-    rules.keep = {folder / sessions_file, folder / trials_file};
+    for (const std::string& read : folders) {
+        rules.keep.push_back(path_from_utf8(read) / sessions_file);
+        rules.keep.push_back(path_from_utf8(read) / trials_file);
+    }
+    TargetRules copy_rules = rules;
+    copy_rules.replaceable = looks_like_spreadsheet_copy;
+    copy_rules.replaceable_kind = "a spreadsheet copy of this game's logs";
 
-    // The target is checked before anything is read or made.
+    // The targets are checked before anything is read or made.
     fs::path out = options.out ? path_from_utf8(*options.out) : folder / "report.html";
     const char* given = options.out ? " (--report-out)" : "";
-    if (const auto problem = report_target_problem(out, rules)) {
+    auto copies_beside = [](const fs::path& page) {
+        const fs::path at = page.has_parent_path() ? page.parent_path() : fs::path(".");
+        return std::pair{at / path_from_utf8(SESSIONS_COPY), at / path_from_utf8(TRIALS_COPY)};
+    };
+    auto refused = [&](const fs::path& page) -> std::optional<std::string> {
+        if (auto problem = report_target_problem(page, rules)) return problem;
+        const auto [sessions_copy, trials_copy] = copies_beside(page);
+        if (auto problem = report_target_problem(sessions_copy, copy_rules)) return problem;
+        return report_target_problem(trials_copy, copy_rules);
+    };
+    if (const auto problem = refused(out)) {
         std::fprintf(stderr, "tamsel_54: the report was not made: %s%s\n", problem->c_str(), given);
         result.status = 2;
         return result;
     }
 
-    ReportSources sources;
+    HistorySummary summary;
     try {
-        sources.sessions = read_log(folder / sessions_file);
-        sources.trials = read_log(folder / trials_file);
+        // Rows of the second folder that the first holds too count once.
+        for (const LogKind kind : {LogKind::Sessions, LogKind::Answers}) {
+            const std::string& name = kind == LogKind::Sessions ? sessions_file : trials_file;
+            std::vector<std::uint64_t> hashes;
+            for (size_t i = 0; i < folders.size(); ++i) {
+                const bool more = i + 1 < folders.size();
+                std::vector<std::uint64_t> seen = std::move(hashes);
+                std::sort(seen.begin(), seen.end());
+                std::vector<bool> taken(seen.size(), false);
+                hashes.clear();
+                summarise_log(path_from_utf8(folders[i]) / name, kind, summary,
+                              i > 0 ? &seen : nullptr, i > 0 ? &taken : nullptr,
+                              more ? &hashes : nullptr);
+            }
+        }
     } catch (const std::exception& error) {
         std::fprintf(stderr, "tamsel_54: the report was not made: %s\n", error.what());
         return result;
     }
-    const std::string page =
-        progress_report_html(sources, format_local_timestamp(std::chrono::system_clock::now()));
+    const std::string page = progress_report_summary_html(
+        folders, summary, format_local_timestamp(std::chrono::system_clock::now()), true);
 
-    std::optional<WriteProblem> error = write_file_whole(out, page, rules);
+    // The page and its spreadsheet copies beside it: the copies first, so
+    // that the page never links a copy that is not there.
+    // A failure takes away the copies it made new, and a folder made for
+    // them.
+    auto write_all_three = [&](const fs::path& page_path) -> std::optional<WriteProblem> {
+        const auto [sessions_copy, trials_copy] = copies_beside(page_path);
+        const fs::path at = sessions_copy.parent_path();
+        std::error_code ec;
+        const bool folder_there = at.empty() || fs::exists(at, ec);
+        std::vector<fs::path> made;
+        std::optional<WriteProblem> problem;
+        for (const auto& [found, copy_path, text] :
+             {std::tuple{summary.sessions_found, sessions_copy, &summary.sessions_copy},
+              std::tuple{summary.trials_found, trials_copy, &summary.trials_copy}}) {
+            if (!found || problem) continue;
+            const bool existed = fs::exists(fs::symlink_status(copy_path, ec));
+            problem = write_file_whole(copy_path, *text, copy_rules);
+            if (!problem && !existed) made.push_back(copy_path);
+        }
+        if (!problem) problem = write_file_whole(page_path, page, rules);
+        if (problem) {
+            for (const fs::path& copy_path : made) fs::remove(copy_path, ec);
+            if (!folder_there) fs::remove(at, ec);
+        }
+        return problem;
+    };
+    std::optional<WriteProblem> error = write_all_three(out);
     if (error && !error->refused && !options.out && !fallback.empty() && dir != fallback) {
         // The logs' folder is read-only: the player's own folder takes it.
         out = path_from_utf8(fallback) / "report.html";
-        error = write_file_whole(out, page, rules);
+        if (!refused(out)) error = write_all_three(out);
     }
     if (error) {
         std::fprintf(stderr, "tamsel_54: the report was not made: %s%s\n", error->text.c_str(),
@@ -248,7 +553,9 @@ ReportResult make_report(const ReportOptions& options) {
     std::error_code ec;
     result.path = utf8_from_path(fs::absolute(out, ec));
     result.status = 0;
-    std::fprintf(stderr, "tamsel_54: the report is made from the logs in %s\n", dir.c_str());
+    std::string read = folders.front();
+    for (size_t i = 1; i < folders.size(); ++i) read += " and in " + folders[i];
+    std::fprintf(stderr, "tamsel_54: the report is made from the logs in %s\n", read.c_str());
     if (options.open) {
         result.opened = open_and_confirm(result.path);
         if (!result.opened) {

@@ -101,14 +101,20 @@ TEST_F(ReportCommand, WritesOnePageFromBothLogsBesideThemOrWhereTold) {
     options.logs_dir = logs.string();
     options.open = false;
     ASSERT_EQ(run_report(options), 0);
+    // The page carries the history summed up, not the logs; the logs'
+    // spreadsheet copies are files beside it, linked by name.
     const std::string page = read_file(logs / "report.html");
     const nlohmann::json data = embedded_data(page);
-    EXPECT_EQ(data["sessions"], read_file(logs / "tamsel_54_time_based_prospective_sessions.csv"));
-    EXPECT_EQ(data["trials"], read_file(logs / "tamsel_54_time_based_prospective_trials.csv"));
+    EXPECT_EQ(data["format"], 2);
+    EXPECT_EQ(data["sessions"]["rows"].size(), 3u);
+    EXPECT_EQ(data["files"]["trials"], "솔가람_문제별_기록.csv");
+    const std::string copy = read_file(logs / "솔가람_문제별_기록.csv");
+    EXPECT_EQ(copy.substr(0, 3), "\xEF\xBB\xBF");
 
     options.out = (root / "elsewhere" / "보고서.html").string();
     ASSERT_EQ(run_report(options), 0);
     EXPECT_EQ(embedded_data(read_file(path_from_utf8(*options.out)))["sessions"], data["sessions"]);
+    EXPECT_TRUE(fs::exists(root / "elsewhere" / path_from_utf8("솔가람_회차별_기록.csv")));
     EXPECT_FALSE(fs::exists(path_from_utf8(*options.out + ".part")));
 }
 
@@ -119,8 +125,9 @@ TEST_F(ReportCommand, NoLogsYetGiveAnEmptyReportAndAMissingLogsFolderIsAUsageErr
     fs::create_directories(root / "never_played");
     ASSERT_EQ(run_report(options), 0);
     const nlohmann::json data = embedded_data(read_file(root / "never_played" / "report.html"));
-    EXPECT_TRUE(data["sessions"].is_null());
-    EXPECT_TRUE(data["trials"].is_null());
+    EXPECT_FALSE(data["sessions"]["found"]);
+    EXPECT_FALSE(data["trials"]["found"]);
+    EXPECT_TRUE(data["files"]["trials"].is_null()) << "no copy of a log that is not there";
 
     // A mistyped --logs is said at once; nothing is made for it.
     std::ofstream(root / "a_file") << "x";
@@ -156,7 +163,7 @@ TEST_F(ReportCommand, EveryFailureNamesItsCauseAndLeavesNothingHalfMade) {
         {"a file where the page's folder should be", logs, root / "a_file" / "report.html",
          "is not a folder"},
         {"a folder where a log should be", root / "odd", root / "odd" / "report.html",
-         "tamsel_54_time_based_prospective_sessions.csv is not a file"},
+         "tamsel_54_time_based_prospective_sessions.csv: "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -308,8 +315,10 @@ TEST_F(ReportCommand, ReadsTheFolderTheGameWritesAndNamesIt) {
     const fs::path own = data / "tamsel_54" / "session_logs";
     fs::create_directories(own);
     const std::string sessions_file = "tamsel_54_time_based_prospective_sessions.csv";
+    // The header and the first row, which the program's folder holds too.
+    const std::string sessions_text = read_file(fixture / sessions_file);
     std::ofstream(own / sessions_file)
-        << read_file(fixture / sessions_file).substr(0, 200) << "\r\n";
+        << sessions_text.substr(0, sessions_text.find('\n', sessions_text.find('\n') + 1) + 1);
     for (const fs::path& dir : {data, data / "tamsel_54", own})
         fs::permissions(dir, fs::perms::all);
     const char* xdg = std::getenv("XDG_DATA_HOME");
@@ -347,8 +356,13 @@ TEST_F(ReportCommand, ReadsTheFolderTheGameWritesAndNamesIt) {
     EXPECT_EQ(moved.status, 0) << moved.said;
     EXPECT_EQ(moved.printed, (own / "report.html").string() + "\n");
     EXPECT_NE(moved.said.find("logs in " + own.string()), std::string::npos) << moved.said;
-    EXPECT_EQ(embedded_data(read_file(own / "report.html"))["sessions"],
-              read_file(own / sessions_file));
+    // Both folders are read and named; the row the two hold alike (the
+    // player's folder got the first row) counts once.
+    EXPECT_NE(moved.said.find("and in " + beside.string()), std::string::npos) << moved.said;
+    const nlohmann::json page = embedded_data(read_file(own / "report.html"));
+    EXPECT_EQ(page["folders"].size(), 2u);
+    EXPECT_EQ(page["sessions"]["rows"].size(), 3u);
+    EXPECT_EQ(page["sessions"]["skipped"], 0);
 
     set_resource_base_directory_for_tests(std::nullopt);
     if (previous_xdg) {

@@ -1,0 +1,113 @@
+// The desktop report hands its page a summary of the logs instead of the
+// logs: the page drawn from it must say exactly what the page drawn from the
+// logs' texts says (the browser's path). The summary is the one the program
+// writes (TAMSEL_GAME names it; by default the native build's), so both
+// readers of the rows are held to one result.
+// Run: node --test tests/report/
+'use strict';
+
+const { describe, test } = require('node:test');
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const { execFileSync } = require('node:child_process');
+
+require(process.env.KELTO_FACTS_JS || path.join(__dirname, '../../build/kelto_facts.js'));
+const report = require('../../tamsel_54/report/report.js');
+const { fakeDocument } = require('./fake_document');
+
+const GAME = process.env.TAMSEL_GAME || path.join(__dirname, '../../build/bin/tamsel_54');
+const FIXTURES = path.join(__dirname, '../fixtures/report');
+const SESSIONS_FILE = 'tamsel_54_time_based_prospective_sessions.csv';
+const TRIALS_FILE = 'tamsel_54_time_based_prospective_trials.csv';
+const haveGame = fs.existsSync(GAME);
+
+// The program's report of a folder: its summary and the copies beside it.
+function programReport(logs) {
+  const out = fs.mkdtempSync(path.join(os.tmpdir(), 'report-summary-'));
+  execFileSync(GAME, ['--report', '--no-open', '--logs', logs, '--report-out',
+    path.join(out, 'report.html')], { stdio: ['ignore', 'pipe', 'pipe'] });
+  const page = fs.readFileSync(path.join(out, 'report.html'), 'utf8');
+  const json = /<script type="application\/json" id="report-data">([\s\S]*?)<\/script>/.exec(page)[1];
+  return { summary: JSON.parse(json), out, page };
+}
+
+function read(dir, name) {
+  const p = path.join(dir, name);
+  return fs.existsSync(p) ? fs.readFileSync(p, 'utf8') : null;
+}
+
+// A long history written as the game writes it: `games` sessions a day
+// apart, each answering `answers` questions of level 1..20 in turn.
+function longHistory(dir, games, answers) {
+  const sessions = [report.SESSION_COLUMNS.join(',')];
+  const trials = [report.TRIAL_COLUMNS.join(',')];
+  const start = Date.UTC(2024, 0, 1, 9, 0, 0);
+  const stamp = (ms) => new Date(ms).toISOString().slice(0, 19);
+  for (let g = 0; g < games; g++) {
+    const at = stamp(start + g * 86400000);
+    sessions.push(['tamsel_54', 'stopped', at, at, '300', 'ko', '2', String(answers), '0', '0', '0',
+      String(answers)].join(','));
+    for (let a = 0; a < answers; a++) {
+      const promise = a % 4 === 0;
+      const kept = promise && g % 3 !== 0;
+      const right = !promise && a % 5 !== 1;
+      const outcome = promise ? (kept ? 'promise_kept' : 'promise_missed')
+        : (right ? 'answer_right' : 'answer_wrong');
+      trials.push([at, at, String(1 + (a % 20)), '1', '10', promise ? '1' : '0',
+        promise ? '약 먹기' : '', promise ? '알림' : '사과', kept || right ? (promise ? '알림' : '사과')
+          : '배', kept || right ? '1' : '0', outcome, String(800 + 37 * ((a + g) % 50)),
+        'key'].join(','));
+    }
+  }
+  fs.writeFileSync(path.join(dir, SESSIONS_FILE), sessions.join('\n') + '\n');
+  fs.writeFileSync(path.join(dir, TRIALS_FILE), trials.join('\n') + '\n');
+}
+
+const SAME = ['sessions', 'byLevel', 'totals', 'skipped'];
+
+describe('the desktop summary', { skip: !haveGame && `no program at ${GAME}` }, () => {
+  const cases = fs.readdirSync(FIXTURES).map((name) => [name, path.join(FIXTURES, name)]);
+  const long = fs.mkdtempSync(path.join(os.tmpdir(), 'report-long-'));
+  longHistory(long, 150, 12);
+  cases.push(['150 games', long]);
+
+  for (const [name, dir] of cases) {
+    test(`gives the model the logs give: ${name}`, () => {
+      const { summary, out } = programReport(dir);
+      const sessionsText = read(dir, SESSIONS_FILE);
+      const trialsText = read(dir, TRIALS_FILE);
+      const fromTexts = report.buildModel(sessionsText, trialsText, summary.generated_at);
+      const fromSummary = report.buildModelFromSummary(summary);
+      for (const part of SAME) assert.deepEqual(fromSummary[part], fromTexts[part], part);
+      // The spreadsheet copies beside the page: the same rows, with the mark.
+      for (const [which, file] of [['sessions', SESSIONS_FILE], ['trials', TRIALS_FILE]]) {
+        const text = read(dir, file);
+        if (text === null) continue;
+        const copy = fs.readFileSync(path.join(out, summary.files[which]), 'utf8');
+        assert.equal(copy.charCodeAt(0), 0xfeff, which);
+        assert.deepEqual(report.parseCsv(copy), report.parseCsv(text), which);
+      }
+      fs.rmSync(out, { recursive: true, force: true });
+    });
+  }
+
+  test('a long history shows its latest entries one by one and the rest by month', () => {
+    const { summary, out } = programReport(long);
+    const model = report.buildModelFromSummary(summary);
+    const doc = fakeDocument();
+    report.render(model, doc, {});
+    const tableOf = (name) => doc.body.findAll((n) => n.tagName === 'table' &&
+      (n.getAttribute('class') || '').split(' ').includes(name))[0];
+    const bodyRows = (t) => t.findAll((n) => n.tagName === 'tbody')[0].children.length;
+    const sessionsTable = tableOf('sessions-table');
+    const monthsTable = tableOf('months-table');
+    assert.equal(bodyRows(sessionsTable), report.RECENT_SESSIONS);
+    // 90 earlier games, a day apart from 1 January 2024: January to March.
+    assert.equal(bodyRows(monthsTable), 3);
+    assert.match(doc.body.textContent, /모두 150회 하셨습니다/);
+    assert.ok(summary.files.sessions && summary.files.trials);
+    fs.rmSync(out, { recursive: true, force: true });
+  });
+});
