@@ -24,6 +24,8 @@ tools/dev/frame_bench_x11.sh build-bench/bin/frame_bench --benchmark_min_time=0.
 echo
 tools/dev/cpu_usage.sh build-bench/bin/tamsel_54
 echo
+bench/report_bench.sh build-bench/bin/tamsel_54
+echo
 echo "== The browser build in headless Chromium"
 tools/build/web_build.sh >/dev/null
 (cd tests/browser && { [[ -d node_modules/playwright-core ]] ||
