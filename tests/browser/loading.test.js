@@ -1,5 +1,6 @@
-// How the page loads the game on a first visit: the menu is painted before
-// the game's script is asked for; the game starts also where workers are
+// How the page loads the game on a first visit: the menu's frame is
+// presented before the game's files are asked for (a page in the background
+// loads it all the same); the game starts also where workers are
 // missing, where the host sends the wasm with a generic type, and both; a
 // typeface file that cannot be had ends in the page's plain failure message,
 // not in a page that says it is loading for ever.
@@ -40,18 +41,44 @@ const genericWasmType = (context) => context.route('**/tamsel_54.wasm', async (r
 });
 
 async function main() {
-  // The order of a first visit: the menu's first paint, then the game.
+  // The order of a first visit: the menu's frame presented, then the game.
+  // The page marks both itself; the game's files are asked for after the
+  // mark, as the request's own record says. Nothing here compares the time
+  // of two events that load could swap.
   await visit(async () => {}, async (page, seen) => {
     await firstPayload(page);
     const order = await page.evaluate(() => {
-      const paint = performance.getEntriesByName('first-contentful-paint')[0];
+      const mark = (name) => performance.getEntriesByName(name, 'mark')[0];
+      const presented = mark('kelto-menu-presented');
+      const requested = mark('kelto-game-requested');
+      // The wasm is fetched in a worker, whose requests the page's timeline
+      // does not list; the script is the page's own.
       const script = performance.getEntriesByType('resource')
         .find((e) => e.name.endsWith('/tamsel_54.js'));
-      return { paint: paint && paint.startTime, script: script && script.startTime };
+      return { presented: presented && presented.startTime, after: requested && requested.detail.after,
+        requested: requested && requested.startTime, script: script && script.startTime };
     });
-    assert.ok(order.paint > 0 && order.script > order.paint,
-      `the game's script was asked for at ${order.script} ms, the menu painted at ${order.paint}`);
+    assert.equal(order.after, 'menu-presented', 'the game waited for the menu\'s frame');
+    assert.ok(order.presented <= order.requested, 'the game was asked for before the menu was presented');
+    assert.ok(order.script >= order.requested, 'the game\'s script was fetched before the page asked for it');
     assert.equal(seen['TamselGothic-Bold.ttf'], 1, 'the typeface is downloaded once');
+  });
+
+  // A page opened in the background, which gets no animation frames, loads
+  // the game all the same.
+  await visit(async (context) => {
+    await context.addInitScript(() => {
+      Object.defineProperty(document, 'visibilityState', { get: () => 'hidden' });
+      window.requestAnimationFrame = () => 0;
+    });
+  }, async (page) => {
+    const after = await poll('the game asked for', () => page.evaluate(() => {
+      const requested = performance.getEntriesByName('kelto-game-requested', 'mark')[0];
+      const script = performance.getEntriesByType('resource')
+        .some((e) => e.name.endsWith('/tamsel_54.js'));
+      return requested && script && requested.detail.after;
+    }), 30000);
+    assert.equal(after, 'hidden');
   });
 
   const fallbacks = [
@@ -73,7 +100,7 @@ async function main() {
       document.getElementById('menu-status').textContent === text, FAILED));
     assert.equal(await page.evaluate(() => window.__payloads.length), 0);
   });
-  console.log('loading: menu first, typeface once, three fallbacks, a missing typeface passed');
+  console.log('loading: menu first, a hidden page, typeface once, three fallbacks, a missing typeface passed');
 }
 
 runTest(main);
