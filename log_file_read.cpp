@@ -175,11 +175,17 @@ void LogLineSplitter::feed(std::string_view data) {
     }
     const std::uint64_t base = offset_;
     while (i < data.size()) {
-        const std::size_t stop = data.find_first_of("\r\n", i);
-        if (stop == std::string_view::npos) {
+        // The line's end: the first LF, or a CR before it.
+        const char* rest = data.data() + i;
+        const std::size_t left = data.size() - i;
+        const void* lf = std::memchr(rest, '\n', left);
+        const std::size_t to_lf = lf ? static_cast<const char*>(lf) - rest : left;
+        const void* cr = std::memchr(rest, '\r', to_lf);
+        if (lf == nullptr && cr == nullptr) {
             keep(data.substr(i));
             break;
         }
+        const std::size_t stop = i + (cr ? static_cast<const char*>(cr) - rest : to_lf);
         std::size_t next = stop + 1;
         if (data[stop] == '\r') {
             if (next < data.size() && data[next] == '\n') {
@@ -228,6 +234,19 @@ bool LogFileReader::read_lines(std::uint64_t from,
 
 bool csv_line_fields(std::string_view line, std::vector<std::string>& fields) {
     std::size_t count = 0;
+    if (line.find('"') == std::string_view::npos) {
+        // Nearly every line: no quotes, only commas.
+        std::size_t start = 0;
+        for (;;) {
+            const std::size_t comma = line.find(',', start);
+            if (count == fields.size()) fields.emplace_back();
+            fields[count++].assign(line.substr(start, comma - start));
+            if (comma == std::string_view::npos) break;
+            start = comma + 1;
+        }
+        fields.resize(count);
+        return true;
+    }
     auto next_field = [&]() -> std::string& {
         if (count == fields.size()) fields.emplace_back();
         std::string& field = fields[count++];

@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -216,8 +217,8 @@ long own_peak_kb() {
 // frame on a pipe; the child also sends its peak resident memory. (The
 // rusage of a spawned child would not do: a child spawned with a shared
 // address space inherits the peak of this, much larger, process.)
-void measure_start_up(const char* self, const char* mode, const char* what) {
-    const int runs = 5;
+void measure_start_up(const char* self, const char* mode, const char* what,
+                      const std::string& log_dir = "", int runs = 5) {
     std::vector<double> times;
     std::vector<long> peaks;
     for (int i = 0; i < runs; ++i) {
@@ -229,7 +230,8 @@ void measure_start_up(const char* self, const char* mode, const char* what) {
         posix_spawn_file_actions_addclose(&actions, fds[0]);
         char arg0[] = "frame_bench";
         std::string arg1 = mode;
-        char* argv[] = {arg0, arg1.data(), nullptr};
+        std::string arg2 = log_dir;
+        char* argv[] = {arg0, arg1.data(), log_dir.empty() ? nullptr : arg2.data(), nullptr};
         const auto start = std::chrono::steady_clock::now();
         pid_t pid = 0;
         if (posix_spawn(&pid, self, &actions, nullptr, argv, environ) != 0) return;
@@ -248,7 +250,9 @@ void measure_start_up(const char* self, const char* mode, const char* what) {
         if (reported) times.push_back(elapsed * 1000.0);
     }
     std::sort(times.begin(), times.end());
-    if (!times.empty()) {
+    if (times.size() == 1) {
+        std::printf("%-22s %6.1f ms", what, times.front());
+    } else if (!times.empty()) {
         std::printf("%-22s %6.1f ms (min %.1f, max %.1f)", what, times[times.size() / 2],
                     times.front(), times.back());
     }
@@ -269,10 +273,82 @@ int report_first_frame() {
     return 0;
 }
 
-int first_frame_mode() {
-    auto game = make_game();
+int first_frame_mode(const char* log_dir) {
+    auto game = log_dir == nullptr ? make_game() : [log_dir] {
+        SDL_setenv("SDL_VIDEODRIVER", "dummy", 0);
+        ScenarioGameOptions options;
+        options.seed = 2024;
+        options.dummy_video = false;
+        return make_scenario_game(log_dir, options);
+    }();
     game->draw();
     return report_first_frame();
+}
+
+// A history of `answers` answer rows in `dir`: whole games of 170 answers
+// (20 levels of 6 to 12 questions), each with its session row.
+void write_history(const fs::path& dir, long answers) {
+    fs::create_directories(dir);
+    std::ofstream sessions(dir / "tamsel_54_time_based_prospective_sessions.csv",
+                           std::ios::binary | std::ios::trunc);
+    std::ofstream rows(dir / "tamsel_54_time_based_prospective_trials.csv",
+                       std::ios::binary | std::ios::trunc);
+    sessions << "game,status,started_at,ended_at,duration_seconds,language,levels_cleared,"
+                "correct_actions,wrong_actions,hints_used,restarts,score\r\n";
+    rows << "session_started_at,answered_at,level,question,questions_in_level,promise,errand,"
+            "expected,chosen,correct,outcome,response_ms,input\r\n";
+    std::string buffer;
+    long written = 0;
+    for (long game = 0; written < answers; ++game) {
+        char stamp[64];
+        std::snprintf(stamp, sizeof stamp, "20%02d-%02d-%02dT10:00:00",
+                      static_cast<int>(10 + game / 336), static_cast<int>(1 + game / 28 % 12),
+                      static_cast<int>(1 + game % 28));
+        const std::string started = stamp;
+        const std::string day = started.substr(0, 11);
+        int in_game = 0;
+        for (int level = 1; level <= 20 && written < answers; ++level) {
+            const int questions = level <= 6 ? 6 : level <= 12 ? 8 : level <= 17 ? 10 : 12;
+            for (int q = 1; q <= questions && written < answers; ++q, ++written, ++in_game) {
+                const bool promise = q == questions / 2;
+                char row[96];
+                std::snprintf(row, sizeof row, "%s,%s10:%d:%d,%d,%d,%d", started.c_str(),
+                              day.c_str(), 10 + in_game / 60, 10 + in_game % 50, level, q,
+                              questions);
+                buffer += row;
+                buffer += promise ? ",1,약 먹기,알림,알림,1,promise_kept,2310,key\r\n"
+                                  : ",0,,여름,여름,1,answer_right,1870,mouse\r\n";
+            }
+        }
+        sessions << "tamsel_54_time_based_prospective,"
+                 << (in_game == 170 ? "completed" : "stopped") << ',' << started << ','
+                 << std::string(started, 11) << "10:15:00,900,ko," << (in_game == 170 ? 20 : 0)
+                 << ',' << in_game << ",0,0,0," << in_game << "\r\n";
+        if (buffer.size() > (1 << 20)) {
+            rows << buffer;
+            buffer.clear();
+        }
+    }
+    rows << buffer;
+}
+
+// The first frame with a history of each length behind it: the first start
+// after the history was written (the summary is made then) and the starts
+// after it.
+void measure_start_up_with_histories(const char* self) {
+    std::printf("\nStart-up to the first presented frame with a history of answer rows:\n");
+    for (const long answers : {0L, 10000L, 100000L, 1000000L}) {
+        const fs::path dir = bench_log_dir() / ("history_" + std::to_string(answers));
+        if (answers > 0) write_history(dir, answers);
+        std::error_code ec;
+        const auto size =
+            answers > 0 ? fs::file_size(dir / "tamsel_54_time_based_prospective_trials.csv", ec)
+                        : 0;
+        std::printf("  %7ld rows (%5.1f MB)\n", answers, static_cast<double>(size) / 1e6);
+        measure_start_up(self, "--first-frame", "    first start", dir.string(), 1);
+        measure_start_up(self, "--first-frame", "    later starts", dir.string(), 5);
+        fs::remove_all(dir);
+    }
 }
 
 // What SDL alone costs before the first frame, in this same program (the
@@ -302,7 +378,9 @@ int sdl_frame_mode() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc > 1 && std::strcmp(argv[1], "--first-frame") == 0) return first_frame_mode();
+    if (argc > 1 && std::strcmp(argv[1], "--first-frame") == 0) {
+        return first_frame_mode(argc > 2 ? argv[2] : nullptr);
+    }
     if (argc > 1 && std::strcmp(argv[1], "--sdl-frame") == 0) return sdl_frame_mode();
 
     benchmark::RegisterBenchmark("floor", floor_frame)->Unit(benchmark::kMicrosecond);
@@ -367,6 +445,7 @@ int main(int argc, char** argv) {
     std::printf("\nStart-up to the first presented frame, median of 5:\n");
     measure_start_up("/proc/self/exe", "--first-frame", "the game");
     measure_start_up("/proc/self/exe", "--sdl-frame", "SDL alone (floor)");
+    measure_start_up_with_histories("/proc/self/exe");
     fs::remove_all(bench_log_dir());
     return 0;
 }
