@@ -6,6 +6,9 @@
 # generated into a temporary folder. A benchmark, not a test: it prints.
 #   bench/report_bench.sh [PROGRAM]   (default build-bench/bin/tamsel_54)
 set -euo pipefail
+# shellcheck source=tools/dev/script_help.sh
+. "$(dirname "$0")/../tools/dev/script_help.sh"
+help_if_asked "$0" "$@"
 
 game=${1:-build-bench/bin/tamsel_54}
 work=$(mktemp -d)

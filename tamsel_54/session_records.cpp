@@ -8,14 +8,22 @@ SessionRecords::SessionRecords(SessionLogger& logger, CsvLogFile& answers, Sessi
 
 // A log that cannot be written never stops the game: the logger keeps such a
 // row in memory and writes it at the next session point that can.
+// Answer rows left waiting go out with them too, so that the menu's word
+// on records not kept is not left standing after the disk took them again.
 void SessionRecords::start_session(const std::string& language) {
     if (logger_.active()) return;
-    change([&] { logger_.start(language); });
+    change([&] {
+        logger_.start(language);
+        answers_.flush_pending();
+    });
 }
 
 void SessionRecords::finish_session(const std::string& status) {
     if (!logger_.active()) return;
-    change([&] { logger_.finish(status); });
+    change([&] {
+        logger_.finish(status);
+        answers_.flush_pending();
+    });
 }
 
 void SessionRecords::reset_totals() {

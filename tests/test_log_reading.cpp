@@ -192,11 +192,13 @@ TEST(LogFileReading, LinesCutAcrossReadsComeOutWhole) {
     });
     const fs::path dir = make_temp_dir("pieces");
     write_bytes(dir / "log.csv", text);
-    LogFileReader reader(dir / "log.csv");
     std::vector<std::string> pieces;
-    ASSERT_TRUE(reader.read_lines(0, [&](const LogLine& line) {
-        pieces.push_back(line.too_long ? "<too long>" : std::string(line.text));
-    }));
+    {
+        LogFileReader reader(dir / "log.csv");
+        ASSERT_TRUE(reader.read_lines(0, [&](const LogLine& line) {
+            pieces.push_back(line.too_long ? "<too long>" : std::string(line.text));
+        }));
+    }
     EXPECT_EQ(pieces, whole);
     EXPECT_EQ(std::count(whole.begin(), whole.end(), "<too long>"), 1);
     EXPECT_EQ(std::count(whole.begin(), whole.end(), ""), 0) << "no blank line from a cut CR LF";

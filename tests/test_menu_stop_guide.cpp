@@ -9,6 +9,11 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
+#include "../log_file_faults.h"
 #include "records_progress.h"
 #include "test_support.h"
 
@@ -185,6 +190,52 @@ TEST_F(Continuing, ALevelIsFinishedWithItsLastAnswerEvenWhenStoppedDuringItsToas
     remake_with(read_file(sessions_path(*game)), read_file(answers_path(*game)));
     EXPECT_EQ(game->continue_level, 2);
 }
+
+// The line at the foot of the screen, or nothing.
+std::string foot_notice(const Game& game) {
+    for (const DrawCommand& command : game.shown_commands()) {
+        if (const auto* text = std::get_if<cmd::Text>(&command)) {
+            if (text->text == RECORD_NOTICES::NOT_KEPT || text->text == RECORD_NOTICES::NOT_READ) {
+                return text->text;
+            }
+        }
+    }
+    return {};
+}
+
+TEST_F(Continuing, TheMenuSaysWhenRecordsAreNotKeptUntilTheyAre) {
+    // Every write fails as a full disk would: the rows wait in memory.
+    set_append_fault_for_tests([] { return true; });
+    reach_first_question(*game);
+    game->keyboard_focus_index = right_option(*game);
+    push_key(SDLK_SPACE);
+    game->step_frame();
+    push_key(SDLK_ESCAPE);
+    game->step_frame();
+    ASSERT_EQ(game->state, GAME_STATES::MENU);
+    EXPECT_EQ(foot_notice(*game), RECORD_NOTICES::NOT_KEPT);
+
+    // The disk takes them again: the next session's end writes them all.
+    set_append_fault_for_tests(nullptr);
+    reach_first_question(*game);
+    push_key(SDLK_ESCAPE);
+    game->step_frame();
+    ASSERT_EQ(game->state, GAME_STATES::MENU);
+    EXPECT_EQ(foot_notice(*game), "");
+    EXPECT_EQ(csv_rows(read_file(sessions_path(*game))).size(), 3u);
+}
+
+#ifndef _WIN32
+TEST_F(Continuing, AnOldLogThatCannotBeReadIsSaidAndTheGameStarts) {
+    game.reset();
+    fs::remove(log_dir / "tamsel_54_time_based_prospective_trials.csv");
+    ASSERT_EQ(mkfifo((log_dir / "tamsel_54_time_based_prospective_trials.csv").c_str(), 0600), 0);
+    game = make_test_game(log_dir);
+    ASSERT_EQ(game->unreadable_logs.size(), 1u);
+    game->step_frame();
+    EXPECT_EQ(foot_notice(*game), RECORD_NOTICES::NOT_READ);
+}
+#endif
 
 TEST_F(Continuing, AFreshPlayerEarnsTheOfferByFinishingALevel) {
     push_key(SDLK_SPACE);

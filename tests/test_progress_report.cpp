@@ -108,10 +108,10 @@ TEST_F(ReportCommand, WritesOnePageFromBothLogsBesideThemOrWhereTold) {
     EXPECT_EQ(data["format"], 2);
     EXPECT_EQ(data["sessions"]["rows"].size(), 3u);
     EXPECT_EQ(data["files"]["trials"], "솔가람_문제별_기록.csv");
-    const std::string copy = read_file(logs / "솔가람_문제별_기록.csv");
+    const std::string copy = read_file(logs / path_from_utf8("솔가람_문제별_기록.csv"));
     EXPECT_EQ(copy.substr(0, 3), "\xEF\xBB\xBF");
 
-    options.out = (root / "elsewhere" / "보고서.html").string();
+    options.out = utf8_from_path(root / "elsewhere" / path_from_utf8("보고서.html"));
     ASSERT_EQ(run_report(options), 0);
     EXPECT_EQ(embedded_data(read_file(path_from_utf8(*options.out)))["sessions"], data["sessions"]);
     EXPECT_TRUE(fs::exists(root / "elsewhere" / path_from_utf8("솔가람_회차별_기록.csv")));
