@@ -24,12 +24,13 @@ tools/dev/frame_bench_x11.sh build-bench/bin/frame_bench --benchmark_min_time=0.
 echo
 tools/dev/cpu_usage.sh build-bench/bin/tamsel_54
 echo
-bench/report_bench.sh build-bench/bin/tamsel_54
-echo
 echo "== The browser build in headless Chromium"
 tools/build/web_build.sh >/dev/null
 (cd tests/browser && { [[ -d node_modules/playwright-core ]] ||
   PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund >/dev/null; })
+# The desktop report's cost, drawn in Chromium too.
+bench/report_bench.sh build-bench/bin/tamsel_54
+echo
 NODE_PATH=tests/browser/node_modules node bench/browser_cpu.js build/web 10
 echo
 NODE_PATH=tests/browser/node_modules node bench/browser_store.js build/web

@@ -82,3 +82,11 @@ for rows in 0 10000 100000 1000000; do
     "$((rss_kb / 1024)) MB" "$(mb "$page") ($(mb "$copies"))"
 done
 echo "  Goal: 1,000,000 rows within 2 s, a page under 10 MB"
+# Each page opened in Chromium, where the browser tests' packages are.
+if [[ -d tests/browser/node_modules/playwright-core && -x /usr/bin/chromium ]]; then
+  echo "== The same pages drawn in headless Chromium"
+  pages=()
+  for rows in 0 10000 100000 1000000; do pages+=("$work/out-$rows/report.html"); done
+  NODE_PATH=tests/browser/node_modules node bench/report_draw.js "${pages[@]}"
+  echo "  Goal: 1,000,000 rows drawn within 3 s"
+fi

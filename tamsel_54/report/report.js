@@ -1181,13 +1181,13 @@
     var files = model.files || {};
     var named = model.fileLinks || {};
     var links = [];
-    var labels = { sessions: '엑셀용 회차별 기록 내려받기', trials: '엑셀용 문제별 기록 내려받기' };
+    var downloadLabels = { sessions: '엑셀용 회차별 기록 내려받기', trials: '엑셀용 문제별 기록 내려받기' };
     ['sessions', 'trials'].forEach(function (which) {
       if (named[which]) {
         links.push(el(doc, 'a', { 'class': 'button', href: encodeURIComponent(named[which]),
-          download: named[which], text: labels[which] }));
+          download: named[which], text: downloadLabels[which] }));
       } else if (files[which]) {
-        links.push(spreadsheetLink(doc, files[which], SPREADSHEET_FILES[which], labels[which]));
+        links.push(spreadsheetLink(doc, files[which], SPREADSHEET_FILES[which], downloadLabels[which]));
       }
     });
     if (links.length > 0) {
