@@ -1,8 +1,11 @@
-// The browser build with a long history, in headless Chromium: for 0, 1,000,
-// 10,000 and 50,000 stored answer rows (about 170 a full game, and one
-// session row a game), the time from navigation to the game's first payload
-// (the menu), from the click on "기록 보기" to the drawn report, and from the
-// click on the answers' download to the finished file.
+// The browser build with a long history, in headless Chromium: for 0, 20,000
+// and 200,000 stored answer rows (about 170 a full game, and one session row
+// a game), the time from navigation to the game's first payload (the menu),
+// to a usable menu (the payload there and the continue offer known, so no
+// button moves after it), the longest main-thread task from the first
+// payload until three seconds after the menu was usable, from the click on
+// "기록 보기" to the drawn report, and from the click on the answers'
+// download to the finished file.
 //   node browser_store.js <build/web folder>                rows in IndexedDB
 //   node browser_store.js <build/web folder> --old-format   rows in localStorage,
 //       a key each, as builds before IndexedDB kept them: with such a build,
@@ -18,7 +21,7 @@ const path = require('path');
 
 const webDir = path.resolve(process.argv[2]);
 const oldFormat = process.argv.includes('--old-format');
-const COUNTS = [0, 1000, 10000, 50000];
+const COUNTS = (process.env.TAMSEL_BENCH_ROWS || '0,20000,200000').split(',').map(Number);
 const ROWS_PER_GAME = 170;
 // A step slower than this (TAMSEL_BENCH_GIVE_UP_S, default 120 s) is not
 // waited for: the next, larger count is skipped.
@@ -88,16 +91,57 @@ function seedInPage([answers, perGame, inLocalStorage]) {
   });
 }
 
+// An init script: the main thread's long tasks, when the page stopped
+// holding its menu's buttons, and when the continue offer showed.
+function watchMenu() {
+  const w = { tasks: [], everPending: false, pendingUntil: null, offeredAt: null };
+  window.__menuWatch = w;
+  new PerformanceObserver((list) => {
+    for (const e of list.getEntries()) w.tasks.push({ start: e.startTime, duration: e.duration });
+  }).observe({ type: 'longtask', buffered: true });
+  document.addEventListener('DOMContentLoaded', () => {
+    const menu = document.getElementById('menu');
+    const cont = document.getElementById('continue-button');
+    const look = () => {
+      if (menu.classList.contains('offer-pending')) w.everPending = true;
+      else if (w.everPending && w.pendingUntil === null) w.pendingUntil = performance.now();
+      if (!cont.hidden && w.offeredAt === null) w.offeredAt = performance.now();
+    };
+    look();
+    new MutationObserver(look).observe(menu, { attributes: true, subtree: true,
+      attributeFilter: ['class', 'hidden'] });
+  });
+}
+
 async function measure(context, url, answers) {
   const page = await context.newPage();
   await page.goto(url + 'bench-seed.html');
   const refused = await page.evaluate(seedInPage, [answers, ROWS_PER_GAME, oldFormat]);
   if (refused) return { note: refused };
   await page.addInitScript(recordPayloads);
+  await page.addInitScript(watchMenu);
   await page.goto(url);
   await page.waitForFunction(() => window.__payloads.length > 0, null,
     { timeout: GIVE_UP_MS, polling: 50 });
   const menu = await page.evaluate(() => window.__payloads[0].at);
+  const usableAt = () => page.evaluate(() => {
+    const w = window.__menuWatch;
+    if (w.pendingUntil === null && w.everPending) return null;
+    return Math.max(window.__payloads[0].at, w.pendingUntil || 0, w.offeredAt || 0);
+  });
+  // A build that offers the continue offer late: wait for it as long as a
+  // player would see buttons move (the offer comes, or 8 s pass).
+  const expectOffer = answers > 0;
+  await page.waitForFunction((offer) => {
+    const w = window.__menuWatch;
+    if (w.everPending && w.pendingUntil === null) return false;
+    return !offer || w.offeredAt !== null || performance.now() > 8000 + window.__payloads[0].at;
+  }, expectOffer, { timeout: GIVE_UP_MS, polling: 50 });
+  const usable = await usableAt();
+  await page.waitForTimeout(3000);
+  const longest = await page.evaluate((from) => window.__menuWatch.tasks
+    .filter((t) => t.start + t.duration > from)
+    .reduce((m, t) => Math.max(m, t.duration), 0), menu);
 
   let t = Date.now();
   const [download] = await Promise.all([page.waitForEvent('download', { timeout: GIVE_UP_MS }),
@@ -107,12 +151,19 @@ async function measure(context, url, answers) {
 
   t = Date.now();
   await page.click('#report-button');
-  await page.waitForFunction(() => window.__keltoReport !== undefined, null,
-    { timeout: GIVE_UP_MS, polling: 'raf' });
-  const report = Date.now() - t;
-  const sessions = await page.evaluate(() => window.__keltoReport.model.sessions.length);
+  // A report page that fails is said so in its column; the rest stands.
+  let report = NaN;
+  let sessions = null;
+  try {
+    await page.waitForFunction(() => window.__keltoReport !== undefined, null,
+      { timeout: Math.min(GIVE_UP_MS, 30000), polling: 'raf' });
+    report = Date.now() - t;
+    sessions = await page.evaluate(() => window.__keltoReport.model.sessions.length);
+  } catch (e) {
+    // Left NaN.
+  }
   await page.close();
-  return { menu, report, file, sessions };
+  return { menu, usable, longest, report, file, sessions };
 }
 
 async function main() {
@@ -141,14 +192,20 @@ async function main() {
   } finally {
     server.kill();
   }
-  const s = (ms) => (ms / 1000).toFixed(2).padStart(8) + ' s';
+  const s = (ms) => (Number.isNaN(ms) ? 'failed' : (ms / 1000).toFixed(2) + ' s').padStart(10);
   console.log('Stored logs in headless Chromium (' + (oldFormat ? 'seeded in localStorage, a key a row'
     : 'seeded in IndexedDB') + '): time to the menu, to the drawn report, to the finished download');
-  console.log('  answer rows  games      menu    report  download');
+  console.log('  (usable: the menu there and its continue offer known; longest: the longest ' +
+    'main-thread task after the menu)');
+  console.log('  answer rows  games      menu    usable   longest    report  download');
+  const ms = (v) => (v.toFixed(0) + ' ms').padStart(10);
   for (const [answers, r] of rows) {
     const games = String(Math.ceil(answers / ROWS_PER_GAME)).padStart(5);
     if (r.note) console.log(`  ${String(answers).padStart(11)}  ${games}  ${r.note}`);
-    else console.log(`  ${String(answers).padStart(11)}  ${games}  ${s(r.menu)}${s(r.report)}${s(r.file)}`);
+    else {
+      console.log(`  ${String(answers).padStart(11)}  ${games}  ${s(r.menu)}${s(r.usable)}` +
+        `${ms(r.longest)}${s(r.report)}${s(r.file)}`);
+    }
   }
 }
 

@@ -110,6 +110,22 @@ EM_JS(char*, kelto_ui_stored_log, (const char* name), {
 });
 // clang-format on
 
+// The highest level finished in the stored logs as the page read them: -1
+// while it reads, -2 when the page leaves the reading to the game (or the
+// call fails).
+// clang-format off
+EM_JS(int, kelto_ui_stored_progress, (), {
+    try {
+        var ui = window.__keltoGameUi;
+        if (!ui || typeof ui.storedProgress !== "function") return -2;
+        var level = Number(ui.storedProgress());
+        return isFinite(level) ? Math.floor(level) : -2;
+    } catch (e) {
+        return -2;
+    }
+});
+// clang-format on
+
 // clang-format off
 EM_JS(int, kelto_ui_set_continue_level, (int level), {
     try {
@@ -151,6 +167,7 @@ class BrowserGameUiPage final : public GameUiPage {
         std::free(text);
         return result;
     }
+    int stored_progress() override { return kelto_ui_stored_progress(); }
     bool set_continue_level(int level) override { return kelto_ui_set_continue_level(level) != 0; }
     bool stop_dialog_open() override { return kelto_ui_stop_dialog_open() != 0; }
     JsValue consume_action() override {

@@ -77,6 +77,13 @@ void BrowserOverlayBridge::read_stored_progress(ChoiceGame& game) {
     if (progress_read_) return;
     GameUiPage* page = _bridge();
     if (page == nullptr) return;
+    const int read_by_page = page->stored_progress();
+    if (read_by_page == GameUiPage::kStillReading) return;
+    if (read_by_page >= 0) {
+        progress_read_ = true;
+        game.note_level_finished(read_by_page);
+        return;
+    }
     if (!stored_sessions_) {
         stored_sessions_ = page->stored_log(session_log_file_name(game.session_logger.game_key()));
     }

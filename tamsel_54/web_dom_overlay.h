@@ -66,6 +66,13 @@ class GameUiPage {
     // A log as the page's store holds it: none while the store is still
     // being read, "" when it holds nothing (or cannot be read).
     virtual std::optional<std::string> stored_log(std::string_view /*file*/) { return ""; }
+    // The highest level finished in the stored logs, when the page reads
+    // them itself (so that a long history never crosses to the game):
+    // kStillReading while it reads, kGameReads when the game is to read
+    // stored_log instead.
+    static constexpr int kStillReading = -1;
+    static constexpr int kGameReads = -2;
+    virtual int stored_progress() { return kGameReads; }
     // The level the page's menu offers to continue from (1: none); false
     // when the call failed.
     virtual bool set_continue_level(int /*level*/) { return true; }

@@ -257,6 +257,23 @@
   // The logs as the store held them when the page started, by file name,
   // for the game to see how far the player has come (see the records).
   var storedLogs = {};
+  // The highest level finished in the stored logs, as the page read it: -1
+  // while it reads, -2 when the game reads the logs itself (storedLog).
+  var progress = { level: -1 };
+  // The menu's buttons below the start are held until the continue offer is
+  // known: shown, they never move.
+  menu.classList.add('offer-pending');
+  function offerKnown() {
+    if (progress.level >= 0) showContinue(Math.min(progress.level + 1, 20));
+    menu.classList.remove('offer-pending');
+    showMoreCue();
+  }
+  function showContinue(level) {
+    var n = Math.floor(Number(level));
+    var offered = n > 1;
+    continueButton.hidden = !offered;
+    continueButton.textContent = offered ? n + '단계부터 이어하기' : '';
+  }
   // Which of the game's toasts the payloads show, as the game says (its
   // words may be anything).
   var toastKind = 'wrong';
@@ -373,12 +390,13 @@
     storedLog: function (name) {
       return Object.prototype.hasOwnProperty.call(storedLogs, name) ? storedLogs[name] : null;
     },
+    // The highest level finished in the stored logs, when the page read it
+    // (-1 while it reads; -2: the game reads storedLog instead).
+    storedProgress: function () { return progress.level; },
     // The menu offers to continue from this level when it is above 1.
     setContinueLevel: function (level) {
-      var n = Math.floor(Number(level));
-      var offered = n > 1;
-      continueButton.hidden = !offered;
-      continueButton.textContent = offered ? n + '단계부터 이어하기' : '';
+      showContinue(level);
+      if (progress.level === -2) offerKnown();
     },
     stopDialogOpen: function () { return !stopDialog.hidden; },
     // A plain Korean notice that records are not being kept, shown with the
@@ -426,14 +444,87 @@
     if (text !== '' && warningText.textContent !== text) warningText.textContent = text;
     warning.hidden = text === '';
   }
-  // How far the player has come is read once, from the store, at start.
-  [LOG_FILE, TRIALS_FILE].forEach(function (name) {
-    storage.readLog(name).then(function (text) {
-      storedLogs[name] = text === null ? '' : text;
-    }, function () {
-      storedLogs[name] = '';
+  // How far the player has come is read once, at start, off the page's
+  // thread: a worker reads both logs (from the database itself, or as the
+  // page gives them when the worker cannot open it) by the report's own
+  // rules (report.js) and gives the highest level finished. The game is
+  // handed that number, never the texts; the menu's buttons below the start
+  // wait for it, so the continue offer never pushes them once shown. Where
+  // workers are missing or fail, the texts are read here and the game
+  // reads them itself, as before.
+  function readLogsHere() {
+    progress.level = -2;
+    [LOG_FILE, TRIALS_FILE].forEach(function (name) {
+      storage.readLog(name).then(function (text) {
+        storedLogs[name] = text === null ? '' : text;
+      }, function () {
+        storedLogs[name] = '';
+      });
     });
-  });
+    offerKnown();
+  }
+  var PROGRESS_WORKER = [
+    'var base = self.location.href;',
+    'onmessage = function (event) {',
+    '  var m = event.data;',
+    '  if (!self.started) {',
+    '    self.started = true;',
+    '    self.window = self;',
+    '    importScripts(m.base + "kelto_facts.js", m.base + "kelto_records.js");',
+    '    self.module = { exports: {} };',
+    '    importScripts(m.base + "report.js");',
+    '    self.report = self.module.exports;',
+    '  }',
+    '  var texts = m.texts ? Promise.resolve(m.texts) : Promise.all(m.logs.map(function (name) {',
+    '    return self.keltoReadStoredLog(name);',
+    '  }));',
+    '  texts.then(function (t) {',
+    '    postMessage({ level: self.report.highestLevelFinished(t[0], t[1]) });',
+    '  }, function () { postMessage({ unread: true }); });',
+    '};'
+  ].join('\n');
+  function readProgress() {
+    var worker;
+    try {
+      var address = URL.createObjectURL(new Blob([PROGRESS_WORKER], { type: 'text/javascript' }));
+      worker = new Worker(address);
+      URL.revokeObjectURL(address);
+    } catch (e) {
+      readLogsHere();
+      return;
+    }
+    var base = new URL('.', document.baseURI).href;
+    var logs = [LOG_FILE, TRIALS_FILE];
+    var askedWithTexts = false;
+    var done = function (level) {
+      worker.terminate();
+      progress.level = level;
+      offerKnown();
+    };
+    worker.onmessage = function (event) {
+      var m = event.data || {};
+      if (typeof m.level === 'number') {
+        done(m.level);
+      } else if (!askedWithTexts) {
+        // The worker could not read the store itself (no database there):
+        // the page's read has the journal too.
+        askedWithTexts = true;
+        Promise.all(logs.map(function (name) {
+          return storage.readLog(name).catch(function () { return null; });
+        })).then(function (texts) { worker.postMessage({ base: base, texts: texts }); });
+      } else {
+        done(0);
+      }
+    };
+    worker.onerror = function (event) {
+      event.preventDefault();
+      worker.terminate();
+      readLogsHere();
+    };
+    // The records this page's start moves from localStorage first.
+    storage.flush().then(function () { worker.postMessage({ base: base, logs: logs }); });
+  }
+  readProgress();
   storage.onHeldChange(function (now) {
     held = now;
     showUnsavedWarning();
