@@ -17,14 +17,39 @@
 . "$(dirname "$0")/desktop_test_lib.sh" "$1"
 passed=0
 log_name=tamsel_54_time_based_prospective_sessions.csv
+trial_name=tamsel_54_time_based_prospective_trials.csv
 
 # Starts the game (extra redirections in "$@"), waits for its window and
-# starts a session with Space; sets game_pid and window.
+# starts a session with Space; sets game_pid and window. A session's start
+# makes the log folder: where there is none yet, the test waits for it, so
+# that a busy machine's slow first frames cannot leave the session unopened.
 start_game() {
+  local folder=$tmp/game/session_logs
+  local made_by_game=1
+  [[ -e $folder ]] && made_by_game=0
   open_game "$@"
-  sleep 0.3
   xdotool key --window "$window" space
+  if ((made_by_game)) && [[ -z ${XDG_DATA_HOME:-} ]]; then
+    for _ in $(seq 1 300); do
+      [[ -d $folder ]] && return 0
+      sleep 0.1
+    done
+    fail "no session began ($(cat "$tmp/err" 2>/dev/null))"
+  fi
   sleep 0.5
+}
+# Presses Space until the per-answer log holds $1 rows (its header aside):
+# a press during the study screen's guard or a toast's first frames does
+# nothing, so the presses go on until the answer is in.
+answer_until() {
+  local rows
+  for _ in $(seq 1 300); do
+    rows=$(($(wc -l <"$tmp/game/session_logs/$trial_name" 2>/dev/null || echo 1) - 1))
+    ((rows >= $1)) && return 0
+    xdotool key --window "$window" space
+    sleep 0.2
+  done
+  fail "the answers did not reach $1 ($(cat "$tmp/err"))"
 }
 # Milliseconds since the epoch.
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
@@ -53,7 +78,6 @@ term_within_5s() {
   ((took < 5000)) || fail "$1: the game took $took ms to end"
   echo "$1: ended $took ms after SIGTERM"
 }
-trial_name=tamsel_54_time_based_prospective_trials.csv
 
 # --- The display goes away -------------------------------------------------------
 start_xvfb 1920x1080
@@ -71,12 +95,14 @@ passed=$((passed + 1))
 rm -rf "$tmp/game/session_logs"
 start_xvfb 1920x1080
 start_game "$game" >"$tmp/out" 2>"$tmp/err"
-sleep 0.5  # the study screen takes presses after half a second
-xdotool key --window "$window" space
-for _ in 1 2 3; do
-  sleep 1.5  # the feedback of the answer before
+answer_until 2
+# More presses, the last a moment before the display goes: whatever they
+# did, the row must count what the answers log holds.
+for _ in 1 2 3 4; do
   xdotool key --window "$window" space
+  sleep 0.3
 done
+xdotool key --window "$window" space
 sleep 0.05
 stop_xvfb
 wait_status "lost display after answers"

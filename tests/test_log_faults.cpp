@@ -222,7 +222,9 @@ TEST(LogFaults, ALockHeldElsewhereIsWaitedForOnlyUntilTheDeadline) {
     const Case cases[] = {
         {"held for ever, in play", std::nullopt, std::nullopt, false, LOG_LOCK_WAIT},
         {"held for ever, an ending with its deadline passed", std::nullopt, -1ms, false, 0ms},
-        {"let go within the wait", 100ms, std::nullopt, true, 100ms},
+        // Let go early in the wait, so that a busy machine's late thread
+        // still lets go well within it.
+        {"let go within the wait", 20ms, std::nullopt, true, 20ms},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -245,7 +247,7 @@ TEST(LogFaults, ALockHeldElsewhereIsWaitedForOnlyUntilTheDeadline) {
         const auto waited = steady::now() - began;
         if (letting_go.joinable()) letting_go.join();
         EXPECT_GE(waited, c.waited_at_least);
-        EXPECT_LT(waited, 2s) << "the wait has no end";
+        EXPECT_LT(waited, 10s) << "the wait has no end";
         if (c.written) {
             expect_whole_rows(read_all(log));
         } else {

@@ -128,9 +128,11 @@ TEST_F(Rescue, AStopTheLoopTakesIsLeftToTheLoop) {
     rescue.change(logger, answers, [&] { logger.start(); });
     bool exited = false;
     {
+        // The loop takes the stop at once, well within the watchdog's grace
+        // however busy the machine, ends its session and closes; the
+        // watchdog then has nothing to do before its limit.
         StopWatchdog watchdog(rescue, {300ms, 1400ms}, [&](int) { exited = true; });
         request_stop_for_tests();
-        std::this_thread::sleep_for(100ms);
         EXPECT_TRUE(stop_signal_pending());
         take_stop_signal();  // the loop's next frame
         rescue.change(logger, answers, [&] { logger.finish("stopped"); });
