@@ -78,7 +78,7 @@ void BrowserOverlayBridge::read_stored_progress(ChoiceGame& game) {
     GameUiPage* page = _bridge();
     if (page == nullptr) return;
     const int read_by_page = page->stored_progress();
-    if (read_by_page == GameUiPage::kStillReading) return;
+    if (read_by_page == GameUiPage::STILL_READING) return;
     if (read_by_page >= 0) {
         progress_read_ = true;
         game.note_level_finished(read_by_page);

@@ -68,11 +68,11 @@ class GameUiPage {
     virtual std::optional<std::string> stored_log(std::string_view /*file*/) { return ""; }
     // The highest level finished in the stored logs, when the page reads
     // them itself (so that a long history never crosses to the game):
-    // kStillReading while it reads, kGameReads when the game is to read
+    // STILL_READING while it reads, GAME_READS when the game is to read
     // stored_log instead.
-    static constexpr int kStillReading = -1;
-    static constexpr int kGameReads = -2;
-    virtual int stored_progress() { return kGameReads; }
+    static constexpr int STILL_READING = -1;
+    static constexpr int GAME_READS = -2;
+    virtual int stored_progress() { return GAME_READS; }
     // The level the page's menu offers to continue from (1: none); false
     // when the call failed.
     virtual bool set_continue_level(int /*level*/) { return true; }

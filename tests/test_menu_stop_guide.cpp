@@ -666,6 +666,9 @@ struct ProgressPage : GameUiPage {
         return true;
     }
     bool stop_dialog_open() override { return dialog_open; }
+    // What the page's own reading of the store says; the texts by default.
+    int progress = GameUiPage::GAME_READS;
+    int stored_progress() override { return progress; }
 };
 
 }  // namespace
@@ -711,6 +714,17 @@ TEST_F(PageProgress, TheStoreIsReadOnceAndTheOfferHandedWhenItChanges) {
     EXPECT_EQ(game->state, GAME_STATES::PLAYING);
     EXPECT_EQ(game->level_manager.current_level, 5);
     EXPECT_EQ(game->total_trials, 0);
+}
+
+TEST_F(PageProgress, ALevelThePageReadItselfIsTakenWithoutTheTexts) {
+    page.progress = GameUiPage::STILL_READING;
+    for (int i = 0; i < 3; ++i) game->step_frame();
+    EXPECT_EQ(game->continue_level, 1);
+    page.progress = 9;
+    game->step_frame();
+    EXPECT_EQ(game->continue_level, 10);
+    EXPECT_EQ(page.continue_levels, (std::vector<int>{1, 10}));
+    EXPECT_EQ(page.stored_log_calls, 0) << "no log crosses to the game";
 }
 
 TEST_F(PageProgress, ContinueAndStopAreTakenOnlyWhereTheyMeanSomething) {
