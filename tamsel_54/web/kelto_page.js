@@ -461,7 +461,9 @@
         storedLogs[name] = '';
       });
     });
-    offerKnown();
+    // After the rest of this script has run: where workers are missing this
+    // comes while the page is still being set up.
+    Promise.resolve().then(offerKnown);
   }
   var PROGRESS_WORKER = [
     'var base = self.location.href;',

@@ -148,7 +148,27 @@ function runTest(main) {
   });
 }
 
+// A study screen takes no press in its first 30 game frames, half a second
+// at most 60 a second. The guard is over once that time has passed and
+// the page has had enough animation frames for the game to have run 30,
+// however slowly a busy machine gives them (three for each game frame
+// covers a display up to 180 Hz).
+const STUDY_GUARD_MS = 500;
+async function waitOutStudyGuard(page) {
+  await page.evaluate((ms) => new Promise((done) => {
+    const until = performance.now() + ms;
+    let frames = 0;
+    const frame = () => {
+      frames++;
+      if (frames >= 90 && performance.now() >= until) done();
+      else requestAnimationFrame(frame);
+    };
+    requestAnimationFrame(frame);
+  }), STUDY_GUARD_MS + 150);
+}
+
 module.exports = {
+  waitOutStudyGuard,
   serveAsHost, testFolders,
   startServer, launchChromium, recordPayloads, withChromium, runTest, poll, expectNoViolations,
 };

@@ -7,6 +7,7 @@
 
 const {
   recordPayloads, withChromium, runTest, poll, expectNoViolations, testFolders,
+  waitOutStudyGuard,
 } = require('./harness');
 const assert = require('assert/strict');
 const fs = require('fs');
@@ -111,7 +112,7 @@ async function shot(page, name) {
 async function studyByTaps(page, where) {
   for (;;) {
     const since = await payloadCount(page);
-    await page.waitForTimeout(650);  // the study screen's guard
+    await waitOutStudyGuard(page);
     await tapCanvas(page, 390, 400);
     const next = await nextPayload(page, since, 'the next screen', (p) => p.hudVisible);
     if (isQuestion(next.payload)) return next.payload;
