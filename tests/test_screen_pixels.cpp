@@ -227,8 +227,8 @@ TEST_P(ScreenPixels, CompletionScreensVeilThePlainBackground) {
     } cases[] = {
         {GAME_STATES::LEVEL_COMPLETE, 215, "complete", "next_level", H / 2 - 80, H / 2 - 20,
          H / 2 + 110, "이번 단계 점수 3 / 6"},
-        {GAME_STATES::GAME_COMPLETE, 225, "all_complete", "menu", H / 2 - 70, H / 2 - 10,
-         H / 2 + 115, "전체 점수 0 / 0"},
+        {GAME_STATES::GAME_COMPLETE, 225, "all_complete", "menu", H / 2 - 130, H / 2 - 60,
+         H / 2 + 115, "1단계부터 1개 단계를 하셨어요"},
     };
     for (const auto& c : cases) {
         game->state = std::string(c.state);
