@@ -246,7 +246,7 @@ void paint_completion(SDL_Surface* screen, const UIRenderer& ui, const Completio
     const int cy = SCREEN_HEIGHT / 2;
     std::optional<int> ink_above;
     draw_text_below(screen, ui.font_large.get(), ui.lang->get_text(layout.title_key),
-                    COLORS::SUCCESS, {cx, cy + layout.title_offset}, ink_above);
+                    COLORS::SUCCESS_INK, {cx, cy + layout.title_offset}, ink_above);
     for (size_t i = 0; i < summary_lines.size(); ++i) {
         draw_text_below(screen, ui.font_medium.get(), summary_lines[i], COLORS::BLACK,
                         {cx, cy + layout.summary_offset + 42 * static_cast<int>(i)}, ink_above);

@@ -472,3 +472,53 @@ TEST_F(GameFlow, AResizeWithoutASurfaceSkipsDrawingAndKeepsTheGame) {
     EXPECT_EQ(game->ui_renderer->screen, game->screen);
     EXPECT_EQ(game->presented_frames, presented + 1);
 }
+
+// Both completion screens lead back to the menu by Escape and by their
+// button; between two levels that stops the run, after the last it was
+// already written as completed.
+TEST_F(GameFlow, CompletionScreensLeadBackToTheMenu) {
+    for (const bool by_button : {false, true}) {
+        push_key(SDLK_SPACE);
+        game->step_frame();
+        reach_first_question(*game);
+        const int total = game->level_manager.get_level_info().total_questions;
+        for (int i = 0; i < total; ++i) {
+            game->_handle_choice(right_option(*game));
+            run_until_not_feedback(*game);
+        }
+        ASSERT_EQ(game->state, GAME_STATES::LEVEL_COMPLETE);
+        const std::optional<Rect> back = game->completion_menu_button();
+        ASSERT_TRUE(back);
+        if (by_button) {
+            push_mouse(back->centerx(), back->centery());
+        } else {
+            push_key(SDLK_ESCAPE);
+        }
+        game->step_frame();
+        EXPECT_EQ(game->state, GAME_STATES::MENU) << by_button;
+        EXPECT_FALSE(game->session_active) << by_button;
+    }
+}
+
+// A run continued at the last level says so, not "the whole game".
+TEST_F(GameFlow, TheGameCompleteScreenTellsWhatTheRunPlayed) {
+    game->note_level_finished(TOTAL_LEVELS - 1);
+    game->_continue_game();
+    reach_first_question(*game);
+    const int total = game->level_manager.get_level_info().total_questions;
+    for (int i = 0; i < total; ++i) {
+        game->_handle_choice(right_option(*game));
+        run_until_not_feedback(*game);
+    }
+    ASSERT_EQ(game->state, GAME_STATES::GAME_COMPLETE);
+    const int promised = static_cast<int>(game->level_manager.promises.size());
+    const Lines lines = game->game_complete_lines();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "20단계부터 1개 단계를 하셨어요");
+    EXPECT_EQ(lines[1], "전체 점수 " + std::to_string(total) + " / " + std::to_string(total));
+    EXPECT_EQ(lines[2], "약속 " + std::to_string(promised) + "번 중 " + std::to_string(promised) +
+                            "번 지키셨어요");
+    push_key(SDLK_ESCAPE);
+    game->step_frame();
+    EXPECT_EQ(game->state, GAME_STATES::MENU);
+}

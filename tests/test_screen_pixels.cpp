@@ -238,8 +238,8 @@ TEST_P(ScreenPixels, CompletionScreensVeilThePlainBackground) {
             expect_veiled(at(p.x, p.y), c.alpha);
         }
         const Color veil = at(2, 2);
-        expect_centred_line(ui.font_large.get(), lang.get_text(c.title), COLORS::SUCCESS, c.title_y,
-                            veil);
+        expect_centred_line(ui.font_large.get(), lang.get_text(c.title), COLORS::SUCCESS_INK,
+                            c.title_y, veil);
         expect_centred_line(ui.font_medium.get(), c.summary, COLORS::BLACK, c.summary_y, veil);
         expect_centred_line(ui.font_small.get(), lang.get_text(c.bottom), COLORS::DARK_GRAY,
                             c.bottom_y, veil);
