@@ -70,3 +70,8 @@ std::string promise_count_line(const LanguageManager& lang, int promised, int ke
     return fill(fill(lang.get_text("promise_count"), "promised", std::to_string(promised)), "kept",
                 std::to_string(kept));
 }
+
+std::string run_levels_line(const LanguageManager& lang, int first_level, int levels) {
+    return fill(fill(lang.get_text("run_levels"), "first", std::to_string(first_level)), "count",
+                std::to_string(levels));
+}

@@ -41,3 +41,5 @@ int feedback_frames(int base_period, std::string_view text);
 
 // The level-complete screen's promise line.
 std::string promise_count_line(const LanguageManager& lang, int promised, int kept);
+// What a run played: "3단계부터 18개 단계를 하셨어요" (`first_level` 1-based).
+std::string run_levels_line(const LanguageManager& lang, int first_level, int levels);

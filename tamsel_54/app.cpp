@@ -82,7 +82,8 @@ std::string desktop_usage() {
            "  --no-open          do not open the report\n"
            "  --help             show this help\n"
            "In the game: F11 or Alt+Return switches between the window and full screen;\n"
-           "Escape goes back to the menu; closing the window ends the game.\n";
+           "Escape asks whether to stop (Escape again stops) and leads back to the menu;\n"
+           "closing the window ends the game.\n";
 }
 
 namespace {

@@ -141,7 +141,7 @@ bool ChoiceGame::handle_events() {
 
 bool ChoiceGame::_handle_intent(const Intent& intent) {
     // The stop dialog answers presses, Space, Return and the arrows itself;
-    // Escape closes it and then does what it always does.
+    // Escape in it stops (below).
     if (stop_dialog_open) {
         if (intent.kind == Intent::Confirm) {
             _confirm_stop_dialog(intent.at);
@@ -153,7 +153,6 @@ bool ChoiceGame::_handle_intent(const Intent& intent) {
                 move_rect_focus({dialog.yes, dialog.no}, stop_focus_index, intent.key);
             return true;
         }
-        if (intent.kind == Intent::Back) _close_stop_dialog(false);
     }
     switch (intent.kind) {
         case Intent::Quit:
@@ -173,8 +172,16 @@ bool ChoiceGame::_handle_intent(const Intent& intent) {
             if (state == GAME_STATES::LICENSE) {
                 state = GAME_STATES::MENU;
             } else if (state == GAME_STATES::PLAYING || state == GAME_STATES::FEEDBACK) {
-                _finish_session("stopped");
-                state = GAME_STATES::MENU;
+                // Escape asks first, as the stop button does; Escape in the
+                // question stops.
+                if (stop_dialog_open) {
+                    _close_stop_dialog(true);
+                } else if (!(ask_page_to_stop && ask_page_to_stop())) {
+                    _open_stop_dialog();
+                }
+            } else if (state == GAME_STATES::LEVEL_COMPLETE ||
+                       state == GAME_STATES::GAME_COMPLETE) {
+                _leave_to_menu();
             }
             break;
         case Intent::OpenGuide:
@@ -243,6 +250,11 @@ bool ChoiceGame::level_study_active() const {
 }
 
 void ChoiceGame::start_level(int level_index) {
+    if (!session_active) {
+        run_first_level = level_index;
+        run_promises = 0;
+        run_promises_kept = 0;
+    }
     _ensure_session_started();
     level_manager.start_level(level_index);
     study_screens = level_manager.study_screens;
@@ -342,6 +354,8 @@ void ChoiceGame::_advance_after_feedback() {
             std::to_string(info.total_questions),
         promise_count_line(language_manager, static_cast<int>(level_manager.promises.size()),
                            promises_kept)};
+    run_promises += static_cast<int>(level_manager.promises.size());
+    run_promises_kept += promises_kept;
     if (level_manager.is_last_level()) {
         state = GAME_STATES::GAME_COMPLETE;
         _finish_session("completed");
@@ -421,10 +435,15 @@ void ChoiceGame::_confirm(std::optional<Point> at, InputDevice device) {
             presses_spent_ = true;
             _advance_after_feedback();
         }
-    } else if (state == GAME_STATES::LEVEL_COMPLETE) {
-        _go_next_level();
-    } else if (state == GAME_STATES::GAME_COMPLETE) {
-        state = GAME_STATES::MENU;
+    } else if (state == GAME_STATES::LEVEL_COMPLETE || state == GAME_STATES::GAME_COMPLETE) {
+        // The way back to the menu first; anywhere else goes on (the next
+        // level, or the menu after the last).
+        const std::optional<Rect> back = completion_menu_button();
+        if ((at && back && back->contains(*at)) || state == GAME_STATES::GAME_COMPLETE) {
+            _leave_to_menu();
+        } else {
+            _go_next_level();
+        }
     }
 }
 

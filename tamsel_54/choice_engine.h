@@ -174,6 +174,13 @@ class ChoiceGame {
     // is open.
     bool held() const { return stop_dialog_open || held_by_page; }
     void set_held_by_page(bool held);
+    // Set by the browser's overlay: asks the page to open its own stop
+    // dialog, true when it did. Escape in play then asks there.
+    std::function<bool()> ask_page_to_stop;
+    // The level-complete and game-complete screens' way back to the menu:
+    // its button (the desktop's only) and what it does, as Escape does.
+    std::optional<Rect> completion_menu_button() const;
+    void _leave_to_menu();
 
     // ---- Session log ----
     void _ensure_session_started();
@@ -183,6 +190,9 @@ class ChoiceGame {
     // The frame the current state shows, as a list of draw commands.
     void _describe_frame(FrameCommands& out) const;
     void _draw_gameplay(FrameCommands& out) const;
+    // The game-complete screen's lines: what this run played, its score and
+    // its promises.
+    Lines game_complete_lines() const;
     void _draw_study_screen(FrameCommands& out) const;
     void _draw_menu_buttons(FrameCommands& out) const;
     void _draw_stop_button(FrameCommands& out) const;
@@ -260,6 +270,11 @@ class ChoiceGame {
     std::vector<std::string> summary_lines;
     // Promises of the level in progress that were kept.
     int promises_kept = 0;
+    // The run's first level (0-based) and the promises of its finished
+    // levels, made and kept: what the game-complete screen tells.
+    int run_first_level = 0;
+    int run_promises = 0;
+    int run_promises_kept = 0;
     int license_scroll_offset = 0;
     // The level the menu offers to continue from; 1 offers nothing.
     int continue_level = 1;

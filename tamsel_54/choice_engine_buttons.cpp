@@ -128,3 +128,21 @@ void ChoiceGame::set_held_by_page(bool held_now) {
     if (!was_held && held()) records_.pause_clock();
     if (was_held && !held()) records_.resume_clock();
 }
+
+// ---- Leaving a completion screen ---------------------------------------------
+
+std::optional<Rect> ChoiceGame::completion_menu_button() const {
+    // The page's dialogs have their own "메인으로".
+    if (web_ || (state != GAME_STATES::LEVEL_COMPLETE && state != GAME_STATES::GAME_COMPLETE)) {
+        return std::nullopt;
+    }
+    return completion_menu_button_rect();
+}
+
+void ChoiceGame::_leave_to_menu() {
+    // Between two levels the run is still open: leaving it here stops it.
+    _finish_session("stopped");
+    summary_lines.clear();
+    menu_focus_index = 0;
+    state = GAME_STATES::MENU;
+}

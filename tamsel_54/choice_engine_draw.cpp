@@ -97,7 +97,7 @@ void ChoiceGame::_paint(const FrameCommands& commands) {
         [&](const cmd::TopBar& c) { ui_renderer->draw_top_bar(c.left, c.centre, c.right); },
         [&](const cmd::Toast& c) { ui_renderer->draw_feedback(c.text, c.color, c.kind); },
         [&](const cmd::LevelComplete& c) { ui_renderer->draw_level_complete(c.lines, false); },
-        [&](const cmd::GameComplete& c) { ui_renderer->draw_game_complete(c.lines); },
+        [&](const cmd::GameComplete& c) { ui_renderer->draw_game_complete(c.lines, c.whole_game); },
         [&](const cmd::Guide& c) { ui_renderer->draw_license(c.offset); },
     };
     for (const DrawCommand& command : commands) std::visit(paint_one, command);

@@ -81,10 +81,13 @@ void ChoiceGame::_describe_frame(FrameCommands& out) const {
     } else if (state == GAME_STATES::LEVEL_COMPLETE) {
         out.push_back(cmd::LevelComplete{summary_lines});
     } else if (state == GAME_STATES::GAME_COMPLETE) {
-        out.push_back(cmd::GameComplete{
-            {"전체 점수 " + std::to_string(total_score) + " / " + std::to_string(total_trials)}});
+        out.push_back(cmd::GameComplete{game_complete_lines(), run_first_level == 0});
     } else if (state == GAME_STATES::LICENSE) {
         out.push_back(cmd::Guide{license_scroll_offset});
+    }
+    if (const std::optional<Rect> back = completion_menu_button()) {
+        out.push_back(screen_button(*back, std::string(BUTTON_TEXTS::BACK_TO_MENU), COLORS::WHITE,
+                                    COLORS::PANEL_BORDER));
     }
     if (state == GAME_STATES::MENU || state == GAME_STATES::LEVEL_COMPLETE) {
         if (const std::string notice = records_notice(); !notice.empty()) {
@@ -96,6 +99,13 @@ void ChoiceGame::_describe_frame(FrameCommands& out) const {
             out.push_back(std::move(text));
         }
     }
+}
+
+Lines ChoiceGame::game_complete_lines() const {
+    const int levels = level_manager.current_level - run_first_level + 1;
+    return {run_levels_line(language_manager, run_first_level + 1, levels),
+            "전체 점수 " + std::to_string(total_score) + " / " + std::to_string(total_trials),
+            promise_count_line(language_manager, run_promises, run_promises_kept)};
 }
 
 void ChoiceGame::_draw_gameplay(FrameCommands& out) const {
@@ -132,10 +142,16 @@ void ChoiceGame::_draw_gameplay(FrameCommands& out) const {
 void ChoiceGame::_draw_study_screen(FrameCommands& out) const {
     const StudyScreen& study = study_screens[static_cast<size_t>(study_index)];
     const LevelInfo info = level_manager.get_level_info();
-    out.push_back(cmd::TopBar{
-        {language_manager.get_text("level") + " " + std::to_string(info.level)},
-        language_manager.get_text("study_now"),
-        Lines{std::to_string(study_index + 1) + " / " + std::to_string(study_screens.size())}});
+    // "2 / 3" only when there is more than one study screen.
+    std::optional<Lines> count;
+    if (study_screens.size() > 1) {
+        count =
+            Lines{std::to_string(study_index + 1) + " / " + std::to_string(study_screens.size())};
+    }
+    out.push_back(
+        cmd::TopBar{{language_manager.get_text("level") + " " + std::to_string(info.level)},
+                    language_manager.get_text("study_now"),
+                    count});
 
     const Rect board = board_rect.value_or(question_board());
     const Rect study_board{board.x, board.y, board.width,

@@ -112,6 +112,8 @@ struct LevelComplete {
 
 struct GameComplete {
     Lines lines;
+    // The run began at the first level (its title says the whole game).
+    bool whole_game = true;
     friend bool operator==(const GameComplete&, const GameComplete&) = default;
 };
 

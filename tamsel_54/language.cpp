@@ -19,7 +19,7 @@ const std::string_view LICENSE_TEXT =
     "특정 기관의 검사나 프로그램과는 관련이 없습니다.\n"
     "자세한 참고 연구는 함께 들어 있는 RESEARCH_BASIS.md 에 적어 두었습니다.\n";
 
-const std::array<Translation, 24> TRANSLATIONS{{
+const std::array<Translation, 26> TRANSLATIONS{{
     {"press_space", "화면을 눌러 시작하세요"},
     {"controls", GAME_SUBTITLE},
     {"level", "단계"},
@@ -31,6 +31,8 @@ const std::array<Translation, 24> TRANSLATIONS{{
     {"study_continue", "다 보셨으면 화면을 누르거나 스페이스를 누르세요."},
     {"complete", "단계를 마쳤습니다."},
     {"all_complete", "모든 단계를 마쳤습니다."},
+    {"run_complete", "마지막 단계까지 마쳤습니다."},
+    {"run_levels", "{first}단계부터 {count}개 단계를 하셨어요"},
     {"next_level", "화면을 누르면 다음 단계로 갑니다."},
     {"menu", "화면을 누르면 처음 화면으로 돌아갑니다."},
     {"press_i", "I: 게임 안내"},

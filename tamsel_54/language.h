@@ -15,7 +15,7 @@ inline constexpr std::string_view PAPER_HINT =
 extern const std::string_view LICENSE_TEXT;
 
 using Translation = std::pair<std::string_view, std::string_view>;
-extern const std::array<Translation, 24> TRANSLATIONS;
+extern const std::array<Translation, 26> TRANSLATIONS;
 
 class LanguageManager {
   public:

@@ -148,6 +148,19 @@ EM_JS(int, kelto_ui_stop_dialog_open, (), {
 });
 // clang-format on
 
+// clang-format off
+EM_JS(int, kelto_ui_open_stop_dialog, (), {
+    try {
+        var ui = window.__keltoGameUi;
+        if (!ui || typeof ui.openStopDialog !== "function") return 0;
+        ui.openStopDialog();
+        return 1;
+    } catch (e) {
+        return 0;
+    }
+});
+// clang-format on
+
 namespace {
 
 class BrowserGameUiPage final : public GameUiPage {
@@ -170,6 +183,7 @@ class BrowserGameUiPage final : public GameUiPage {
     int stored_progress() override { return kelto_ui_stored_progress(); }
     bool set_continue_level(int level) override { return kelto_ui_set_continue_level(level) != 0; }
     bool stop_dialog_open() override { return kelto_ui_stop_dialog_open() != 0; }
+    bool open_stop_dialog() override { return kelto_ui_open_stop_dialog() != 0; }
     JsValue consume_action() override {
         double number = 0.0;
         char* text = nullptr;

@@ -55,3 +55,11 @@ StopDialogLayout stop_dialog_layout() {
         Rect{panel.x + 48 + answer_w + gap, answer_y, answer_w, answer_h},
     };
 }
+
+Rect completion_menu_button_rect() {
+    const int width = std::min(440, SCREEN_WIDTH - 120);
+    const int height = std::clamp(SCREEN_HEIGHT / 10, 72, 90);
+    // The completion screens' bottom line stands about 115 under the centre.
+    const int top = std::min(SCREEN_HEIGHT / 2 + 160, SCREEN_HEIGHT - 24 - height);
+    return Rect{(SCREEN_WIDTH - width) / 2, top, width, height};
+}

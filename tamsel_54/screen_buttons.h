@@ -20,6 +20,7 @@ inline constexpr std::string_view STOP = "그만하기";
 inline constexpr std::string_view STOP_QUESTION = "그만하시겠어요?";
 inline constexpr std::string_view STOP_YES = "네, 그만할게요";
 inline constexpr std::string_view STOP_NO = "아니요, 계속할게요";
+inline constexpr std::string_view BACK_TO_MENU = "처음 화면으로";
 }  // namespace BUTTON_TEXTS
 
 // The line at the foot of the menu and of the level-complete screen when
@@ -57,3 +58,7 @@ struct StopDialogLayout {
     Rect no;
 };
 StopDialogLayout stop_dialog_layout();
+
+// The completion screens' button back to the menu, centred under their
+// bottom line.
+Rect completion_menu_button_rect();

@@ -153,7 +153,9 @@ UIRenderer::UIRenderer(SDL_Surface* screen_surface, const LanguageManager& langu
     draw_level_complete = [this](const Lines& lines, bool last) {
         paint_level_complete(lines, last);
     };
-    draw_game_complete = [this](const Lines& lines) { paint_game_complete(lines); };
+    draw_game_complete = [this](const Lines& lines, bool whole_game) {
+        paint_game_complete(lines, whole_game);
+    };
     draw_license = [this](int offset) { paint_license(offset); };
 }
 
@@ -244,7 +246,7 @@ void paint_completion(SDL_Surface* screen, const UIRenderer& ui, const Completio
     const int cy = SCREEN_HEIGHT / 2;
     std::optional<int> ink_above;
     draw_text_below(screen, ui.font_large.get(), ui.lang->get_text(layout.title_key),
-                    COLORS::SUCCESS, {cx, cy + layout.title_offset}, ink_above);
+                    COLORS::SUCCESS_INK, {cx, cy + layout.title_offset}, ink_above);
     for (size_t i = 0; i < summary_lines.size(); ++i) {
         draw_text_below(screen, ui.font_medium.get(), summary_lines[i], COLORS::BLACK,
                         {cx, cy + layout.summary_offset + 42 * static_cast<int>(i)}, ink_above);
@@ -263,8 +265,9 @@ void UIRenderer::paint_level_complete(const Lines& summary_lines, bool is_last_l
     paint_completion(screen, *this, layout, summary_lines);
 }
 
-void UIRenderer::paint_game_complete(const Lines& summary_lines) {
-    const CompletionLayout layout{225, "all_complete", -70, -10, "menu", 115};
+void UIRenderer::paint_game_complete(const Lines& summary_lines, bool whole_game) {
+    const CompletionLayout layout{
+        225, whole_game ? "all_complete" : "run_complete", -130, -60, "menu", 115};
     paint_completion(screen, *this, layout, summary_lines);
 }
 

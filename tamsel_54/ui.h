@@ -36,7 +36,8 @@ class UIRenderer {
         draw_top_bar;
     std::function<void(const std::string& text, Color color, ToastKind kind)> draw_feedback;
     std::function<void(const Lines& summary_lines, bool is_last_level)> draw_level_complete;
-    std::function<void(const Lines& summary_lines)> draw_game_complete;
+    // `whole_game`: the run began at the first level.
+    std::function<void(const Lines& summary_lines, bool whole_game)> draw_game_complete;
     std::function<void(int scroll_offset)> draw_license;
 
     SDL_Surface* screen;
@@ -56,7 +57,7 @@ class UIRenderer {
     // `color`.
     void paint_feedback(const std::string& text, Color color, ToastKind kind);
     void paint_level_complete(const Lines& summary_lines, bool is_last_level);
-    void paint_game_complete(const Lines& summary_lines);
+    void paint_game_complete(const Lines& summary_lines, bool whole_game);
     void paint_license(int scroll_offset);
 
     // The guide's line pitch (the small font's line size), its number of

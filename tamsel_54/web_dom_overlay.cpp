@@ -111,6 +111,11 @@ bool BrowserOverlayBridge::page_holds_game() {
     return page != nullptr && page->stop_dialog_open();
 }
 
+bool BrowserOverlayBridge::open_page_stop_dialog() {
+    GameUiPage* page = _bridge();
+    return page != nullptr && page->open_stop_dialog();
+}
+
 // ---- The state payload -------------------------------------------------------
 
 std::string_view toast_kind_name(ToastKind kind) {
@@ -134,9 +139,10 @@ ModalCapture _capture_level_complete(const std::vector<std::string>& summary_lin
                         "메인으로"};
 }
 
-ModalCapture _capture_game_complete(const std::vector<std::string>& summary_lines) {
+ModalCapture _capture_game_complete(const std::vector<std::string>& summary_lines,
+                                    bool whole_game) {
     return ModalCapture{"COMPLETE",
-                        "모든 단계를 마쳤습니다",
+                        whole_game ? "모든 단계를 마쳤습니다" : "마지막 단계까지 마쳤습니다",
                         "메인으로 돌아가면 다시 처음부터 시작할 수 있습니다.",
                         summary_lines,
                         "menu",
@@ -161,7 +167,7 @@ bool is_active_state(std::string_view state) {
 
 std::optional<ModalCapture> modal_for_state(std::string_view state) {
     if (state == GAME_STATES::LICENSE) return _capture_license();
-    if (state == GAME_STATES::GAME_COMPLETE) return _capture_game_complete({});
+    if (state == GAME_STATES::GAME_COMPLETE) return _capture_game_complete({}, true);
     if (state == GAME_STATES::LEVEL_COMPLETE) return _capture_level_complete({});
     return std::nullopt;
 }
@@ -285,11 +291,12 @@ std::shared_ptr<BrowserOverlayBridge> install_web_dom_overlay(ChoiceGame& game,
     ui.draw_level_complete = [g](const Lines& summary_lines, bool) {
         g->_kelto_overlay_capture->modal = _capture_level_complete(summary_lines);
     };
-    ui.draw_game_complete = [g](const Lines& summary_lines) {
-        g->_kelto_overlay_capture->modal = _capture_game_complete(summary_lines);
+    ui.draw_game_complete = [g](const Lines& summary_lines, bool whole_game) {
+        g->_kelto_overlay_capture->modal = _capture_game_complete(summary_lines, whole_game);
     };
     ui.draw_license = [g](int) { g->_kelto_overlay_capture->modal = _capture_license(); };
 
+    game.ask_page_to_stop = [bridge] { return bridge->open_page_stop_dialog(); };
     game.update = [g, bridge, inner = std::move(game.update)] {
         bridge->read_stored_progress(*g);
         _handle_action(*g, bridge->consume_action(), *bridge);

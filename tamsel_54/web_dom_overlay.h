@@ -78,6 +78,9 @@ class GameUiPage {
     virtual bool set_continue_level(int /*level*/) { return true; }
     // Whether the page's own stop dialog is open.
     virtual bool stop_dialog_open() { return false; }
+    // Opens the page's own stop dialog; false when the page has none to
+    // open (then the game asks on its canvas).
+    virtual bool open_stop_dialog() { return false; }
 };
 
 // The browser page's object; null outside the browser build.
@@ -115,7 +118,9 @@ std::string shortest_decimal(double value);
 
 StatePayload _build_payload(const ChoiceGame& game);
 ModalCapture _capture_level_complete(const std::vector<std::string>& summary_lines);
-ModalCapture _capture_game_complete(const std::vector<std::string>& summary_lines);
+// `whole_game`: the run began at the first level; else the title says the
+// run reached the last one.
+ModalCapture _capture_game_complete(const std::vector<std::string>& summary_lines, bool whole_game);
 ModalCapture _capture_license();
 
 // ---- The bridge --------------------------------------------------------------
@@ -139,6 +144,8 @@ class BrowserOverlayBridge {
     void sync_continue_level(int level);
     // Whether the page holds the game (its stop dialog is open).
     bool page_holds_game();
+    // Escape in play: the page's stop dialog, when it could be opened.
+    bool open_page_stop_dialog();
 
     const std::optional<std::string>& cache() const { return _cache; }
 

@@ -5,6 +5,7 @@
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -300,8 +301,12 @@ TEST_F(AnswerFeedback, TheLevelCompleteScreenCountsThePromisesKept) {
         ASSERT_EQ(game->summary_lines.size(), 2u);
         EXPECT_EQ(game->summary_lines[0].rfind("이번 단계 점수 ", 0), 0u);
         EXPECT_EQ(game->summary_lines[1], c.line);
-        EXPECT_EQ(std::get<cmd::LevelComplete>(game->shown_commands().back()).lines,
-                  game->summary_lines);
+        const FrameCommands& shown = game->shown_commands();
+        const auto overlay = std::find_if(shown.begin(), shown.end(), [](const DrawCommand& d) {
+            return std::holds_alternative<cmd::LevelComplete>(d);
+        });
+        ASSERT_NE(overlay, shown.end());
+        EXPECT_EQ(std::get<cmd::LevelComplete>(*overlay).lines, game->summary_lines);
     }
 }
 

@@ -137,8 +137,10 @@ TEST_P(CachePixels, PlayedFramesAreNeverStale) {
     }
     EXPECT_GT(kept, 1000);
     EXPECT_GT(painted, 100);
-    EXPECT_EQ(states.count(std::string(GAME_STATES::LEVEL_COMPLETE)), 1u);
-    EXPECT_EQ(states.count(std::string(GAME_STATES::LICENSE)), 1u);
+    std::string seen;
+    for (const std::string& state : states) seen += state + " ";
+    EXPECT_EQ(states.count(std::string(GAME_STATES::LEVEL_COMPLETE)), 1u) << seen;
+    EXPECT_EQ(states.count(std::string(GAME_STATES::LICENSE)), 1u) << seen;
     EXPECT_EQ(states.count(std::string(GAME_STATES::FEEDBACK)), 1u);
 }
 

@@ -48,7 +48,8 @@ TEST_F(GameFlow, TransitionsByKeysAndPresses) {
         {click(5, 5), GAME_STATES::MENU},
         {click(5, 5), GAME_STATES::PLAYING},  // study screen
         {key(SDLK_i), GAME_STATES::PLAYING},
-        {key(SDLK_ESCAPE), GAME_STATES::MENU},
+        {key(SDLK_ESCAPE), GAME_STATES::PLAYING},  // asks first
+        {key(SDLK_ESCAPE), GAME_STATES::MENU},     // Escape in the question stops
         {key(SDLK_RETURN), GAME_STATES::PLAYING},
         {[this] {
              wait_out_study_guard(*game);
@@ -62,6 +63,7 @@ TEST_F(GameFlow, TransitionsByKeysAndPresses) {
         {click(200, 450), GAME_STATES::FEEDBACK},
         {key(SDLK_SPACE), GAME_STATES::FEEDBACK},  // one answer per question
         {click(200, 450), GAME_STATES::FEEDBACK},
+        {key(SDLK_ESCAPE), GAME_STATES::FEEDBACK},
         {key(SDLK_ESCAPE), GAME_STATES::MENU},
     };
     for (size_t i = 0; i < std::size(steps); ++i) {
@@ -146,17 +148,24 @@ TEST_F(GameFlow, ChoicesOutsideTheQuestionOrTheOptionsAreIgnored) {
     EXPECT_EQ(game->level_manager.score, 0);
 }
 
-TEST_F(GameFlow, EscapeDuringFeedbackKeepsTheTimerRunning) {
+// Escape during the toast asks, and the toast waits for the answer; the
+// default answer goes on playing where the toast stood.
+TEST_F(GameFlow, EscapeDuringFeedbackAsksAndHoldsTheToast) {
     reach_first_question(*game);
     push_key(SDLK_SPACE);
     game->step_frame();
     push_key(SDLK_ESCAPE);
     game->step_frame();
-    EXPECT_EQ(game->state, GAME_STATES::MENU);
-    EXPECT_EQ(game->feedback_timer, game->feedback_length - 2);
+    EXPECT_EQ(game->state, GAME_STATES::FEEDBACK);
+    EXPECT_TRUE(game->stop_dialog_open);
+    const int held_at = game->feedback_timer;
     for (int i = 0; i < 300; ++i) game->step_frame();
-    EXPECT_EQ(game->state, GAME_STATES::MENU);
-    EXPECT_EQ(game->feedback_timer, 0);
+    EXPECT_EQ(game->feedback_timer, held_at);
+    push_key(SDLK_RETURN);  // "아니요, 계속할게요" has the focus
+    game->step_frame();
+    EXPECT_FALSE(game->stop_dialog_open);
+    EXPECT_EQ(game->state, GAME_STATES::FEEDBACK);
+    EXPECT_EQ(game->total_trials, 1);
 }
 
 TEST_F(GameFlow, WheelScrollsOnlyTheGuide) {
@@ -219,9 +228,6 @@ TEST_F(GameFlow, LevelSummaryAndNextLevel) {
     EXPECT_EQ(game->summary_lines[0], "이번 단계 점수 5 / 6");
     EXPECT_EQ(game->summary_lines[1],
               promise_first ? "약속 1번 중 0번 지키셨어요" : "약속 1번 중 1번 지키셨어요");
-    push_key(SDLK_ESCAPE);
-    game->step_frame();
-    EXPECT_EQ(game->state, GAME_STATES::LEVEL_COMPLETE);
     push_mouse(1, 1);
     game->step_frame();
     EXPECT_EQ(game->state, GAME_STATES::PLAYING);
@@ -434,8 +440,9 @@ TEST_F(GameFlow, ANewGameStartsWithoutTheLastRunsToast) {
     reach_first_question(*game);
     game->_handle_choice(wrong_option(*game));
     push_key(SDLK_ESCAPE);
+    push_key(SDLK_ESCAPE);
     game->step_frame();
-    ASSERT_GT(game->feedback_timer, 0);
+    ASSERT_EQ(game->state, GAME_STATES::MENU);
     push_key(SDLK_SPACE);
     game->step_frame();
     EXPECT_TRUE(game->level_study_active());
@@ -464,4 +471,54 @@ TEST_F(GameFlow, AResizeWithoutASurfaceSkipsDrawingAndKeepsTheGame) {
     ASSERT_NE(game->screen, nullptr);
     EXPECT_EQ(game->ui_renderer->screen, game->screen);
     EXPECT_EQ(game->presented_frames, presented + 1);
+}
+
+// Both completion screens lead back to the menu by Escape and by their
+// button; between two levels that stops the run, after the last it was
+// already written as completed.
+TEST_F(GameFlow, CompletionScreensLeadBackToTheMenu) {
+    for (const bool by_button : {false, true}) {
+        push_key(SDLK_SPACE);
+        game->step_frame();
+        reach_first_question(*game);
+        const int total = game->level_manager.get_level_info().total_questions;
+        for (int i = 0; i < total; ++i) {
+            game->_handle_choice(right_option(*game));
+            run_until_not_feedback(*game);
+        }
+        ASSERT_EQ(game->state, GAME_STATES::LEVEL_COMPLETE);
+        const std::optional<Rect> back = game->completion_menu_button();
+        ASSERT_TRUE(back);
+        if (by_button) {
+            push_mouse(back->centerx(), back->centery());
+        } else {
+            push_key(SDLK_ESCAPE);
+        }
+        game->step_frame();
+        EXPECT_EQ(game->state, GAME_STATES::MENU) << by_button;
+        EXPECT_FALSE(game->session_active) << by_button;
+    }
+}
+
+// A run continued at the last level says so, not "the whole game".
+TEST_F(GameFlow, TheGameCompleteScreenTellsWhatTheRunPlayed) {
+    game->note_level_finished(TOTAL_LEVELS - 1);
+    game->_continue_game();
+    reach_first_question(*game);
+    const int total = game->level_manager.get_level_info().total_questions;
+    for (int i = 0; i < total; ++i) {
+        game->_handle_choice(right_option(*game));
+        run_until_not_feedback(*game);
+    }
+    ASSERT_EQ(game->state, GAME_STATES::GAME_COMPLETE);
+    const int promised = static_cast<int>(game->level_manager.promises.size());
+    const Lines lines = game->game_complete_lines();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "20단계부터 1개 단계를 하셨어요");
+    EXPECT_EQ(lines[1], "전체 점수 " + std::to_string(total) + " / " + std::to_string(total));
+    EXPECT_EQ(lines[2], "약속 " + std::to_string(promised) + "번 중 " + std::to_string(promised) +
+                            "번 지키셨어요");
+    push_key(SDLK_ESCAPE);
+    game->step_frame();
+    EXPECT_EQ(game->state, GAME_STATES::MENU);
 }

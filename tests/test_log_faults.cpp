@@ -61,6 +61,7 @@ TEST(LogFaults, DirectoryRemovedDuringASessionIsMadeAgainForTheRow) {
     ASSERT_TRUE(fs::is_directory(root / "logs"));
     fs::remove_all(root / "logs");
     push_key(SDLK_ESCAPE);
+    push_key(SDLK_ESCAPE);
     game->step_frame();
     EXPECT_EQ(game->state, GAME_STATES::MENU);
     EXPECT_TRUE(game->session_logger.flush_pending());

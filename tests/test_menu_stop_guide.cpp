@@ -117,6 +117,7 @@ TEST_F(Continuing, OffersTheLevelAfterTheHighestFinishedButSpaceStillStartsLevel
     EXPECT_EQ(game->state, GAME_STATES::PLAYING);
     EXPECT_EQ(game->level_manager.current_level, 0);
     push_key(SDLK_ESCAPE);
+    push_key(SDLK_ESCAPE);
     click(Rect{5, 5, 1, 1});  // away from the buttons: the plain start
     game->step_frame();
     EXPECT_EQ(game->level_manager.current_level, 0);
@@ -211,13 +212,15 @@ TEST_F(Continuing, TheMenuSaysWhenRecordsAreNotKeptUntilTheyAre) {
     push_key(SDLK_SPACE);
     game->step_frame();
     push_key(SDLK_ESCAPE);
+    push_key(SDLK_ESCAPE);
     game->step_frame();
-    ASSERT_EQ(game->state, GAME_STATES::MENU);
+    EXPECT_EQ(game->state, GAME_STATES::MENU);
     EXPECT_EQ(foot_notice(*game), RECORD_NOTICES::NOT_KEPT);
 
     // The disk takes them again: the next session's end writes them all.
     set_append_fault_for_tests(nullptr);
     reach_first_question(*game);
+    push_key(SDLK_ESCAPE);
     push_key(SDLK_ESCAPE);
     game->step_frame();
     ASSERT_EQ(game->state, GAME_STATES::MENU);

@@ -227,8 +227,8 @@ TEST_P(ScreenPixels, CompletionScreensVeilThePlainBackground) {
     } cases[] = {
         {GAME_STATES::LEVEL_COMPLETE, 215, "complete", "next_level", H / 2 - 80, H / 2 - 20,
          H / 2 + 110, "이번 단계 점수 3 / 6"},
-        {GAME_STATES::GAME_COMPLETE, 225, "all_complete", "menu", H / 2 - 70, H / 2 - 10,
-         H / 2 + 115, "전체 점수 0 / 0"},
+        {GAME_STATES::GAME_COMPLETE, 225, "all_complete", "menu", H / 2 - 130, H / 2 - 60,
+         H / 2 + 115, "1단계부터 1개 단계를 하셨어요"},
     };
     for (const auto& c : cases) {
         game->state = std::string(c.state);
@@ -238,8 +238,8 @@ TEST_P(ScreenPixels, CompletionScreensVeilThePlainBackground) {
             expect_veiled(at(p.x, p.y), c.alpha);
         }
         const Color veil = at(2, 2);
-        expect_centred_line(ui.font_large.get(), lang.get_text(c.title), COLORS::SUCCESS, c.title_y,
-                            veil);
+        expect_centred_line(ui.font_large.get(), lang.get_text(c.title), COLORS::SUCCESS_INK,
+                            c.title_y, veil);
         expect_centred_line(ui.font_medium.get(), c.summary, COLORS::BLACK, c.summary_y, veil);
         expect_centred_line(ui.font_small.get(), lang.get_text(c.bottom), COLORS::DARK_GRAY,
                             c.bottom_y, veil);

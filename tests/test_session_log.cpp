@@ -389,7 +389,8 @@ TEST_F(SessionPoints, EscapeDuringPlayWritesOneStoppedRowWithTheCountsSoFar) {
         frame_with(SDLK_SPACE);  // from the menu: a new session
         ASSERT_TRUE(game->session_active) << c.where;
         c.reach();
-        frame_with(SDLK_ESCAPE);
+        frame_with(SDLK_ESCAPE);  // asks
+        frame_with(SDLK_ESCAPE);  // stops
         EXPECT_EQ(game->state, GAME_STATES::MENU) << c.where;
         EXPECT_FALSE(game->session_active) << c.where;
         const auto all = rows();
@@ -535,6 +536,7 @@ TEST_F(SessionPoints, BothLogsMoveTogetherWhicheverIsRefusedAndItIsSaidOnce) {
         std::ofstream(log_dir).put('x');  // as unwritable as a system folder
         answer(false);
         frame_with(SDLK_ESCAPE);
+        frame_with(SDLK_ESCAPE);
         ASSERT_EQ(told.size(), 1u);
         EXPECT_EQ(fs::path(told[0].from), log_dir);
         EXPECT_EQ(fs::path(told[0].to), home);
@@ -562,6 +564,7 @@ TEST_F(SessionPoints, BothLogsMoveTogetherWhicheverIsRefusedAndItIsSaidOnce) {
         ASSERT_TRUE(run_unprivileged([&] {
             frame_with(SDLK_SPACE);
             answer(true);
+            frame_with(SDLK_ESCAPE);
             frame_with(SDLK_ESCAPE);
         }));
         ASSERT_EQ(told.size(), 1u);
@@ -603,6 +606,7 @@ TEST_F(SessionPoints, AnUnwritableLogNeverStopsTheGame) {
     std::ofstream(log_dir).put('x');  // a file where the directory should be
     frame_with(SDLK_SPACE);
     answer(true);
+    frame_with(SDLK_ESCAPE);
     frame_with(SDLK_ESCAPE);
     EXPECT_EQ(game->state, GAME_STATES::MENU);
     EXPECT_FALSE(game->session_active);

@@ -161,7 +161,10 @@ void push_random_input(Game& game, std::mt19937& rng, ScreenSize window) {
     };
     const int kind = pick(0, 19);
     const bool on_guide = game.state == GAME_STATES::LICENSE;
-    if (pick(0, on_guide ? 30 : 400) == 0) {
+    if (game.stop_dialog_open && pick(0, 2) > 0) {
+        // Either answer: Space goes on, Escape again stops.
+        push_key(pick(0, 1) == 0 ? SDLK_SPACE : SDLK_ESCAPE);
+    } else if (pick(0, on_guide ? 30 : 400) == 0) {
         push_key(SDLK_ESCAPE);  // rare in play, so that levels get finished
     } else if (game.state == GAME_STATES::MENU && pick(0, 3) == 0) {
         push_key(SDLK_i);

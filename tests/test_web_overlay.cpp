@@ -178,13 +178,12 @@ TEST_F(WebOverlay, StudyScreenWithTwoPromisesGivesItsFiveBlocks) {
         block_text(160, 806, 1120, 61, "다 보셨으면 화면을 누르거나 스페이스를 누르세요.", 34, 700,
                    16, 10, "1.25") +
         "]";
-    EXPECT_EQ(
-        last(),
-        json_of("{\"menuVisible\": false, \"hudVisible\": true, \"modalVisible\": false, "
-                "\"blockPointer\": false, \"leftLines\": " +
-                esc_list({"단계 " + std::to_string(level + 1)}) +
-                ", \"rightLines\": [\"1 / 1\"], \"centerLine\": " + esc("약속을 외워 두세요.") +
-                ", \"contentBlocks\": " + blocks + ", \"toastText\": \"\", " + NO_MODAL));
+    EXPECT_EQ(last(),
+              json_of("{\"menuVisible\": false, \"hudVisible\": true, \"modalVisible\": false, "
+                      "\"blockPointer\": false, \"leftLines\": " +
+                      esc_list({"단계 " + std::to_string(level + 1)}) +
+                      ", \"rightLines\": [], \"centerLine\": " + esc("약속을 외워 두세요.") +
+                      ", \"contentBlocks\": " + blocks + ", \"toastText\": \"\", " + NO_MODAL));
 }
 
 TEST_F(WebOverlay, QuestionAndFeedbackPayloadsAreExactAndFeedbackIsSentTwice) {
@@ -269,15 +268,20 @@ TEST_F(WebOverlay, ModalPayloadsAreExact) {
     game->step_frame();
     finish_level();
     ASSERT_EQ(game->state, GAME_STATES::GAME_COMPLETE);
-    EXPECT_EQ(last(), json_of(modal_payload({"COMPLETE",
-                                             "모든 단계를 마쳤습니다",
-                                             "메인으로 돌아가면 다시 처음부터 시작할 수 있습니다.",
-                                             {"전체 점수 " + std::to_string(game->total_score) +
-                                              " / " + std::to_string(game->total_trials)},
-                                             "menu",
-                                             "메인으로",
-                                             "",
-                                             ""})));
+    EXPECT_EQ(
+        last(),
+        json_of(modal_payload({"COMPLETE",
+                               "모든 단계를 마쳤습니다",
+                               "메인으로 돌아가면 다시 처음부터 시작할 수 있습니다.",
+                               {"1단계부터 20개 단계를 하셨어요",
+                                "전체 점수 " + std::to_string(game->total_score) + " / " +
+                                    std::to_string(game->total_trials),
+                                "약속 " + std::to_string(game->run_promises) + "번 중 " +
+                                    std::to_string(game->run_promises_kept) + "번 지키셨어요"},
+                               "menu",
+                               "메인으로",
+                               "",
+                               ""})));
 
     page.queue("menu");
     game->step_frame();
@@ -475,10 +479,10 @@ TEST_F(WebOverlay, LeftoverToastIsClearedByTheNextStart) {
     push_key(SDLK_SPACE);
     game->step_frame();
     ASSERT_EQ(game->state, GAME_STATES::FEEDBACK);
-    push_key(SDLK_ESCAPE);  // leaves with the feedback period still running
+    push_key(SDLK_ESCAPE);  // the page has no dialog to open: the game's own asks
+    push_key(SDLK_ESCAPE);
     game->step_frame();
     ASSERT_EQ(game->state, GAME_STATES::MENU);
-    ASSERT_GT(game->feedback_timer, 0);
     page.queue("start");
     game->step_frame();
     EXPECT_TRUE(game->level_study_active());
