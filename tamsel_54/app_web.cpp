@@ -11,6 +11,7 @@
 #include "app.h"
 #include "builtin_font.h"
 #include "game.h"
+#include "language.h"
 #include "session_log_mirror.h"
 #include "web_dom_overlay.h"
 #include "web_frame_yield.h"
@@ -69,8 +70,9 @@ class PageRecordStore final : public RecordStore {
     }
 };
 
-// Hands the page, once, the text it shows by itself: the guide, for its own
-// guide panel.
+// Hands the page, once, the texts it shows by itself: the guide, for its own
+// guide panel, and the words it puts in place of those that name a key while
+// the device in hand has no keys to press.
 // clang-format off
 EM_JS(void, kelto_page_texts, (const char* json, int length), {
     try {
@@ -82,9 +84,14 @@ EM_JS(void, kelto_page_texts, (const char* json, int length), {
 });
 // clang-format on
 
-void hand_page_texts(const Game& game) {
-    const LanguageManager& lang = game.language_manager;
-    const std::string json = "{\"guide\": " + json_string(lang.get_license_text()) + "}";
+void hand_page_texts() {
+    std::string json = "{\"guide\": " + json_string(PAGE_GUIDE_TEXT) + ", \"touch\": {";
+    const char* comma = "";
+    for (const auto& [keyed, touch] : TOUCH_WORDING) {
+        json += std::string(comma) + json_string(keyed) + ": " + json_string(touch);
+        comma = ", ";
+    }
+    json += "}}";
     kelto_page_texts(json.data(), static_cast<int>(json.size()));
 }
 
@@ -155,7 +162,7 @@ int run_web() {
         mirrors.emplace_back(game->trial_log.path(), *storage);
         running_mirrors = &mirrors;
         apply_web_dom_overlay(*game, "tamsel_54");
-        hand_page_texts(*game);
+        hand_page_texts();
         running_game = game.get();
         tamsel_let_page_run();
 

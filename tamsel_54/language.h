@@ -13,9 +13,24 @@ inline constexpr std::string_view PAPER_BASIS =
 inline constexpr std::string_view PAPER_HINT =
     "연구 힌트: 이따가 할 일을 붙들고 있다가 때가 되면 해내는 힘을 훈련합니다.";
 extern const std::string_view LICENSE_TEXT;
+inline constexpr std::string_view STUDY_CONTINUE = "다 보셨으면 화면을 누르거나 스페이스를 누르세요.";
+
+// The browser's dialogs say these under their titles.
+inline constexpr std::string_view PAGE_NEXT_LEVEL_NOTE =
+    "다음 단계 버튼이나 스페이스바로 계속 진행할 수 있습니다.";
+inline constexpr std::string_view PAGE_GUIDE_NOTE =
+    "메인으로 돌아가기 버튼이나 Esc 키로 빠져나올 수 있습니다.";
+// The guide the browser's page shows in its own panel: sections parted by an
+// empty line, each under a heading line; a line that starts with "- " is an
+// item of a list. It names no key and no file, so that it reads the same
+// under a finger and at a keyboard.
+extern const std::string_view PAGE_GUIDE_TEXT;
 
 using Translation = std::pair<std::string_view, std::string_view>;
 extern const std::array<Translation, 26> TRANSLATIONS;
+// The browser's words for a device without keys: each text the game hands
+// the page that names a key, and what a page held in the hand shows instead.
+extern const std::array<Translation, 3> TOUCH_WORDING;
 
 class LanguageManager {
   public:

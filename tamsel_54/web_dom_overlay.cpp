@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "choice_engine.h"
+#include "language.h"
 #include "records_progress.h"
 
 // ---- The host page -----------------------------------------------------------
@@ -131,7 +132,7 @@ std::string_view toast_kind_name(ToastKind kind) {
 ModalCapture _capture_level_complete(const std::vector<std::string>& summary_lines) {
     return ModalCapture{"ROUND CLEAR",
                         "단계를 마쳤습니다",
-                        "다음 단계 버튼이나 스페이스바로 계속 진행할 수 있습니다.",
+                        std::string(PAGE_NEXT_LEVEL_NOTE),
                         summary_lines,
                         "next",
                         "다음 단계",
@@ -153,7 +154,7 @@ ModalCapture _capture_game_complete(const std::vector<std::string>& summary_line
 
 ModalCapture _capture_license() {
     return ModalCapture{
-        "GUIDE", "게임 안내", "메인으로 돌아가기 버튼이나 Esc 키로 빠져나올 수 있습니다.",
+        "GUIDE", "게임 안내", std::string(PAGE_GUIDE_NOTE),
         {},      "menu",      "메인으로",
         "",      ""};
 }

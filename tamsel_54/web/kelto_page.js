@@ -160,11 +160,28 @@
   // it never reaches the game's own key handling (capture phase, on window,
   // before the canvas sees it). Every other key stays with the canvas.
   window.addEventListener('keydown', function (event) {
+    if (!keyPressed) {
+      keyPressed = true;
+      showWording();
+    }
+    if (isGuideKey(event) && !menu.hidden && !openDialog()) {
+      // The menu's I opens the page's guide, wherever the focus is on it.
+      event.preventDefault();
+      event.stopPropagation();
+      openGuide();
+      return;
+    }
     if (event.key !== 'Tab') return;
     event.stopPropagation();
     var dialog = openDialog();
     if (dialog) keepTabInside(dialog, event);
   }, true);
+
+  function isGuideKey(event) {
+    if (event.ctrlKey || event.altKey || event.metaKey) return false;
+    // The key itself, whatever the keyboard's layout types with it.
+    return event.code === 'KeyI' || event.key === 'i' || event.key === 'I';
+  }
 
   function openDialog() {
     if (!stopDialog.hidden) return stopDialog;
@@ -178,38 +195,63 @@
       function (el) { return !el.hidden && el.offsetParent !== null; });
   }
 
-  // A dialog keeps Tab inside itself.
+  // A dialog keeps Tab inside itself. From its text (the guide's), Tab
+  // goes to its first control and Shift+Tab to its last.
   function keepTabInside(dialog, event) {
     var items = focusable(dialog);
     if (items.length === 0) return;
-    var first = items[0];
-    var last = items[items.length - 1];
-    var inside = dialog.contains(document.activeElement);
-    if (event.shiftKey && (document.activeElement === first || !inside)) {
+    var at = items.indexOf(document.activeElement);
+    if (event.shiftKey && at <= 0) {
       event.preventDefault();
-      last.focus();
-    } else if (!event.shiftKey && (document.activeElement === last || !inside)) {
+      items[items.length - 1].focus();
+    } else if (!event.shiftKey && (at === -1 || at === items.length - 1)) {
       event.preventDefault();
-      first.focus();
+      items[0].focus();
     }
   }
   // ---- The page's guide panel ---------------------------------------------
   // The guide text comes from the game once, at its start; the panel belongs
   // to the page and changes nothing in the game.
   var guidePanel = byId('guide-panel');
-  var texts = { guide: '' };
+  var guideCard = guidePanel.querySelector('.card');
+  var texts = { guide: '', touch: {} };
 
+  // The guide's text: sections parted by an empty line, each under its
+  // heading line; lines that start with "- " make a list.
+  function guideSection(part) {
+    var lines = part.split('\n').filter(function (line) { return line.trim() !== ''; });
+    var section = document.createDocumentFragment();
+    var heading = document.createElement('h3');
+    heading.textContent = lines.shift() || '';
+    section.appendChild(heading);
+    var list = null;
+    lines.forEach(function (line) {
+      if (line.slice(0, 2) === '- ') {
+        if (list === null) list = section.appendChild(document.createElement('ul'));
+        list.appendChild(document.createElement('li')).textContent = line.slice(2);
+      } else {
+        list = null;
+        section.appendChild(document.createElement('p')).textContent = line;
+      }
+    });
+    return section;
+  }
+  // It opens at its top, its title first, the focus on its text: the arrow
+  // keys and the page keys scroll it, Tab reaches its link and "닫기".
   function openGuide() {
     var holder = byId('guide-text');
     holder.replaceChildren();
     texts.guide.split('\n\n').forEach(function (part) {
-      if (part.trim() === '') return;
-      var para = document.createElement('p');
-      para.textContent = part;
-      holder.appendChild(para);
+      if (part.trim() !== '') holder.appendChild(guideSection(part));
     });
     guidePanel.hidden = false;
-    byId('guide-close').focus();
+    guidePanel.scrollTop = 0;
+    guideCard.scrollTop = 0;
+    try {
+      guideCard.focus({ preventScroll: true });
+    } catch (e) {
+      guideCard.focus();
+    }
   }
   function closeGuide() {
     guidePanel.hidden = true;
@@ -227,14 +269,59 @@
   window.__keltoPage = {
     // The typeface file's bytes (a promise of an ArrayBuffer), for the game.
     fontFile: function () { return fontFile; },
-    // The text the page needs from the game: the guide, for its own panel.
+    // The texts the page needs from the game: the guide, for its own panel,
+    // and the touch wording of the game's texts that name a key.
     setTexts: function (json) {
       var given = JSON.parse(String(json));
-      if (given && typeof given === 'object' && typeof given.guide === 'string') {
-        texts.guide = given.guide;
+      if (!given || typeof given !== 'object') return;
+      if (typeof given.guide === 'string') texts.guide = given.guide;
+      if (given.touch && typeof given.touch === 'object') {
+        texts.touch = {};
+        Object.keys(given.touch).forEach(function (keyed) {
+          if (typeof given.touch[keyed] === 'string') texts.touch[keyed] = given.touch[keyed];
+        });
+        if (state) render(state);
       }
     }
   };
+
+  // ---- Words for the device in hand ------------------------------------------
+  // A page with no fine pointer on which no key has been pressed yet is held
+  // in the hand: the texts that name a key give way to touch wording (the
+  // game's as it handed them over, the page's own from data-touch and
+  // data-touch-label) until the first key press brings them back.
+  var finePointer = window.matchMedia ? window.matchMedia('(any-pointer: fine)') : null;
+  var keyPressed = false;
+  function handHeld() {
+    return !keyPressed && finePointer !== null && !finePointer.matches;
+  }
+  // A game text as this device shows it.
+  function words(text) {
+    text = String(text);
+    return handHeld() && Object.prototype.hasOwnProperty.call(texts.touch, text)
+      ? texts.touch[text] : text;
+  }
+  var ownWords = Array.prototype.map.call(document.querySelectorAll('[data-touch], [data-touch-label]'),
+    function (element) {
+      return { element: element, text: element.textContent, label: element.getAttribute('aria-label') };
+    });
+  function showWording() {
+    var held = handHeld();
+    document.body.classList.toggle('hand-held', held);
+    ownWords.forEach(function (own) {
+      var element = own.element;
+      if (element.dataset.touch !== undefined) {
+        element.textContent = held ? element.dataset.touch : own.text;
+      }
+      if (element.dataset.touchLabel !== undefined) {
+        element.setAttribute('aria-label', held ? element.dataset.touchLabel : own.label);
+      }
+    });
+    if (state) render(state);
+  }
+  if (finePointer !== null && typeof finePointer.addEventListener === 'function') {
+    finePointer.addEventListener('change', showWording);
+  }
 
   // Escape on the game's own guide leads back to the menu, as on the canvas.
   modal.addEventListener('keydown', function (event) {
@@ -286,6 +373,22 @@
     });
   }
 
+  // An errand or an answer, quoted in the game's texts, is never split
+  // between two lines.
+  function appendQuoted(parent, text) {
+    String(text).split(/('[^'\n]*')/).forEach(function (part, index) {
+      if (part === '') return;
+      if (index % 2 === 0) {
+        parent.appendChild(document.createTextNode(part));
+        return;
+      }
+      var whole = document.createElement('span');
+      whole.className = 'whole';
+      whole.textContent = part;
+      parent.appendChild(whole);
+    });
+  }
+
   function num(value, fallback) {
     return typeof value === 'number' && isFinite(value) ? value : fallback;
   }
@@ -306,7 +409,7 @@
       if (typeof b.color === 'string' && /^#[0-9a-fA-F]{6}$/.test(b.color)) s.color = b.color;
       s.padding = num(b.paddingY, 0) + 'px ' + num(b.paddingX, 0) + 'px';
       s.lineHeight = String(num(b.lineHeight, 1.25));
-      div.textContent = String(b.text);
+      appendQuoted(div, words(b.text));
       fragment.appendChild(div);
     });
     blocksLayer.replaceChildren(fragment);
@@ -315,7 +418,7 @@
   function drawModal(p) {
     byId('modal-kicker').textContent = p.modalKicker || '';
     byId('modal-title').textContent = p.modalTitle || '';
-    byId('modal-body').textContent = p.modalBody || '';
+    byId('modal-body').textContent = words(p.modalBody || '');
     var list = byId('modal-lines');
     list.replaceChildren();
     (p.modalLines || []).forEach(function (line) {
@@ -351,7 +454,7 @@
       mark.setAttribute('aria-hidden', 'true');
       mark.textContent = right ? '✓' : '!';
       span.appendChild(mark);
-      span.appendChild(document.createTextNode(p.toastText));
+      appendQuoted(span, p.toastText);
       toast.replaceChildren(span);
     } else {
       toast.replaceChildren();
@@ -399,6 +502,8 @@
       if (progress.level === -2) offerKnown();
     },
     stopDialogOpen: function () { return !stopDialog.hidden; },
+    // Escape in play asks first, as the stop button does.
+    openStopDialog: function () { openStop(); },
     // A plain Korean notice that records are not being kept, shown with the
     // download offer until it is called again with "" (for a write the game
     // itself saw refused or unconfirmed).
@@ -671,6 +776,7 @@
 
   canvas.width = CANVAS_W;
   canvas.height = CANVAS_H;
+  showWording();
   layout();
   showMoreCue();
   focusCanvas();

@@ -167,8 +167,93 @@ async function waitOutStudyGuard(page) {
   }), STUDY_GUARD_MS + 150);
 }
 
+// The words and (unless `quotes` is false) the quoted errands or answers in
+// `selector`'s text that the page breaks over two lines. A word is a run
+// without spaces; a quote runs from one ' to the next.
+function splitTexts(page, selector, { quotes = true } = {}) {
+  return page.evaluate(([source, sel, q]) => {
+    const splitIn = eval('(' + source + ')');  // splitIn below, in the page
+    return splitIn(document.querySelectorAll(sel), q);
+  }, [splitTexts.inPage.toString(), selector, quotes]);
+}
+splitTexts.inPage = function splitIn(roots, quotes = true) {
+  const split = [];
+  for (const root of roots) {
+    const chars = [];
+    const walker = document.createTreeWalker(root, NodeFilter.SHOW_TEXT);
+    // Text of two blocks (two list items, a heading and its text) is two texts.
+    const blockOf = (node) => {
+      let el = node.parentElement;
+      while (el !== root && getComputedStyle(el).display.startsWith('inline')) el = el.parentElement;
+      return el;
+    };
+    let block = null;
+    for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+      if (blockOf(node) !== block) chars.push({ ch: '\n' });
+      block = blockOf(node);
+      for (let i = 0; i < node.data.length; i++) chars.push({ node, i, ch: node.data[i] });
+    }
+    const text = chars.map((c) => c.ch).join('');
+    // A character's line: the middle of its box, as laid out.
+    const lineOf = (k) => {
+      const range = document.createRange();
+      range.setStart(chars[k].node, chars[k].i);
+      range.setEnd(chars[k].node, chars[k].i + 1);
+      const r = range.getBoundingClientRect();
+      return Math.round(r.top + r.height / 2);
+    };
+    const check = (re) => {
+      for (const m of text.matchAll(re)) {
+        const lines = new Set();
+        for (let k = m.index; k < m.index + m[0].length; k++) {
+          if (chars[k].ch.trim() !== '') lines.add(lineOf(k));
+        }
+        // Lines a few pixels apart are one line of mixed glyphs.
+        const tops = [...lines].sort((a, b) => a - b);
+        if (tops.length > 1 && tops[tops.length - 1] - tops[0] > 4) split.push(m[0]);
+      }
+    };
+    check(/[^\s]+/g);
+    if (quotes) check(/'[^'\n]*'/g);
+  }
+  return split;
+};
+
+// The page as a device without keys shows it, until a key is pressed.
+const handHeld = (page) => page.evaluate(() => document.body.classList.contains('hand-held'));
+
+// The page's guide panel opened at its top: its title in view, nothing
+// scrolled, the focus on its text. Gives what failed, '' when none did.
+function guideAtTop(page) {
+  return page.evaluate(() => {
+    const panel = document.getElementById('guide-panel');
+    const card = panel.querySelector('.card');
+    const title = document.getElementById('guide-title').getBoundingClientRect();
+    if (panel.hidden) return 'the guide is closed';
+    if (card.scrollTop !== 0 || panel.scrollTop !== 0) {
+      return 'scrolled to ' + card.scrollTop + ' of ' + (card.scrollHeight - card.clientHeight);
+    }
+    if (title.top < 0 || title.bottom > window.innerHeight) return 'the title out of view';
+    if (document.activeElement !== card) return 'the focus on ' + document.activeElement.id;
+    return '';
+  });
+}
+
+// What the guide must tell, in plain words, and what it must not.
+async function expectPlainGuide(page, where) {
+  const text = await page.locator('#guide-text').textContent();
+  for (const told of ['잘하셨습니다.', '차례였습니다.', '정답은', '그만하기', '네, 그만할게요',
+    '이어하기']) {
+    assert.ok(text.includes(told), where + ': the guide does not tell of ' + told);
+  }
+  assert.doesNotMatch(text, /\.md\b|RESEARCH|연구 힌트|스페이스|Esc|\bI\b/,
+    where + ': the guide names a file or a key');
+  assert.equal(await page.locator('#guide-panel a[href="research.html"]').count(), 1,
+    where + ': the research notes one link away');
+}
+
 module.exports = {
-  waitOutStudyGuard,
+  waitOutStudyGuard, splitTexts, handHeld, guideAtTop, expectPlainGuide,
   serveAsHost, testFolders,
   startServer, launchChromium, recordPayloads, withChromium, runTest, poll, expectNoViolations,
 };

@@ -7,7 +7,7 @@
 
 const {
   recordPayloads, withChromium, runTest, poll, expectNoViolations, testFolders,
-  waitOutStudyGuard,
+  waitOutStudyGuard, splitTexts, handHeld, guideAtTop, expectPlainGuide,
 } = require('./harness');
 const assert = require('assert/strict');
 const fs = require('fs');
@@ -135,8 +135,14 @@ async function answerByTaps(page, count, upright, where) {
     }
     const since = await payloadCount(page);
     await tapOption(page, current, answered % 4);
-    await nextPayload(page, since, 'the toast', (p) => p.toastText !== '');
+    const shown = await nextPayload(page, since, 'the toast', (p) => p.toastText !== '');
     if (answered === 0) await expectReadable(page, where + ' with its toast');
+    // Each toast as it was laid out (recorded by the page as it came).
+    await poll(where + ': the toast laid out', () => page.evaluate((t) =>
+      window.__toastSplits.some((seen) => seen.text.includes(t)), shown.payload.toastText));
+    assert.deepEqual(await page.evaluate((t) => window.__toastSplits
+      .filter((seen) => seen.text.includes(t) && seen.split.length > 0), shown.payload.toastText),
+    [], where + ': a toast breaks inside a word or a quote');
     const after = await nextPayload(page, since, 'the next question or the end',
       (p) => p.modalVisible || (p.hudVisible && p.leftLines.length === 2 && p.toastText === ''));
     current = after.payload;
@@ -168,6 +174,50 @@ async function menuCue(page, where) {
   return true;
 }
 
+// Records, for every toast the page shows, the words and quotes it breaks
+// over two lines, as it is laid out (a toast goes by itself).
+async function watchToasts(page) {
+  const src = splitTexts.inPage.toString();
+  await page.evaluate((source) => {
+    const splitIn = eval('(' + source + ')');  // the harness's own function
+    window.__toastSplits = [];
+    const toast = document.getElementById('toast');
+    new MutationObserver(() => {
+      if (toast.textContent !== '') {
+        window.__toastSplits.push({ text: toast.textContent, split: splitIn([toast]) });
+      }
+    }).observe(toast, { childList: true, subtree: true, characterData: true });
+  }, src);
+}
+
+// The guide on a device held in the hand, as it opens: at its top, in plain
+// words, breaking only between words; "닫기" hands the page back.
+async function guideOnTouch(page, where, shotName) {
+  await page.locator('#guide-button').tap();
+  await poll(where + ': the guide at its top', async () => (await guideAtTop(page)) === '');
+  await expectPlainGuide(page, where);
+  assert.deepEqual(await splitTexts(page, '#guide-panel', { quotes: false }), [],
+    where + ': the guide splits words');
+  await expectNoViolations(page, where + ': the guide');
+  if (shotName) await shot(page, shotName);
+  await page.locator('#guide-close').tap();
+  await poll(where + ': the guide closed', async () => !(await page.locator('#guide-panel').isVisible()));
+}
+
+// A tablet (touch, 1280 x 800): its words and its guide.
+async function tablet() {
+  const launch = { hasTouch: true, isMobile: true, viewport: { width: 1280, height: 800 } };
+  await withChromium(webDir, { launch }, async (context, url) => {
+    const page = context.pages()[0] || await context.newPage();
+    await page.addInitScript(recordPayloads);
+    await page.goto(url);
+    await poll('the tablet menu', async () => ((await lastPayload(page)) || {}).menuVisible, 20000);
+    assert.ok(await handHeld(page), 'a tablet shows touch wording');
+    assert.doesNotMatch(await page.locator('#menu').textContent(), /스페이스|I 키/);
+    await guideOnTouch(page, 'the tablet', '26_tablet_guide');
+  });
+}
+
 async function main() {
   fs.mkdirSync(shotDir, { recursive: true });
   const launch = { hasTouch: true, isMobile: true, viewport: UPRIGHT, deviceScaleFactor: 2 };
@@ -186,6 +236,14 @@ async function main() {
     await expectNoViolations(page, 'the upright menu');
     await shot(page, '17_phone_upright_menu');
     await menuCue(page, 'upright');
+    await watchToasts(page);
+
+    // No key on a phone: the page's touch wording, and its guide at its top.
+    assert.ok(await handHeld(page), 'a phone shows touch wording');
+    assert.doesNotMatch(await page.locator('#menu').textContent(), /스페이스|I 키/);
+    assert.doesNotMatch(await page.getAttribute('#canvas', 'aria-label'), /키/);
+    await page.locator('#menu .card').evaluate((c) => { c.scrollTop = 0; });
+    await guideOnTouch(page, 'the upright phone', '25_phone_guide_upright');
 
     // Level 1 upright, by taps.
     let since = await payloadCount(page);
@@ -194,6 +252,8 @@ async function main() {
     await expectReadable(page, 'the upright study screen');
     await expectNoViolations(page, 'the upright study screen');
     await shot(page, '18_phone_upright_study');
+    assert.equal(await page.locator('.block', { hasText: '다 보셨으면' }).textContent(),
+      '다 보셨으면 화면을 누르세요.', 'the study hint in touch wording');
     await studyByTaps(page, 'level 1');
     await expectReadable(page, 'an upright question');
     await expectNoViolations(page, 'an upright question');
@@ -203,6 +263,9 @@ async function main() {
     await poll('the dialog', () => page.locator('#modal').isVisible());
     await expectReadable(page, 'the upright dialog');
     await expectNoViolations(page, 'the upright dialog');
+    assert.equal(await page.locator('#modal-body').textContent(),
+      '다음 단계 버튼을 누르면 계속 진행할 수 있습니다.', 'the dialog in touch wording');
+    assert.deepEqual(await splitTexts(page, '#modal'), [], 'the dialog splits words');
 
     // Level 2 from its study screen sideways, turned upright in the middle.
     since = await payloadCount(page);
@@ -249,9 +312,18 @@ async function main() {
     await shot(page, '22_phone_sideways_menu');
     assert.equal(await menuCue(page, 'sideways'), true, 'sideways the menu runs below the fold');
 
+    // A keyboard on the phone: the first key press brings the keys' words back.
+    await page.keyboard.press('Shift');
+    await poll('the keys\' wording', async () => !(await handHeld(page)));
+    assert.match(await page.locator('#menu').textContent(), /스페이스 키로도 시작할 수 있습니다\. I 키/);
+    assert.match(await page.getAttribute('#canvas', 'aria-label'), /스페이스 키/);
+    await expectNoViolations(page, 'the phone menu after a key');
+
     assert.deepEqual(errors, []);
     console.log('phone upright and sideways passed');
   });
+  await tablet();
+  console.log('tablet passed');
 }
 
 runTest(main);

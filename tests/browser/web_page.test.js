@@ -4,7 +4,7 @@
 
 const {
   recordPayloads, withChromium, runTest, poll, expectNoViolations, testFolders,
-  waitOutStudyGuard,
+  waitOutStudyGuard, handHeld, guideAtTop, expectPlainGuide,
 } = require('./harness');
 const assert = require('assert/strict');
 const fs = require('fs');
@@ -422,13 +422,18 @@ async function pageForEveryone(context, url) {
   await poll('the menu', async () => (await lastPayload(page)).menuVisible);
   await poll('the canvas to have the focus', async () => (await active(page)) === 'canvas');
 
-  // The page's own guide: the game's text, a link to the research page,
-  // nothing changed in the game.
+  // The page's own guide: at its top, the focus on its text, in plain
+  // words, a link to the research page, nothing changed in the game. Tab
+  // and Shift+Tab from its text stay inside it.
   const before = (await s.payloads()).length;
   await page.click('#guide-button');
-  await poll('the guide panel', () => page.locator('#guide-panel').isVisible());
+  await poll('the guide at its top', async () => (await guideAtTop(page)) === '');
+  await expectPlainGuide(page, 'the desktop');
+  assert.equal(await handHeld(page), false, 'a mouse: the keys\' wording');
+  await page.keyboard.press('Shift+Tab');
   assert.equal(await active(page), 'guide-close');
-  assert.match(await page.locator('#guide-text').textContent(), /솔가람 안내/);
+  await page.keyboard.press('Tab');
+  assert.equal(await page.evaluate(() => document.activeElement.getAttribute('href')), 'research.html');
   await expectNoViolations(page, 'the guide panel');
   await s.shot('12_guide_panel');
   await page.keyboard.press('Escape');
@@ -441,12 +446,18 @@ async function pageForEveryone(context, url) {
   await expectNoViolations(research, 'the research page');
   await research.close();
 
-  // The game's own guide (the I key) is a dialog too; Escape leaves it.
-  await page.keyboard.press('i');
-  await poll('the guide dialog', () => page.locator('#modal').isVisible());
-  await expectNoViolations(page, 'the game guide');
-  await page.keyboard.press('Escape');
-  await poll('the menu', async () => (await lastPayload(page)).menuVisible);
+  // The I key on the menu opens the same guide, whether the game or a menu
+  // button has the focus; the game stays on its menu.
+  for (const from of ['#canvas', '#guide-button']) {
+    await page.focus(from);
+    const asked = (await s.payloads()).length;
+    await page.keyboard.press('i');
+    await poll('the guide by I from ' + from, async () => (await guideAtTop(page)) === '');
+    assert.equal(await page.locator('#modal').isVisible(), false, 'no empty guide dialog');
+    await page.keyboard.press('Escape');
+    await poll('the guide closed', async () => !(await page.locator('#guide-panel').isVisible()));
+    assert.equal((await s.payloads()).length, asked, 'the I key reached the game');
+  }
 
   // Small screens: the page's texts stay at 20 CSS pixels or more.
   for (const [w, h, name] of [[800, 500, '13_800x500'], [844, 390, '14_phone_sideways']]) {
@@ -914,16 +925,13 @@ async function main() {
     assert.equal(rows1.length, 2);
     assert.match(rows1[1], /^tamsel_54_time_based_prospective,stopped,/);
 
-    // The I key: the guide modal, and back by its button.
+    // The I key: the page's guide, and back by "닫기"; nothing written.
     await page.locator('#canvas').focus();
     await page.keyboard.press('i');
-    const guide = await s.next('the guide', (p) => p.modalVisible);
-    assert.equal(guide.payload.modalKicker, 'GUIDE');
-    assert.deepEqual(guide.payload.modalLines, []);
-    await poll('the guide modal', () => page.locator('#modal').isVisible());
+    await poll('the guide', async () => (await guideAtTop(page)) === '');
     await s.shot('07_guide');
-    await page.getByRole('button', { name: '메인으로' }).click();
-    await s.next('the menu after the guide', (p) => p.menuVisible);
+    await page.getByRole('button', { name: '닫기' }).click();
+    await poll('the guide closed', async () => !(await page.locator('#guide-panel').isVisible()));
     assert.equal(await s.storedLog(), log1, 'leaving the guide writes nothing');
 
     // A small window: the canvas is scaled; finger taps land where they are.
