@@ -349,6 +349,13 @@ async function unreadableStore(context, url) {
 
 const active = (page) => page.evaluate(() => document.activeElement &&
   (document.activeElement.id || document.activeElement.tagName));
+// Escape in play asks first, in the page's stop dialog; Escape there stops.
+async function stopByEscape(page) {
+  await page.keyboard.press('Escape');
+  await poll('the stop dialog', () => page.locator('#stop-dialog').isVisible());
+  await page.keyboard.press('Escape');
+}
+
 const lastPayload = (page) => page.evaluate(() => {
   const last = window.__payloads[window.__payloads.length - 1];
   return last ? JSON.parse(last.text) : null;
@@ -479,7 +486,7 @@ async function pageForEveryone(context, url) {
     });
     assert.ok(smallest >= 19.9, `a page text at ${smallest.toFixed(1)} px at ${w} x ${h}`);
     await page.screenshot({ path: path.join(shotDir, name + '.png') });
-    await page.keyboard.press('Escape');
+    await stopByEscape(page);
     await poll('the menu', async () => (await lastPayload(page)).menuVisible);
   }
 
@@ -629,10 +636,15 @@ async function continueAndStop(context, url) {
   assert.equal(lastAnswer[2], '3');
   assert.equal(await page.locator('#stop-dialog').isVisible(), false);
 
-  // Escape in the dialog stops, as Escape does in play.
+  // Escape in play opens the same dialog, where the focus is on going on;
+  // Escape there stops.
   await offer.click();
   await s.next('level 3 again', (p) => p.hudVisible);
-  await page.click('#stop-button');
+  await page.locator('#canvas').focus();
+  await page.keyboard.press('Escape');
+  await poll('the stop dialog by Escape', () => page.locator('#stop-dialog').isVisible());
+  assert.equal(await active(page), 'stop-no');
+  assert.equal((await lastPayload(page)).menuVisible, false, 'Escape stopped without asking');
   await page.keyboard.press('Escape');
   await s.next('the menu after Escape', (p) => p.menuVisible);
   await page.close();
@@ -996,7 +1008,7 @@ async function main() {
     await s.next('a question', isQuestion);
     await clickOption(s, 0);
     await s.next('the feedback toast', (p) => p.toastText !== '');
-    await page.keyboard.press('Escape');
+    await stopByEscape(page);
     await s.next('the menu', (p) => p.menuVisible);
     await page.locator('#canvas').focus();
     await page.keyboard.press('Space');
@@ -1007,7 +1019,7 @@ async function main() {
 
     // "기록 보기" on the menu: the report of what was played here, from the
     // page's storage, its promise figures agreeing with the per-answer log.
-    await page.keyboard.press('Escape');
+    await stopByEscape(page);
     await s.next('the menu', (p) => p.menuVisible);
     await recordsPage(page);
 
