@@ -57,14 +57,15 @@ wait_for_line() {
   return 1
 }
 
-# Plays the start of a session in window $1 and stops it with Escape: one
+# Plays the start of a session in window $1 and stops it with Escape, twice: one
 # "stopped" row must reach log file $2.
 play_and_stop() {
   xdotool windowfocus --sync "$1"
   sleep 0.5
   xdotool key --window "$1" space
   sleep 1
-  xdotool key --window "$1" Escape
+  # Escape asks first; Escape in the question stops.
+  xdotool key --window "$1" Escape Escape
   wait_for_line "$2" 100 ',stopped,' || fail "$3: no stopped row in $2"
   (($(grep -c ',stopped,' "$2") == 1)) || fail "$3: more than one row in $2"
 }

@@ -5,7 +5,7 @@
 #   2. a smoke test of the packed game (build/windows/) under Wine on a
 #      1920x1080 Xvfb screen, copied into a folder with Korean letters in its
 #      name: the banner, the window size, a game started with Space and
-#      stopped with Escape (one "stopped" row, CRLF, in session_logs beside
+#      stopped with Escape twice (one "stopped" row, CRLF, in session_logs beside
 #      the .exe), and Alt+F4 ending the program with status 0.
 #
 # The first run builds the libraries for Windows (tools/build/deps.sh windows, about
@@ -113,7 +113,8 @@ sleep 1
 if [[ -e $log ]] && grep -q ',stopped,' "$log"; then
     fail "a row was written before the game stopped"
 fi
-xdotool key --window "$wid" Escape
+# Escape asks first; Escape in the question stops.
+xdotool key --window "$wid" Escape Escape
 for _ in $(seq 1 50); do
     [[ -s $log ]] && break
     sleep 0.1
