@@ -158,6 +158,7 @@ bool LogRowReader::accept_session() {
     if (!duration || !cleared || !right || !wrong || !others) return false;
     session_.started_at = field(STARTED);
     session_.completed = status == "completed";
+    session_.duration_seconds = static_cast<int>(*duration);
     session_.levels_cleared = static_cast<int>(*cleared);
     session_.answers = static_cast<int>(*right + *wrong);
     return true;
@@ -187,11 +188,17 @@ bool LogRowReader::accept_answer() {
         (chosen == expected) != (kind->correct == 1) || !all_lower_letters(field(INPUT))) {
         return false;
     }
-    if (!field(RESPONSE).empty() && !integer_in(field(RESPONSE), 0, RESPONSE_MS)) return false;
+    std::optional<long long> response;
+    if (!field(RESPONSE).empty()) {
+        response = integer_in(field(RESPONSE), 0, RESPONSE_MS);
+        if (!response) return false;
+    }
     answer_.session_started_at = field(SESSION);
     answer_.answered_at = field(ANSWERED);
     answer_.level = static_cast<int>(*level);
     answer_.question = static_cast<int>(*question);
     answer_.questions_in_level = static_cast<int>(*in_level);
+    answer_.outcome = kind->name;
+    answer_.response_ms = response ? std::optional<int>(static_cast<int>(*response)) : std::nullopt;
     return true;
 }

@@ -16,6 +16,7 @@
 //   skipped and counted, and costs only itself.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +29,8 @@ enum class LogKind { Sessions, Answers };
 struct SessionRowRead {
     std::string started_at;
     bool completed = false;
+    // Negative when the computer's clock was put back during the game.
+    int duration_seconds = 0;
     int levels_cleared = 0;
     int answers = 0;
 };
@@ -39,6 +42,10 @@ struct AnswerRowRead {
     int level = 1;
     int question = 1;
     int questions_in_level = 1;
+    // promise_kept, promise_missed, false_alarm, answer_right or answer_wrong.
+    std::string outcome;
+    // Nothing when the question was never shown.
+    std::optional<int> response_ms;
     // The answer to a level's last question finishes the level.
     bool finishes_level() const { return question == questions_in_level; }
 };

@@ -115,10 +115,6 @@ std::size_t column_at(const std::vector<std::string>& header, bool has_header,
                                     columns.begin());
 }
 
-long long parse_int(const std::string& text) {
-    return text.empty() ? 0 : std::strtoll(text.c_str(), nullptr, 10);
-}
-
 // Reads one log file into the summary. `seen` holds the hashes of the rows
 // of the same log in a folder read before (sorted), each taken at most once
 // by `taken`: a row present in both folders is one row. Throws with a
@@ -142,7 +138,7 @@ void summarise_log(const fs::path& path, LogKind kind, HistorySummary& summary,
     std::vector<std::string> header;
     bool first = true;
     bool has_header = false;
-    std::size_t key_at = 0, duration_at = 0, outcome_at = 0, response_at = 0;
+    std::size_t key_at = 0;
     const bool copy_empty = copy.empty();
     if (copy_empty) copy = "\xEF\xBB\xBF";
     const bool ok = file.read_lines(0, [&](const LogLine& line) {
@@ -154,9 +150,6 @@ void summarise_log(const fs::path& path, LogKind kind, HistorySummary& summary,
                          });
             key_at = column_at(header, has_header, columns,
                                sessions ? "started_at" : "session_started_at");
-            duration_at = column_at(header, has_header, columns, "duration_seconds");
-            outcome_at = column_at(header, has_header, columns, "outcome");
-            response_at = column_at(header, has_header, columns, "response_ms");
             // The copy keeps one header, the first file's.
             if (has_header && !copy_empty) {
                 rows.take(line);
@@ -182,9 +175,10 @@ void summarise_log(const fs::path& path, LogKind kind, HistorySummary& summary,
         }
         const LogRowReader::Taken got = rows.take(line);
         if (got == LogRowReader::Taken::NotARow) return;
-        const bool split = !line.too_long && csv_line_fields(line.text, fields);
         if (got == LogRowReader::Taken::Skipped) {
             (sessions ? summary.sessions_skipped : summary.trials_skipped)++;
+            // Counted under its session too, when its key still reads.
+            const bool split = !line.too_long && csv_line_fields(line.text, fields);
             if (split && key_at < fields.size() && is_log_timestamp(fields[key_at])) {
                 (sessions ? summary.session_skipped_by_key
                           : summary.trial_skipped_by_key)[fields[key_at]]++;
@@ -193,17 +187,16 @@ void summarise_log(const fs::path& path, LogKind kind, HistorySummary& summary,
         }
         if (sessions) {
             const SessionRowRead& row = rows.session();
-            const long long duration = split ? parse_int(fields[duration_at]) : 0;
             if (!summary.session_rows.empty()) summary.session_rows += ',';
             summary.session_rows +=
                 "[\"" + row.started_at + "\",\"" + (row.completed ? "completed" : "stopped") +
-                "\"," + std::to_string(duration) + "," + std::to_string(row.levels_cleared) + "," +
-                std::to_string(row.answers) + "]";
+                "\"," + std::to_string(row.duration_seconds) + "," +
+                std::to_string(row.levels_cleared) + "," + std::to_string(row.answers) + "]";
             return;
         }
         const AnswerRowRead& row = rows.answer();
         AnswerTally& tally = summary.tallies[row.session_started_at];
-        const std::string& outcome = fields[outcome_at];
+        const std::string& outcome = row.outcome;
         const bool promise = outcome == "promise_kept" || outcome == "promise_missed";
         if (outcome == "promise_kept") ++tally.kept;
         if (outcome == "promise_missed") ++tally.missed;
@@ -211,9 +204,7 @@ void summarise_log(const fs::path& path, LogKind kind, HistorySummary& summary,
         if (outcome == "answer_right") ++tally.right;
         if (outcome == "answer_wrong") ++tally.wrong;
         tally.highest = std::max(tally.highest, row.level);
-        if (!fields[response_at].empty()) {
-            tally.times.push_back(static_cast<int>(parse_int(fields[response_at])));
-        }
+        if (row.response_ms) tally.times.push_back(*row.response_ms);
         if (promise) {
             summary.by_level[row.level - 1][0]++;
             if (outcome == "promise_kept") summary.by_level[row.level - 1][1]++;
