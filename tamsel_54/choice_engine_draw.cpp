@@ -88,8 +88,11 @@ void ChoiceGame::_paint(const FrameCommands& commands) {
         [&](const cmd::Text& c) {
             if (web_) {
                 add_block(c.rect, c.text, c.style);
-            } else {
+            } else if (c.style.color == COLORS::BLACK) {
                 _draw_center_text(c.rect, c.text, _font_for(c.style), c.style.size, c.style.weight);
+            } else {
+                // A line in a colour of its own (the records notice).
+                draw_wrapped_text(screen, c.text, _font_for(c.style), c.style.color, c.rect);
             }
         },
         [&](const cmd::FocusRing& c) { draw_rect_focus(screen, c.rect, c.color); },

@@ -216,6 +216,14 @@ TEST_F(Continuing, TheMenuSaysWhenRecordsAreNotKeptUntilTheyAre) {
     game->step_frame();
     EXPECT_EQ(game->state, GAME_STATES::MENU);
     EXPECT_EQ(foot_notice(*game), RECORD_NOTICES::NOT_KEPT);
+    // Painted at the foot, in the toasts' dark red.
+    bool red = false;
+    for (int y = SCREEN_HEIGHT - 66; y < SCREEN_HEIGHT && !red; ++y) {
+        for (int x = 40; x < SCREEN_WIDTH - 40 && !red; ++x) {
+            red = pixel_at(game->screen, x, y) == COLORS::ERROR_INK;
+        }
+    }
+    EXPECT_TRUE(red) << "the notice is not drawn in its colour";
 
     // The disk takes them again: the next session's end writes them all.
     set_append_fault_for_tests(nullptr);
