@@ -1,5 +1,5 @@
-// Text: greedy word wrapping, centred blocks of wrapped lines, and one-line
-// rendering.
+// Text: greedy word wrapping (never inside a quoted errand or answer), centred blocks of wrapped
+// lines, and one-line rendering.
 #include <algorithm>
 #include <cstring>
 
@@ -43,10 +43,38 @@ int text_width(TTF_Font* font, const std::string& text) {
     return w;
 }
 
+// The words, with a quoted span ('약속 확인하기', as the games quote an
+// errand or an answer) joined into one: a line never breaks inside it. An
+// opening quote that never closes quotes nothing.
+std::vector<std::string> unbreakable_words(std::string_view text) {
+    const std::vector<std::string_view> words = split_words(text);
+    std::vector<std::string> out;
+    for (size_t i = 0; i < words.size(); ++i) {
+        const std::string_view word = words[i];
+        size_t close = i;
+        if (word.front() == '\'' && !(word.size() > 1 && word.back() == '\'')) {
+            for (size_t j = i + 1; j < words.size(); ++j) {
+                if (words[j].back() == '\'') {
+                    close = j;
+                    break;
+                }
+            }
+        }
+        std::string joined(word);
+        for (size_t j = i + 1; j <= close; ++j) {
+            joined += ' ';
+            joined += words[j];
+        }
+        out.push_back(std::move(joined));
+        i = close;
+    }
+    return out;
+}
+
 }  // namespace
 
 std::vector<std::string> wrap_text(std::string_view text, TTF_Font* font, int max_width) {
-    const std::vector<std::string_view> words = split_words(text);
+    const std::vector<std::string> words = unbreakable_words(text);
     if (words.empty()) return {std::string()};
     std::vector<std::string> lines;
     std::string current(words.front());

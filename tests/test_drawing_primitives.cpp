@@ -197,6 +197,21 @@ TEST_F(Canvas, WrapPutsAnOverWideWordAloneOnItsLine) {
     EXPECT_EQ(wrap_text(long_word, font.get(), 1), (std::vector<std::string>{long_word}));
 }
 
+TEST_F(Canvas, WrapNeverBreaksInsideAQuotedErrand) {
+    // Where a plain line would break between "약속" and "확인하기", the
+    // quoted errand goes whole to the next line.
+    const std::string line = "3번째 문제에서 '약속 확인하기'";
+    const int max_width = width_of("3번째 문제에서 '약속");
+    ASSERT_LT(max_width, width_of(line));
+    EXPECT_EQ(wrap_text(line, font.get(), max_width),
+              (std::vector<std::string>{"3번째 문제에서", "'약속 확인하기'"}));
+    // A quote that never closes, and a quoted single word, wrap as before.
+    EXPECT_EQ(wrap_text("가나 '다라 마바", font.get(), width_of("가나 '다라")),
+              (std::vector<std::string>{"가나 '다라", "마바"}));
+    EXPECT_EQ(wrap_text("'가나'  다라", font.get(), 10000),
+              (std::vector<std::string>{"'가나' 다라"}));
+}
+
 TEST_F(Canvas, WrapTurnsEveryWhiteSpaceRunIntoOneSpace) {
     const struct {
         const char* text;
