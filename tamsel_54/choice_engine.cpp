@@ -538,10 +538,16 @@ void ChoiceGame::_layout(int option_count) {
     const int rows = std::max(1, (option_count + columns - 1) / columns);
     const int gap = layout.option_gap;
     const int button_w = (w - gap * (columns - 1)) / columns;
-    const int available = SCREEN_HEIGHT - board_rect->bottom() - layout.options_bottom_room;
+    // The options end above the toast, however short the window: the toast
+    // of an answer must never cover the next press's target.
+    TTF_Font* toast_font = ui_renderer ? ui_renderer->font_medium.get() : nullptr;
+    const int toast_text_h =
+        toast_font != nullptr ? TTF_FontHeight(toast_font) : FONT_SIZE_MEDIUM * 5 / 4;
+    const int bottom_room = std::max(layout.options_bottom_room, toast_room(toast_text_h));
+    const int top = board_rect->bottom() + layout.options_top_gap;
+    const int available = SCREEN_HEIGHT - top - bottom_room;
     const int button_h = std::clamp((available - gap * (rows - 1)) / rows, layout.option_min_height,
                                     layout.option_max_height);
-    const int top = board_rect->bottom() + layout.options_top_gap;
 
     option_rects.clear();
     for (int i = 0; i < option_count; ++i) {

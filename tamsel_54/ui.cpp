@@ -226,6 +226,13 @@ ToastLayout toast_layout(int text_w, int text_h) {
                        Rect{corner.x, corner.y, width, text_h}.inflate(36, 20)};
 }
 
+int toast_room(int text_h) {
+    // The box's top is its text's top less its 10-pixel margin; 8 more
+    // keep it off the answers' edge.
+    const ToastLayout layout = toast_layout(0, text_h);
+    return SCREEN_HEIGHT - layout.box.y + 8;
+}
+
 void UIRenderer::paint_feedback(const std::string& text, Color color, ToastKind kind) {
     const TextImage image = text_image(font_medium.get(), text, color);
     if (!image) return;

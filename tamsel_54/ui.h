@@ -25,6 +25,9 @@ struct ToastLayout {
     Rect box;
 };
 ToastLayout toast_layout(int text_w, int text_h);
+// How far above the screen's bottom a toast of text `text_h` high reaches,
+// with a gap above it: what the options must leave free.
+int toast_room(int text_h);
 
 class UIRenderer {
   public:

@@ -164,6 +164,39 @@ TEST(AnswerFeedbackText, EveryMessageFitsOnOneLine) {
     }
 }
 
+// The toast never covers an answer: at the smallest desktop frames (1306 x
+// 740 and 1100 x 740, shown in windows of 1284 x 728 and 1024 x 688 on
+// 1366 x 768 and 1024 x 768 screens), the others the tests use, and upright.
+TEST(AnswerFeedbackText, TheToastNeverCoversAnAnswer) {
+    const LanguageManager lang;
+    const std::string widest = feedback_message(lang, AnswerOutcome::PromiseMissed, ERRANDS[0], "");
+    const struct {
+        ScreenSize size;
+        bool upright;
+    } cases[] = {{{1100, 740}, false},
+                 {{1306, 740}, false},
+                 {{1440, 810}, false},
+                 {{1440, 900}, false},
+                 {{1440, 900}, true}};
+    for (const auto& c : cases) {
+        const fs::path dir = make_temp_dir("toast-room");
+        auto game = make_test_game(dir, {c.size});
+        if (c.upright) game->_apply_screen_layout(portrait_layout());
+        game->_layout(4);
+        int w = 0, h = 0;
+        ASSERT_EQ(TTF_SizeUTF8(game->ui_renderer->font_medium.get(), widest.c_str(), &w, &h), 0);
+        const Rect toast = toast_layout(w, h).box;
+        for (const Rect& option : game->option_rects) {
+            EXPECT_LT(option.bottom(), toast.y)
+                << c.size.width << " x " << c.size.height << (c.upright ? " upright" : "");
+            EXPECT_GE(option.height, screen_layout().option_min_height);
+        }
+        game.reset();
+        apply_screen_layout(landscape_layout(FULL_SCREEN_SIZE));
+        fs::remove_all(dir);
+    }
+}
+
 TEST(AnswerFeedbackText, ReadingTimeGrowsWithTheSyllables) {
     const struct {
         const char* text;

@@ -279,11 +279,14 @@ TEST(OptionLayout, WorkedValues) {
          {188, 158, 1064, 224},
          {Rect{160, 436, 548, 126}, Rect{732, 436, 548, 126}, Rect{160, 586, 548, 126},
           Rect{732, 586, 548, 126}}},
+        // The lower row ends above the toast's place (its box starts at 654
+        // in a frame 740 high), so the answers are shorter than the room
+        // between the board and the foot alone would make them.
         {{1100, 740},
          {40, 130, 1020, 280},
          {68, 158, 964, 224},
-         {Rect{40, 436, 498, 121}, Rect{562, 436, 498, 121}, Rect{40, 581, 498, 121},
-          Rect{562, 581, 498, 121}}},
+         {Rect{40, 436, 498, 93}, Rect{562, 436, 498, 93}, Rect{40, 553, 498, 93},
+          Rect{562, 553, 498, 93}}},
     };
     for (const LayoutCase& c : cases) {
         auto game = make_test_game(dir, {c.size});

@@ -148,7 +148,7 @@ TEST_P(ScreenPixels, QuestionScreenPanelsAndFocusRing) {
     // button's 3-pixel outline and its white face.
     const Rect option = game->option_rects[0];
     const Rect ring = option.inflate(12, 12);
-    EXPECT_EQ(ring, W == 1440 ? (Rect{154, 430, 560, 138}) : (Rect{34, 430, 510, 133}));
+    EXPECT_EQ(ring, W == 1440 ? (Rect{154, 430, 560, 138}) : (Rect{34, 430, 510, 105}));
     const int my = option.centery();
     const int mx = option.centerx();
     expect_run(ring.x - 1, my, 1, 0, {BG, AC, AC, AC, AC, BG, BG, PB, PB, PB, WH});
