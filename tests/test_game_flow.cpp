@@ -484,11 +484,7 @@ TEST_F(GameFlow, CompletionScreensLeadBackToTheMenu) {
         push_key(SDLK_SPACE);
         game->step_frame();
         reach_first_question(*game);
-        const int total = game->level_manager.get_level_info().total_questions;
-        for (int i = 0; i < total; ++i) {
-            game->_handle_choice(right_option(*game));
-            run_until_not_feedback(*game);
-        }
+        answer_rest_of_level_right(*game);
         ASSERT_EQ(game->state, GAME_STATES::LEVEL_COMPLETE);
         const std::optional<Rect> back = game->completion_menu_button();
         ASSERT_TRUE(back);
@@ -509,10 +505,7 @@ TEST_F(GameFlow, TheGameCompleteScreenTellsWhatTheRunPlayed) {
     game->_continue_game();
     reach_first_question(*game);
     const int total = game->level_manager.get_level_info().total_questions;
-    for (int i = 0; i < total; ++i) {
-        game->_handle_choice(right_option(*game));
-        run_until_not_feedback(*game);
-    }
+    answer_rest_of_level_right(*game);
     ASSERT_EQ(game->state, GAME_STATES::GAME_COMPLETE);
     const int promised = static_cast<int>(game->level_manager.promises.size());
     const Lines lines = game->game_complete_lines();

@@ -143,6 +143,14 @@ void reach_first_question(Game& game) {
     ASSERT_FALSE(game.level_study_active());
 }
 
+void answer_rest_of_level_right(Game& game) {
+    const int total = game.level_manager.get_level_info().total_questions;
+    for (int i = game.level_manager.current_trial_index; i < total; ++i) {
+        game._handle_choice(right_option(game));
+        run_until_not_feedback(game);
+    }
+}
+
 Color pixel_at(SDL_Surface* surface, int x, int y) {
     SDL_LockSurface(surface);
     const int bpp = surface->format->BytesPerPixel;

@@ -81,6 +81,9 @@ class GameTest : public Base {
 // From the menu to level 1's first question: Space on the menu, and Space
 // again once the study screen takes presses.
 void reach_first_question(Game& game);
+// From a question of a level to the end of its last feedback period, every
+// question answered right by a direct call.
+void answer_rest_of_level_right(Game& game);
 
 // One frame's seeded input as a player might give it: keys, presses on the
 // options (where the window shows them) and anywhere in a window of
