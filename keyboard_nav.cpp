@@ -53,21 +53,29 @@ int move_rect_focus(const std::vector<Rect>& rects, std::optional<int> current_i
     if (count == 0) return 0;
     int current = current_index.value_or(0);
     if (current < 0 || current >= count) current = 0;
-    const Point c = _rect_center(rects[static_cast<size_t>(current)]);
+    const Rect& from = rects[static_cast<size_t>(current)];
+    const Point c = _rect_center(from);
+    const bool across = key == SDLK_LEFT || key == SDLK_RIGHT;
 
-    std::optional<std::tuple<int, int, double, int>> best;
+    // A box in line with the current one (their spans across the key's
+    // direction overlap) comes first: Right in a row of buttons stays in
+    // that row even when a wider box above is a little nearer.
+    std::optional<std::tuple<int, int, int, double, int>> best;
     for (int i = 0; i < count; ++i) {
         if (i == current) continue;
         const Point p = _rect_center(rects[static_cast<size_t>(i)]);
         const int dx = p.x - c.x;
         const int dy = p.y - c.y;
         if (!_direction_matches(dx, dy, key)) continue;
-        const auto score =
-            std::make_tuple(_primary_delta(dx, dy, key), _secondary_delta(dx, dy, key),
-                            std::sqrt(double(dx) * dx + double(dy) * dy), i);
+        const Rect& to = rects[static_cast<size_t>(i)];
+        const bool in_line = across ? to.y < from.bottom() && from.y < to.bottom()
+                                    : to.x < from.right() && from.x < to.right();
+        const auto score = std::make_tuple(in_line ? 0 : 1, _primary_delta(dx, dy, key),
+                                           _secondary_delta(dx, dy, key),
+                                           std::sqrt(double(dx) * dx + double(dy) * dy), i);
         if (!best || score < *best) best = score;
     }
-    if (best) return std::get<3>(*best);
+    if (best) return std::get<4>(*best);
 
     // Nothing lies that way: stay in the extreme column or row, nearest to
     // the current centre across the axis; the first in the list wins a tie.

@@ -12,6 +12,7 @@
 #include "game.h"
 #include "language.h"
 #include "platform_utils.h"
+#include "player_settings.h"
 #ifndef __EMSCRIPTEN__
 #include "progress_report.h"
 #endif
@@ -146,6 +147,17 @@ int run_desktop(const DesktopOptions& desktop) {
             session_log_fallback_directory(),
             [](const auto& move) { std::fputs(log_folder_move_text(move).c_str(), stderr); });
 #ifndef __EMSCRIPTEN__
+        // The settings live beside the logs, wherever these went.
+        const SettingsRead settings =
+            load_settings({game->session_logger.log_dir(), session_log_fallback_directory()});
+        for (const std::string& problem : settings.problems) {
+            std::fprintf(stderr, "tamsel_54: settings: %s; its default is used\n", problem.c_str());
+        }
+        game->player_settings = settings.settings;
+        game->save_settings = [g = game.get()](const PlayerSettings& changed) {
+            return ::save_settings({g->session_logger.log_dir(), session_log_fallback_directory()},
+                                   changed);
+        };
         // The menu's records button: the report `--report` makes, opened,
         // made off the game's thread; the menu says what became of it.
         game->open_records = [g = game.get(), &background_report] {

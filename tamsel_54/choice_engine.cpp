@@ -140,6 +140,7 @@ bool ChoiceGame::handle_events() {
 }
 
 bool ChoiceGame::_handle_intent(const Intent& intent) {
+    if (settings_screen && _settings_intent(intent)) return true;
     // The stop dialog answers presses, Space, Return and the arrows itself;
     // Escape in it stops (below).
     if (stop_dialog_open) {
@@ -237,6 +238,7 @@ void ChoiceGame::default_update() {
     // A stop dialog holds the game where it stands.
     if (held()) return;
     if (study_guard_frames > 0) --study_guard_frames;
+    if (feedback_waits_for_press()) return;
     if (feedback_timer > 0) {
         --feedback_timer;
         if (feedback_timer == 0 && state == GAME_STATES::FEEDBACK) _advance_after_feedback();
@@ -261,12 +263,12 @@ void ChoiceGame::start_level(int level_index) {
     study_index = 0;
     promises_kept = 0;
     _prepare_trial();
-    if (level_study_active()) study_guard_frames = STUDY_GUARD_FRAMES;
+    if (level_study_active()) study_guard_frames = study_guard_length();
 }
 
 void ChoiceGame::_advance_study() {
     ++study_index;
-    if (level_study_active()) study_guard_frames = STUDY_GUARD_FRAMES;
+    if (level_study_active()) study_guard_frames = study_guard_length();
     _note_question_shown();
 }
 
@@ -287,8 +289,18 @@ void ChoiceGame::_set_feedback(ToastKind kind, std::string text) {
     feedback_text = std::move(text);
     feedback_color = kind == ToastKind::Right ? COLORS::SUCCESS_INK : COLORS::ERROR_INK;
     feedback_kind = kind;
-    feedback_length = feedback_frames(feedback_duration(), feedback_text);
+    feedback_length = paced_frames(player_settings.feedback_pace,
+                                   feedback_frames(feedback_duration(), feedback_text));
     feedback_timer = feedback_length;
+}
+
+bool ChoiceGame::feedback_waits_for_press() const {
+    return player_settings.feedback_pace == FeedbackPace::UntilPress &&
+           state == GAME_STATES::FEEDBACK && feedback_timer == 1;
+}
+
+int ChoiceGame::study_guard_length() const {
+    return paced_frames(player_settings.feedback_pace, STUDY_GUARD_FRAMES);
 }
 
 bool ChoiceGame::feedback_read() const {

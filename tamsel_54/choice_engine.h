@@ -25,6 +25,7 @@
 #include "screen_layout.h"
 #include "session_records.h"
 #include "session_rescue.h"
+#include "settings_screen.h"
 #include "toast_kind.h"
 #include "trial_log.h"
 #include "ui.h"
@@ -103,7 +104,10 @@ class ChoiceGame {
     // Whether a period counted in frames is running (the feedback, the study
     // screen's guard): then every frame must come, even when none changes
     // the picture.
-    bool counting_frames() const { return feedback_timer > 0 || study_guard_frames > 0; }
+    // A toast waiting for a press counts nothing.
+    bool counting_frames() const {
+        return (feedback_timer > 0 && !feedback_waits_for_press()) || study_guard_frames > 0;
+    }
     // Replaceable per object; the browser overlay decorates both.
     std::function<void()> update;
     std::function<void()> draw;
@@ -122,6 +126,9 @@ class ChoiceGame {
     // Whether the toast has been shown for the build's own period, after
     // which a press moves on at once.
     bool feedback_read() const;
+    // The toast has had its length and stays until a press (the player's
+    // pace says so).
+    bool feedback_waits_for_press() const;
     void _handle_choice(int option_index, InputDevice device = InputDevice::Key);
     // The answer's row for the per-answer log, as far as the flow knows it.
     TrialAnswer _trial_answer(const Trial& trial, int option_index, bool right,
@@ -181,6 +188,17 @@ class ChoiceGame {
     // its button (the desktop's only) and what it does, as Escape does.
     std::optional<Rect> completion_menu_button() const;
     void _leave_to_menu();
+
+    // ---- Settings ----
+    // The settings screen over the menu (the desktop's: the page has its
+    // own); closing it saves what changed.
+    void _open_settings();
+    void _close_settings();
+    // Keys and presses while the settings screen is open; false for those
+    // it leaves to the game (quitting, full screen, the window's events).
+    bool _settings_intent(const Intent& intent);
+    // The study screen's guard at the player's pace.
+    int study_guard_length() const;
 
     // ---- Session log ----
     void _ensure_session_started();
@@ -288,6 +306,15 @@ class ChoiceGame {
     // report the records button asked for); empty for none.
     std::string menu_notice;
     bool stop_dialog_open = false;
+    // The player's settings, as read at start (the desktop's file, the
+    // page's store) and changed on the settings screen.
+    PlayerSettings player_settings;
+    // Open over the menu while the player sets things; the state stays the
+    // menu's.
+    std::optional<SettingsScreen> settings_screen;
+    // Keeps the settings with the player's records; gives why it could not,
+    // or nothing. Unset: the settings last until the game ends.
+    std::function<std::string(const PlayerSettings&)> save_settings;
     // 0 the answer that stops, 1 the one that goes on (the first focused).
     int stop_focus_index = 1;
     // The page's own stop dialog is open.

@@ -28,11 +28,62 @@ void ChoiceGame::_press_menu(MenuAction action) {
             menu_focus_index = 0;
             _open_guide();
             break;
+        case MenuAction::Settings:
+            _open_settings();
+            break;
         case MenuAction::Records:
             // The menu stays, with the focus on the button pressed.
             if (open_records) open_records();
             break;
     }
+}
+
+// ---- Settings ---------------------------------------------------------------
+
+void ChoiceGame::_open_settings() {
+    if (web_ || state != GAME_STATES::MENU) return;
+    settings_screen.emplace(player_settings);
+}
+
+void ChoiceGame::_close_settings() {
+    // The menu comes back with the focus on the button that opened it.
+    settings_screen.reset();
+}
+
+bool ChoiceGame::_settings_intent(const Intent& intent) {
+    SettingsScreen& open = *settings_screen;
+    SettingsScreen::Result result = SettingsScreen::Result::Stay;
+    switch (intent.kind) {
+        case Intent::Confirm:
+            if (presses_spent_) return true;
+            result = intent.at ? open.press(*intent.at) : open.confirm();
+            break;
+        case Intent::MoveFocus:
+            open.move_focus(intent.key);
+            return true;
+        case Intent::Back:
+            result = SettingsScreen::Result::Close;
+            break;
+        case Intent::OpenGuide:
+        case Intent::Scroll:
+        case Intent::ScrollKey:
+            return true;
+        default:
+            return false;
+    }
+    if (result == SettingsScreen::Result::Changed) {
+        player_settings = open.settings();
+        // A refusal is said on the screen; the setting holds for this game
+        // all the same.
+        const std::string why = save_settings ? save_settings(player_settings) : std::string();
+        if (!why.empty()) {
+            std::fprintf(stderr, "tamsel_54: the settings were not saved: %s\n", why.c_str());
+        }
+        open.set_notice(why.empty() ? std::string() : std::string(SETTINGS_TEXTS::NOT_SAVED));
+    } else if (result == SettingsScreen::Result::Close) {
+        _close_settings();
+    }
+    return true;
 }
 
 // ---- Continuing -------------------------------------------------------------

@@ -4,31 +4,10 @@
 #include <algorithm>
 
 #include "choice_engine.h"
+#include "frame_shapes.h"
 #include "screen_layout.h"
 
 namespace {
-
-cmd::Panel panel(const Rect& rect) {
-    return cmd::Panel{.rect = rect,
-                      .fill = COLORS::WHITE,
-                      .border = COLORS::PANEL_BORDER,
-                      .radius = 24,
-                      .border_width = 2};
-}
-
-// A text centred in its box, black; in the browser a content block with
-// room around the text.
-cmd::Text centred_text(const Rect& rect, const std::string& text, TextFont font, int font_size,
-                       int font_weight) {
-    return cmd::Text{rect, text,
-                     TextStyle{.font = font,
-                               .size = font_size,
-                               .weight = font_weight,
-                               .color = COLORS::BLACK,
-                               .padding_x = 16,
-                               .padding_y = 10,
-                               .line_height = 1.25}};
-}
 
 // "알림" looks the same on every question, promised or not: its own fill,
 // ink and a bell.
@@ -48,28 +27,15 @@ cmd::Button option_button(const Rect& rect, const std::string& label) {
                        .bell = alert};
 }
 
-// A button of the menu or of the stop dialog: its label in the small face.
-cmd::Button screen_button(const Rect& rect, const std::string& label, Color fill, Color border) {
-    return cmd::Button{.rect = rect,
-                       .label = label,
-                       .fill = fill,
-                       .border = border,
-                       .style = TextStyle{.font = TextFont::Small,
-                                          .size = FONT_SIZE_SMALL,
-                                          .weight = 800,
-                                          .color = COLORS::BLACK,
-                                          .padding_x = 10,
-                                          .padding_y = 6,
-                                          .line_height = 1.15}};
-}
-
 }  // namespace
 
 void ChoiceGame::_describe_frame(FrameCommands& out) const {
     out.clear();
     out.push_back(cmd::Clear{COLORS::BACKGROUND});
 
-    if (state == GAME_STATES::MENU) {
+    if (state == GAME_STATES::MENU && settings_screen) {
+        settings_screen->describe(out);
+    } else if (state == GAME_STATES::MENU) {
         out.push_back(cmd::Menu{});
         _draw_menu_buttons(out);
     } else if (state == GAME_STATES::PLAYING || state == GAME_STATES::FEEDBACK) {

@@ -1,6 +1,7 @@
 #include "screen_buttons.h"
 
 #include <algorithm>
+#include <utility>
 
 std::vector<MenuButton> menu_buttons(int continue_level, bool records) {
     const bool offer_continue = continue_level > 1;
@@ -10,25 +11,30 @@ std::vector<MenuButton> menu_buttons(int continue_level, bool records) {
     // Centred between the subtitle (about 230 down) and the first of the
     // lower lines (about 215 up from the bottom).
     const int top = (230 + SCREEN_HEIGHT - 215) / 2 - height - gap / 2;
-    auto row = [&](int y, MenuAction first, std::string first_label, bool second_shown,
-                   MenuAction second, std::string second_label) {
+    // A row of buttons, centred; a row of three is narrower.
+    auto row = [&](int y, std::vector<std::pair<MenuAction, std::string>> entries) {
         std::vector<MenuButton> buttons;
-        const int count = second_shown ? 2 : 1;
-        const int x = (SCREEN_WIDTH - (count * width + (count - 1) * gap)) / 2;
-        buttons.push_back({first, Rect{x, y, width, height}, std::move(first_label)});
-        if (second_shown) {
-            buttons.push_back(
-                {second, Rect{x + width + gap, y, width, height}, std::move(second_label)});
+        const int count = static_cast<int>(entries.size());
+        const int w = count <= 2 ? width : std::min(width, (SCREEN_WIDTH - 120 - 2 * gap) / 3);
+        const int x = (SCREEN_WIDTH - (count * w + (count - 1) * gap)) / 2;
+        for (int i = 0; i < count; ++i) {
+            auto& [action, label] = entries[static_cast<size_t>(i)];
+            buttons.push_back({action, Rect{x + i * (w + gap), y, w, height}, std::move(label)});
         }
         return buttons;
     };
-    std::vector<MenuButton> buttons =
-        row(top, MenuAction::Start, std::string(BUTTON_TEXTS::START), offer_continue,
-            MenuAction::Continue,
-            std::to_string(continue_level) + std::string(BUTTON_TEXTS::CONTINUE_FROM));
-    for (MenuButton& button :
-         row(top + height + gap, MenuAction::Guide, std::string(BUTTON_TEXTS::GUIDE), records,
-             MenuAction::Records, std::string(BUTTON_TEXTS::RECORDS))) {
+    std::vector<std::pair<MenuAction, std::string>> first{
+        {MenuAction::Start, std::string(BUTTON_TEXTS::START)}};
+    if (offer_continue) {
+        first.emplace_back(MenuAction::Continue, std::to_string(continue_level) +
+                                                     std::string(BUTTON_TEXTS::CONTINUE_FROM));
+    }
+    std::vector<std::pair<MenuAction, std::string>> second{
+        {MenuAction::Guide, std::string(BUTTON_TEXTS::GUIDE)},
+        {MenuAction::Settings, std::string(BUTTON_TEXTS::SETTINGS)}};
+    if (records) second.emplace_back(MenuAction::Records, std::string(BUTTON_TEXTS::RECORDS));
+    std::vector<MenuButton> buttons = row(top, std::move(first));
+    for (MenuButton& button : row(top + height + gap, std::move(second))) {
         buttons.push_back(std::move(button));
     }
     return buttons;

@@ -16,6 +16,7 @@ inline constexpr std::string_view START = "시작하기";
 inline constexpr std::string_view CONTINUE_FROM = "단계부터 이어하기";
 inline constexpr std::string_view GUIDE = "게임 안내";
 inline constexpr std::string_view RECORDS = "기록 보기";
+inline constexpr std::string_view SETTINGS = "설정";
 inline constexpr std::string_view STOP = "그만하기";
 inline constexpr std::string_view STOP_QUESTION = "그만하시겠어요?";
 inline constexpr std::string_view STOP_YES = "네, 그만할게요";
@@ -32,7 +33,7 @@ inline constexpr std::string_view NOT_KEPT =
 inline constexpr std::string_view NOT_READ = "지난 기록을 읽지 못했습니다. 보호자께 알려 주세요.";
 }  // namespace RECORD_NOTICES
 
-enum class MenuAction { Start, Continue, Guide, Records };
+enum class MenuAction { Start, Continue, Guide, Settings, Records };
 
 struct MenuButton {
     MenuAction action;
@@ -41,8 +42,8 @@ struct MenuButton {
 };
 
 // The menu's buttons in focus order: start and, when offered, continuing
-// from `continue_level` beside it; the guide and, when there is one, the
-// records below. They fill the room between the subtitle and the menu's
+// from `continue_level` beside it; the guide, the settings and, when there
+// is one, the records below. They fill the room between the subtitle and the menu's
 // lower lines, which keep their places.
 std::vector<MenuButton> menu_buttons(int continue_level, bool records);
 

@@ -70,6 +70,15 @@ int main(int argc, char** argv) {
     game.menu_focus_index = 1;
     save(game, dir, "menu_continue_focused");
     game.menu_focus_index = 0;
+    game._open_settings();
+    {
+        const Rect slower = settings_layout().paces[1];
+        game.settings_screen->press({slower.centerx(), slower.centery()});
+    }
+    game.player_settings = game.settings_screen->settings();
+    save(game, dir, "settings");
+    game._close_settings();
+    game.player_settings = {};
     game._start_new_game();
     // The ninth level has two promises on its study screen.
     game.level_manager.current_level = 8;

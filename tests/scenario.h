@@ -48,7 +48,7 @@ int run_until_not_feedback(Game& game, int limit = 1000);
 
 inline constexpr const char* NAMED_SCREENS[] = {
     "menu",           "study, 3 lines", "study, 5 lines", "question", "question + toast",
-    "level complete", "game complete",  "guide"};
+    "level complete", "game complete",  "guide",          "settings"};
 
 // Puts the game on the screen named, from whatever it showed before.
 void show_named_screen(Game& game, std::string_view screen);

@@ -195,7 +195,7 @@ TEST_F(GameFlow, WheelScrollsOnlyTheGuide) {
 }
 
 TEST_F(GameFlow, ArrowKeysMoveTheFocusOnlyOnAQuestion) {
-    push_key(SDLK_RIGHT);
+    push_key(SDLK_UP);
     push_key(SDLK_SPACE);
     push_key(SDLK_DOWN);  // study screen: ignored
     game->step_frame();

@@ -265,11 +265,11 @@ TEST_F(MenuButtons, ArrowsMoveTheFocusAndSpacePressesIt) {
     game->open_records = [&] { ++records_opened; };
     game->note_level_finished(2);
     const auto buttons = game->current_menu_buttons();
-    ASSERT_EQ(buttons.size(), 4u);
+    ASSERT_EQ(buttons.size(), 5u);
     const MenuAction order[] = {MenuAction::Start, MenuAction::Continue, MenuAction::Guide,
-                                MenuAction::Records};
-    for (size_t i = 0; i < 4; ++i) EXPECT_EQ(buttons[i].action, order[i]) << i;
-    // Start and continue side by side, guide and records below them.
+                                MenuAction::Settings, MenuAction::Records};
+    for (size_t i = 0; i < 5; ++i) EXPECT_EQ(buttons[i].action, order[i]) << i;
+    // Start and continue side by side, guide, settings and records below.
     EXPECT_EQ(buttons[0].rect.y, buttons[1].rect.y);
     EXPECT_GT(buttons[2].rect.y, buttons[0].rect.bottom());
     EXPECT_EQ(game->menu_focus_index, 0);
@@ -278,8 +278,9 @@ TEST_F(MenuButtons, ArrowsMoveTheFocusAndSpacePressesIt) {
         SDL_Keycode key;
         int focus;
     };
-    const Step steps[] = {{SDLK_UP, 0}, {SDLK_DOWN, 2}, {SDLK_DOWN, 2}, {SDLK_RIGHT, 3},
-                          {SDLK_UP, 1}, {SDLK_LEFT, 0}, {SDLK_DOWN, 2}, {SDLK_RIGHT, 3}};
+    const Step steps[] = {{SDLK_UP, 0},    {SDLK_DOWN, 2}, {SDLK_DOWN, 2}, {SDLK_RIGHT, 3},
+                          {SDLK_RIGHT, 4}, {SDLK_UP, 1},   {SDLK_LEFT, 0}, {SDLK_DOWN, 2},
+                          {SDLK_RIGHT, 3}, {SDLK_RIGHT, 4}};
     for (const Step& step : steps) {
         push_key(step.key);
         game->handle_events();
@@ -289,8 +290,9 @@ TEST_F(MenuButtons, ArrowsMoveTheFocusAndSpacePressesIt) {
     game->handle_events();
     EXPECT_EQ(records_opened, 1);
     EXPECT_EQ(game->state, GAME_STATES::MENU);
-    EXPECT_EQ(game->menu_focus_index, 3);
+    EXPECT_EQ(game->menu_focus_index, 4);
 
+    push_key(SDLK_LEFT);
     push_key(SDLK_LEFT);
     push_key(SDLK_RETURN);  // the guide
     game->handle_events();
@@ -336,10 +338,12 @@ TEST_F(MenuButtons, APressOnAButtonPressesItAndAPressAwayStarts) {
 
 TEST_F(MenuButtons, WithoutRecordsThereIsNoRecordsButton) {
     const auto buttons = game->current_menu_buttons();
-    ASSERT_EQ(buttons.size(), 2u);
+    ASSERT_EQ(buttons.size(), 3u);
     EXPECT_EQ(buttons[1].action, MenuAction::Guide);
-    // One button in a row stands centred.
-    EXPECT_EQ(buttons[1].rect.centerx(), SCREEN_WIDTH / 2);
+    EXPECT_EQ(buttons[2].action, MenuAction::Settings);
+    // One button in a row stands centred, and so does a pair.
+    EXPECT_EQ(buttons[0].rect.centerx(), SCREEN_WIDTH / 2);
+    EXPECT_EQ((buttons[1].rect.x + buttons[2].rect.right()) / 2, SCREEN_WIDTH / 2);
 }
 
 TEST(MenuButtonsWeb, TheBrowserMenuIsThePagesAndTheArrowsLeaveSpaceToStart) {
@@ -580,7 +584,7 @@ TEST_P(ButtonPixels, MenuButtonsWithTheFocusRingOnThePlainStart) {
     game->note_level_finished(3);
     game->step_frame();
     const auto buttons = game->current_menu_buttons();
-    ASSERT_EQ(buttons.size(), 4u);
+    ASSERT_EQ(buttons.size(), 5u);
     expect_button(buttons[0].rect, COLORS::PANEL_BORDER, COLORS::ACCENT);
     for (size_t i = 1; i < buttons.size(); ++i) {
         expect_button(buttons[i].rect, COLORS::PANEL_BORDER, COLORS::WHITE);

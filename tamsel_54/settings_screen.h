@@ -1,0 +1,64 @@
+// The desktop's settings screen, reached from the menu: the feedback's pace
+// as four large buttons, the one in force marked, and the way back to the
+// menu. A unit of its own: it takes keys and presses, says what it shows as
+// draw commands and hands back the settings; the game keeps them and saves
+// them with the player's records.
+#pragma once
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "frame_commands.h"
+#include "player_settings.h"
+
+namespace SETTINGS_TEXTS {
+inline constexpr std::string_view TITLE = "설정";
+inline constexpr std::string_view PACE_HEADING = "답을 고른 뒤 안내 글이 머무는 시간";
+// Said with the chosen pace's name after it.
+inline constexpr std::string_view PACE_NOW = "지금: ";
+inline constexpr std::string_view PACE_HINT =
+    "'누를 때까지'를 고르시면 안내 글이 화면을 누르실 때까지 남아 있습니다.";
+inline constexpr std::string_view NOT_SAVED = "설정을 저장하지 못했습니다. 이번에만 적용됩니다.";
+}  // namespace SETTINGS_TEXTS
+
+struct SettingsLayout {
+    Rect title;
+    Rect heading;
+    // One per FEEDBACK_PACES entry, in its order: two rows of two.
+    std::vector<Rect> paces;
+    Rect now;
+    Rect hint;
+    Rect back;
+};
+SettingsLayout settings_layout();
+
+class SettingsScreen {
+  public:
+    explicit SettingsScreen(PlayerSettings settings);
+
+    enum class Result { Stay, Changed, Close };
+    // Space or Return: the focused control.
+    Result confirm();
+    // A press at `at`; anywhere off the controls does nothing.
+    Result press(Point at);
+    // An arrow key.
+    void move_focus(int key);
+
+    const PlayerSettings& settings() const { return settings_; }
+    int focus() const { return focus_; }
+    // A line under the controls (that the settings could not be saved);
+    // empty for none.
+    void set_notice(std::string notice) { notice_ = std::move(notice); }
+
+    void describe(FrameCommands& out) const;
+
+  private:
+    // The controls in focus order: the paces, then the way back.
+    std::vector<Rect> controls() const;
+    Result choose(int index);
+
+    PlayerSettings settings_;
+    int focus_ = 0;
+    std::string notice_;
+};

@@ -1,0 +1,298 @@
+// The player's settings: the file kept beside the logs, the desktop's
+// settings screen, and the feedback's pace as the flow counts it in frames.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "player_settings.h"
+#include "settings_screen.h"
+#include "test_support.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void click(const Rect& rect) {
+    push_mouse(rect.centerx(), rect.centery());
+}
+
+Rect menu_button(const Game& game, MenuAction action) {
+    for (const MenuButton& button : game.current_menu_buttons()) {
+        if (button.action == action) return button.rect;
+    }
+    ADD_FAILURE() << "no such menu button";
+    return Rect{};
+}
+
+void write(const fs::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+}  // namespace
+
+// ---- The file --------------------------------------------------------------------
+
+TEST(SettingsFile, ReadsWhatItWritesAndKeepsTheDefaultForWhatItCannotRead) {
+    for (const PaceChoice& choice : FEEDBACK_PACES) {
+        const PlayerSettings settings{choice.pace};
+        const SettingsRead read = parse_settings(settings_text(settings));
+        EXPECT_EQ(read.settings, settings) << choice.key;
+        EXPECT_TRUE(read.problems.empty()) << choice.key;
+    }
+    const struct {
+        const char* text;
+        FeedbackPace pace;
+        size_t problems;
+    } cases[] = {
+        {"", FeedbackPace::Normal, 0},
+        // Written by hand on Windows, with spaces and a name from a later
+        // version.
+        {"# tamsel_54 settings\r\n feedback_pace = 2 \r\nvoice=on\r\n", FeedbackPace::Slowest, 0},
+        {"feedback_pace=3\n", FeedbackPace::Normal, 1},
+        {"feedback_pace=press\nnonsense\n", FeedbackPace::UntilPress, 1},
+    };
+    for (const auto& c : cases) {
+        const SettingsRead read = parse_settings(c.text);
+        EXPECT_EQ(read.settings.feedback_pace, c.pace) << c.text;
+        EXPECT_EQ(read.problems.size(), c.problems) << c.text;
+    }
+}
+
+TEST(SettingsFile, IsKeptInTheFirstFolderThatTakesItAndNeverReplacesAForeignFile) {
+    const fs::path logs = make_temp_dir("settings_logs");
+    const fs::path own = make_temp_dir("settings_own");
+    const std::vector<std::string> dirs{(logs / "not yet made").string(), own.string()};
+
+    EXPECT_EQ(load_settings(dirs).settings, PlayerSettings{});
+    // The log folder is made when missing, as the logs' own is.
+    EXPECT_EQ(save_settings(dirs, {FeedbackPace::Slower}), "");
+    EXPECT_EQ(load_settings(dirs).settings.feedback_pace, FeedbackPace::Slower);
+    EXPECT_EQ(save_settings(dirs, {FeedbackPace::UntilPress}), "");
+    EXPECT_EQ(load_settings(dirs).settings.feedback_pace, FeedbackPace::UntilPress);
+    EXPECT_FALSE(fs::exists(own / SETTINGS_FILE_NAME));
+
+    // Something else under the settings' name is left as it is: the next
+    // folder takes the settings, and is read from then on.
+    const fs::path foreign = own / "foreign";
+    fs::create_directories(foreign);
+    write(foreign / SETTINGS_FILE_NAME, "a note the player keeps\n");
+    const std::vector<std::string> taken{foreign.string(), own.string()};
+    EXPECT_EQ(save_settings(taken, {FeedbackPace::Slowest}), "");
+    EXPECT_EQ(read_file(foreign / SETTINGS_FILE_NAME), "a note the player keeps\n");
+    EXPECT_EQ(load_settings({own.string()}).settings.feedback_pace, FeedbackPace::Slowest);
+    // With no folder to take it, the answer says why.
+    EXPECT_NE(save_settings({foreign.string()}, {}), "");
+    fs::remove_all(logs);
+    fs::remove_all(own);
+}
+
+// ---- The screen --------------------------------------------------------------------
+
+class SettingsFlow : public GameTest<> {
+  protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        game->save_settings = [this](const PlayerSettings& settings) {
+            saved.push_back(settings);
+            return refusal;
+        };
+    }
+    std::vector<PlayerSettings> saved;
+    std::string refusal;
+};
+
+TEST_F(SettingsFlow, TheMenuOpensItAndEachChoiceIsKeptAtOnce) {
+    click(menu_button(*game, MenuAction::Settings));
+    game->step_frame();
+    ASSERT_TRUE(game->settings_screen);
+    EXPECT_EQ(game->state, GAME_STATES::MENU);
+    // The pace in force has the focus; Space on it changes nothing.
+    EXPECT_EQ(game->settings_screen->focus(), 0);
+    push_key(SDLK_SPACE);
+    game->step_frame();
+    EXPECT_TRUE(saved.empty());
+
+    // Keys: right, then Space, chooses the slower pace.
+    push_key(SDLK_RIGHT);
+    push_key(SDLK_SPACE);
+    game->step_frame();
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(saved.back().feedback_pace, FeedbackPace::Slower);
+    EXPECT_EQ(game->player_settings.feedback_pace, FeedbackPace::Slower);
+    // A press: "until I press".
+    click(settings_layout().paces[3]);
+    game->step_frame();
+    ASSERT_EQ(saved.size(), 2u);
+    EXPECT_EQ(game->player_settings.feedback_pace, FeedbackPace::UntilPress);
+    // A press away from the controls does nothing; the guide key neither.
+    push_mouse(2, 2);
+    push_key(SDLK_i);
+    game->step_frame();
+    EXPECT_TRUE(game->settings_screen);
+    EXPECT_EQ(game->state, GAME_STATES::MENU);
+
+    // Escape goes back to the menu, which then starts as before.
+    push_key(SDLK_ESCAPE);
+    game->step_frame();
+    EXPECT_FALSE(game->settings_screen);
+    EXPECT_EQ(saved.size(), 2u);
+    push_key(SDLK_SPACE);
+    game->step_frame();
+    EXPECT_EQ(game->state, GAME_STATES::PLAYING);
+    EXPECT_EQ(game->player_settings.feedback_pace, FeedbackPace::UntilPress);
+}
+
+TEST_F(SettingsFlow, ItsOwnButtonLeadsBackAndARefusedSaveIsSaid) {
+    refusal = "the folder is read-only";
+    game->_open_settings();
+    click(settings_layout().paces[2]);
+    game->step_frame();
+    EXPECT_EQ(game->player_settings.feedback_pace, FeedbackPace::Slowest);
+    FrameCommands frame;
+    game->_describe_frame(frame);
+    bool said = false;
+    for (const DrawCommand& command : frame) {
+        if (const auto* text = std::get_if<cmd::Text>(&command)) {
+            said = said || text->text == SETTINGS_TEXTS::NOT_SAVED;
+        }
+    }
+    EXPECT_TRUE(said);
+    click(settings_layout().back);
+    game->step_frame();
+    EXPECT_FALSE(game->settings_screen);
+    EXPECT_EQ(game->state, GAME_STATES::MENU);
+}
+
+// ---- The pace in frames ----------------------------------------------------------
+
+TEST(FeedbackPace, EveryLengthIsAnExactCountOfFrames) {
+    const struct {
+        FeedbackPace pace;
+        int frames;
+        int paced;
+    } cases[] = {
+        {FeedbackPace::Normal, 72, 72},   {FeedbackPace::Slower, 72, 108},
+        {FeedbackPace::Slower, 30, 45},   {FeedbackPace::Slower, 61, 92},
+        {FeedbackPace::Slowest, 60, 120}, {FeedbackPace::UntilPress, 30, 60},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(paced_frames(c.pace, c.frames), c.paced) << pace_key(c.pace) << " " << c.frames;
+    }
+}
+
+class PacedFlow : public GameTest<::testing::TestWithParam<bool>> {
+  protected:
+    TestGameOptions game_options() const override {
+        TestGameOptions options;
+        options.web = GetParam();
+        return options;
+    }
+    // Frames from a wrong answer on the first question to the next question
+    // (at most three times the toast's own length), and that length: the
+    // build's period or the text's reading time.
+    struct Toast {
+        int frames;
+        int own;
+    };
+    Toast toast_frames(FeedbackPace pace) {
+        game->_finish_session("stopped");
+        game->state = std::string(GAME_STATES::MENU);
+        game->player_settings.feedback_pace = pace;
+        game->_start_new_game();
+        EXPECT_EQ(game->study_guard_frames, paced_frames(pace, STUDY_GUARD_FRAMES));
+        int guard = 0;
+        while (game->study_guard_frames > 0) {
+            game->step_frame();
+            ++guard;
+        }
+        EXPECT_EQ(guard, paced_frames(pace, STUDY_GUARD_FRAMES));
+        game->_advance_study();
+        game->_handle_choice(wrong_option(*game));
+        const int own = feedback_frames(game->feedback_duration(), game->feedback_text);
+        return {run_until_not_feedback(*game, 3 * own), own};
+    }
+};
+
+TEST_P(PacedFlow, TheToastAndTheStudyGuardFollowThePace) {
+    const Toast normal = toast_frames(FeedbackPace::Normal);
+    EXPECT_EQ(normal.frames, normal.own);
+    EXPECT_GE(normal.own, game->feedback_duration());
+    const Toast slower = toast_frames(FeedbackPace::Slower);
+    EXPECT_EQ(slower.frames, (3 * slower.own + 1) / 2);
+    const Toast slowest = toast_frames(FeedbackPace::Slowest);
+    EXPECT_EQ(slowest.frames, 2 * slowest.own);
+}
+
+TEST_P(PacedFlow, UntilPressTheToastWaitsWithoutCountingAndAPressMovesOn) {
+    const Toast waiting = toast_frames(FeedbackPace::UntilPress);
+    EXPECT_EQ(waiting.frames, 3 * waiting.own);
+    EXPECT_EQ(game->state, GAME_STATES::FEEDBACK);
+    EXPECT_TRUE(game->feedback_waits_for_press());
+    // Nothing is counting: the loop may wait for the next event.
+    EXPECT_FALSE(game->counting_frames());
+    FrameCommands frame;
+    game->_describe_frame(frame);
+    EXPECT_TRUE(std::any_of(frame.begin(), frame.end(), [](const DrawCommand& command) {
+        return std::holds_alternative<cmd::Toast>(command);
+    }));
+    push_key(SDLK_SPACE);
+    game->step_frame();
+    EXPECT_EQ(game->state, GAME_STATES::PLAYING);
+    EXPECT_FALSE(game->level_study_active());
+}
+
+INSTANTIATE_TEST_SUITE_P(Builds, PacedFlow, ::testing::Bool(), [](const auto& build_info) {
+    return build_info.param ? "browser" : "desktop";
+});
+
+// ---- What the window shows ----------------------------------------------------------
+
+class SettingsPixels : public GameTest<::testing::TestWithParam<ScreenSize>> {
+  protected:
+    TestGameOptions game_options() const override { return {GetParam()}; }
+    Color at(int x, int y) const { return pixel_at(game->screen, x, y); }
+};
+
+TEST_P(SettingsPixels, TheChosenPaceIsFilledAndEveryLabelFitsItsButton) {
+    game->player_settings.feedback_pace = FeedbackPace::Slowest;
+    game->_open_settings();
+    game->step_frame();
+    const SettingsLayout layout = settings_layout();
+    std::vector<Rect> controls = layout.paces;
+    controls.push_back(layout.back);
+    for (size_t i = 0; i < controls.size(); ++i) {
+        const Rect& rect = controls[i];
+        EXPECT_GE(rect.x, 0);
+        EXPECT_LE(rect.right(), SCREEN_WIDTH);
+        EXPECT_LE(rect.bottom(), SCREEN_HEIGHT);
+        EXPECT_GE(rect.height, 72) << i;
+        for (size_t j = i + 1; j < controls.size(); ++j) {
+            EXPECT_FALSE(rect.x < controls[j].right() && controls[j].x < rect.right() &&
+                         rect.y < controls[j].bottom() && controls[j].y < rect.bottom())
+                << i << " and " << j;
+        }
+    }
+    EXPECT_GE(layout.paces.front().y, layout.heading.bottom());
+    EXPECT_GE(layout.back.y, layout.hint.bottom());
+    for (size_t i = 0; i < FEEDBACK_PACES.size(); ++i) {
+        const Rect& rect = layout.paces[i];
+        const bool chosen = FEEDBACK_PACES[i].pace == FeedbackPace::Slowest;
+        EXPECT_EQ(at(rect.x + 6, rect.centery()), chosen ? COLORS::ACCENT : COLORS::WHITE) << i;
+        int width = 0;
+        ASSERT_EQ(TTF_SizeUTF8(game->ui_renderer->font_small.get(),
+                               std::string(FEEDBACK_PACES[i].label).c_str(), &width, nullptr),
+                  0);
+        EXPECT_LE(width, rect.width - 20) << FEEDBACK_PACES[i].label;
+    }
+    // The focus starts on the pace in force.
+    const Rect& focused = layout.paces[2];
+    EXPECT_EQ(at(focused.x - 5, focused.centery()), COLORS::HEADER);
+}
+
+INSTANTIATE_TEST_SUITE_P(DesktopSizes, SettingsPixels,
+                         ::testing::Values(ScreenSize{1440, 900}, ScreenSize{1100, 740},
+                                           ScreenSize{1024, 688}),
+                         [](const auto& size_info) {
+                             return std::to_string(size_info.param.width) + "x" +
+                                    std::to_string(size_info.param.height);
+                         });
