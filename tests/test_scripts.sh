@@ -132,17 +132,26 @@ echo "flock \$*" >>"$tmp/flock_calls"
 [ "\$(grep -c -- -w "$tmp/flock_calls")" -ge 2 ]
 STUB
 chmod +x "$tmp/flockbin/flock"
+# A note left by a process that has ended names no one.
 lock=$tmp/build.lock
-echo "pid 77 in /elsewhere/checkout since 10:00:00: cmake --build build" >"$lock"
-out=$(PATH="$tmp/flockbin:$PATH" TAMSEL_BUILD_LOCK=$lock bash -c \
-  '. "$1"; locked cat "$TAMSEL_BUILD_LOCK"' _ "$repo/tools/build/build_lock.sh" 2>"$tmp/err") ||
-  fail "locked with a busy lock: status $? ($(cat "$tmp/err"))"
-for said in "Waiting for the build lock ($lock), held by pid 77 in /elsewhere/checkout" \
-  "Still waiting for the build lock after 60 s, held by pid 77 in /elsewhere/checkout"; do
-  grep -qF -- "$said" "$tmp/err" || fail "locked with a busy lock does not say '$said': $(cat "$tmp/err")"
+true &
+ended=$!
+wait "$ended"
+for case in "$$:pid $$ in /elsewhere/checkout" "$ended:a run that does not say who it is"; do
+  pid=${case%%:*} holder=${case#*:}
+  echo "pid $pid in /elsewhere/checkout since 10:00:00: cmake --build build" >"$lock"
+  rm -f "$tmp/flock_calls"
+  out=$(PATH="$tmp/flockbin:$PATH" TAMSEL_BUILD_LOCK=$lock bash -c \
+    '. "$1"; locked cat "$TAMSEL_BUILD_LOCK"' _ "$repo/tools/build/build_lock.sh" 2>"$tmp/err") ||
+    fail "locked with a busy lock: status $? ($(cat "$tmp/err"))"
+  for said in "Waiting for the build lock ($lock), held by $holder" \
+    "Still waiting for the build lock after 60 s, held by $holder"; do
+    grep -qF -- "$said" "$tmp/err" || fail "locked with a busy lock does not say '$said': $(cat "$tmp/err")"
+  done
+  [[ $out == "pid "*" in $repo since "*": cat $lock" ]] ||
+    fail "the lock's holder, while the command runs: '$out'"
+  [[ -s $lock ]] && fail "the lock still names a holder after the command: $(cat "$lock")"
 done
-[[ $out == "pid "*" in $repo since "*": cat $lock" ]] ||
-  fail "the lock's holder, while the command runs: '$out'"
 
 ((failures == 0)) || exit 1
 echo "scripts: ${#scripts[@]} scripts' --help and -h, test.sh's missing-script check, its style" \

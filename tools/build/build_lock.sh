@@ -34,7 +34,7 @@ fi
 # left in lock_fd; it is held until that descriptor is closed or the script
 # ends. A lock this run holds already (TAMSEL_HELD_LOCKS) is not taken again.
 take_lock() {
-  local file=$1 what=$2 waited=0 patience=60
+  local file=$1 what=$2 waited=0 patience=60 started=$SECONDS
   lock_fd=''
   [[ ":${TAMSEL_HELD_LOCKS:-}:" == *":$file:"* ]] && return 0
   mkdir -p "$(dirname "$file")"
@@ -45,16 +45,25 @@ take_lock() {
       waited=$((waited + patience))
       echo "Still waiting for $what after $waited s, held by $(lock_holder "$file")" >&2
     done
-    echo "Took $what" >&2
+    echo "Done waiting for $what, after $((SECONDS - started)) s" >&2
   fi
   printf 'pid %s in %s since %s: %s\n' "$BASHPID" "$tamsel_checkout" "$(date +%T)" \
     "${lock_command:-${0##*/}}" >"$file" 2>/dev/null || true
 }
 
+# Who holds the lock FILE, as its holder noted it. A note whose process has
+# ended is left from an earlier holder: the lock is then held by a run that
+# notes nothing (an older script, or a plain flock).
 lock_holder() {
-  local holder
+  local holder pid
   holder=$(head -n1 "$1" 2>/dev/null) || true
-  echo "${holder:-a run that has not said who it is yet}"
+  pid=${holder#pid }
+  pid=${pid%% *}
+  if [[ -n $holder && $pid =~ ^[0-9]+$ ]] && kill -0 "$pid" 2>/dev/null; then
+    echo "$holder"
+  else
+    echo "a run that does not say who it is"
+  fi
 }
 
 # with_lock FILE WHAT COMMAND...: runs COMMAND holding the lock FILE. The
@@ -69,6 +78,7 @@ with_lock() {
     "$@" || status=$?
   else
     TAMSEL_HELD_LOCKS="${TAMSEL_HELD_LOCKS:-}:$file" "$@" {lock_fd}>&- || status=$?
+    : >"$file" 2>/dev/null || true
     exec {lock_fd}>&-
   fi
   return "$status"
