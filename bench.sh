@@ -15,7 +15,7 @@ cd "$(dirname "$0")"
 mapfile -t native_packages <tools/build/native_packages.txt
 tools/build/ensure_packages.sh "${native_packages[@]}"
 cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DTAMSEL_BENCH=ON -DTAMSEL_TESTS=OFF >/dev/null
-locked cmake --build build-bench -j"$(nproc)" --target frame_bench tamsel_54
+locked cmake --build build-bench -j"$build_jobs" --target frame_bench tamsel_54
 echo "== Drawing alone (dummy video driver)"
 SDL_VIDEODRIVER=dummy build-bench/bin/frame_bench --benchmark_min_time=0.5 --benchmark_color=false
 echo

@@ -41,7 +41,7 @@ if wanted deb; then
   tools/build/ensure_packages.sh "${native_packages[@]}"
   # The same tree and options as ./test.sh, so neither rebuilds for the other.
   cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DTAMSEL_WERROR=ON >/dev/null
-  locked cmake --build build -j"$(nproc)" --target tamsel_54
+  locked cmake --build build -j"$build_jobs" --target tamsel_54
   rm -f "$dist"/tamsel-54_*.deb
   made+=("$(tools/package/make_deb.sh "$dist" | tail -n1)")
 fi

@@ -22,10 +22,14 @@ case "${1:-}" in
 esac
 
 if [[ $mode == desktop ]]; then
+  echo "== Packages the build needs" >&2
   mapfile -t native_packages <tools/build/native_packages.txt
   tools/build/ensure_packages.sh "${native_packages[@]}"
+  echo "== Configuring build/" >&2
   cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DTAMSEL_TESTS=OFF >/dev/null
-  locked cmake --build build -j"$(nproc)" --target tamsel_54
+  echo "== Building the game ($build_jobs jobs)" >&2
+  locked cmake --build build -j"$build_jobs" --target tamsel_54
+  echo "== Starting build/bin/tamsel_54" >&2
   exec build/bin/tamsel_54
 elif [[ $mode == web ]]; then
   exec tools/build/web_build.sh --serve

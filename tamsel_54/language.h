@@ -13,7 +13,8 @@ inline constexpr std::string_view PAPER_BASIS =
 inline constexpr std::string_view PAPER_HINT =
     "연구 힌트: 이따가 할 일을 붙들고 있다가 때가 되면 해내는 힘을 훈련합니다.";
 extern const std::string_view LICENSE_TEXT;
-inline constexpr std::string_view STUDY_CONTINUE = "다 보셨으면 화면을 누르거나 스페이스를 누르세요.";
+inline constexpr std::string_view STUDY_CONTINUE =
+    "다 보셨으면 화면을 누르거나 스페이스를 누르세요.";
 
 // The browser's dialogs say these under their titles.
 inline constexpr std::string_view PAGE_NEXT_LEVEL_NOTE =

@@ -153,10 +153,13 @@ ModalCapture _capture_game_complete(const std::vector<std::string>& summary_line
 }
 
 ModalCapture _capture_license() {
-    return ModalCapture{
-        "GUIDE", "게임 안내", std::string(PAGE_GUIDE_NOTE),
-        {},      "menu",      "메인으로",
-        "",      ""};
+    ModalCapture guide;
+    guide.modalKicker = "GUIDE";
+    guide.modalTitle = "게임 안내";
+    guide.modalBody = std::string(PAGE_GUIDE_NOTE);
+    guide.primaryAction = "menu";
+    guide.primaryLabel = "메인으로";
+    return guide;
 }
 
 namespace {

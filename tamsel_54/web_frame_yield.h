@@ -7,11 +7,7 @@
    costs it almost nothing. */
 #pragma once
 
-enum {
-    TAMSEL_NEXT_ANIMATION_FRAME = 0,
-    TAMSEL_NEXT_FRAME_TIME = 1,
-    TAMSEL_NEXT_EVENT = 2
-};
+enum { TAMSEL_NEXT_ANIMATION_FRAME = 0, TAMSEL_NEXT_FRAME_TIME = 1, TAMSEL_NEXT_EVENT = 2 };
 
 #ifdef __cplusplus
 extern "C" void tamsel_yield_to_browser(int how) noexcept;

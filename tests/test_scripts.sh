@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The scripts' own checks: --help on every script prints its header comment
 # and starts nothing (no build, no package manager, no Wine); ./test.sh stops
-# before building when a script it runs is missing or not executable.
+# before building when a script it runs is missing or not executable, checks
+# the sources' form first and builds and tests with TAMSEL_JOBS jobs; a run
+# that waits for a lock says for which and who holds it.
 set -euo pipefail
 repo="$(cd "$(dirname "$0")/.." && pwd)"
 tmp=$(mktemp -d)
@@ -58,7 +60,7 @@ for fault in missing not-executable; do
   cp "$repo/test.sh" "$tree/"
   cp "$repo"/tools/build/{build_lock.sh,native_packages.txt} "$tree/tools/build/"
   cp "$repo"/tools/dev/script_help.sh "$tree/tools/dev/"
-  for extra in fuzz test_web test_windows test_packages; do
+  for extra in lint fuzz test_web test_windows test_packages; do
     printf '#!/bin/sh\necho "%s" >>"%s/calls"\n' "$extra" "$tmp" >"$tree/tools/test/$extra.sh"
     chmod +x "$tree/tools/test/$extra.sh"
   done
@@ -77,5 +79,80 @@ for fault in missing not-executable; do
   [[ -s $tmp/calls ]] && fail "test.sh with test_windows.sh $fault: ran $(head -n1 "$tmp/calls")"
 done
 
+# ./test.sh in a copy whose steps all succeed: the style check comes first,
+# and every build and test run takes TAMSEL_JOBS jobs (the cores when unset);
+# a job count that is not a whole number above 0 stops it before anything runs.
+tree="$tmp/tree-jobs"
+mkdir -p "$tree/tools/build" "$tree/tools/dev" "$tree/tools/test" "$tmp/okbin"
+cp "$repo/test.sh" "$tree/"
+cp "$repo"/tools/build/{build_lock.sh,native_packages.txt} "$tree/tools/build/"
+cp "$repo"/tools/dev/script_help.sh "$tree/tools/dev/"
+for step in tools/test/lint tools/test/fuzz tools/test/test_web tools/test/test_windows \
+  tools/test/test_packages tools/build/ensure_packages; do
+  printf '#!/bin/sh\necho "%s" >>"%s/calls"\n' "${step##*/}" "$tmp" >"$tree/$step.sh"
+  chmod +x "$tree/$step.sh"
+done
+for tool in cmake ctest; do
+  printf '#!/bin/sh\necho "%s $*" >>"%s/calls"\n' "$tool" "$tmp" >"$tmp/okbin/$tool"
+  chmod +x "$tmp/okbin/$tool"
+done
+for case in "3:-j3" ":-j$(nproc)" "0:refused" "two:refused"; do
+  jobs=${case%%:*} want=${case#*:}
+  rm -f "$tmp/calls"
+  status=0
+  PATH="$tmp/okbin:$tmp/bin:$PATH" TAMSEL_BUILD_LOCK='' TAMSEL_JOBS=$jobs "$tree/test.sh" \
+    >/dev/null 2>"$tmp/err" || status=$?
+  if [[ $want == refused ]]; then
+    { ((status != 0)) && grep -q "TAMSEL_JOBS must be a whole number" "$tmp/err"; } ||
+      fail "test.sh with TAMSEL_JOBS=$jobs: status $status, says '$(cat "$tmp/err")'"
+    [[ -s $tmp/calls ]] && fail "test.sh with TAMSEL_JOBS=$jobs: ran $(head -n1 "$tmp/calls")"
+    continue
+  fi
+  ((status == 0)) || fail "test.sh with TAMSEL_JOBS='$jobs': status $status ($(cat "$tmp/err"))"
+  [[ $(head -n1 "$tmp/calls") == lint ]] || fail "test.sh did not check the style first"
+  runs=$(grep -E '^(cmake --build|ctest) ' "$tmp/calls")
+  (($(wc -l <<<"$runs") == 4)) || fail "test.sh with TAMSEL_JOBS='$jobs': builds and tests: $runs"
+  other=$(grep -v -- " $want\( \|\$\)" <<<"$runs" || true)
+  [[ -z $other ]] || fail "test.sh with TAMSEL_JOBS='$jobs' ran, not with $want: $other"
+done
+# A job count of a script's own instead of TAMSEL_JOBS's.
+while IFS= read -r line; do
+  fail "a job count of its own (use \$build_jobs): $line"
+done < <(cd "$repo" && grep -nE 'nproc|-j ?[0-9]' ./*.sh tools/*/*.sh bench/*.sh |
+  grep -v '^tools/build/build_lock.sh:')
+
+# A run that waits for the build lock names the lock and its holder (from
+# the lock file), says again while it waits, then notes itself as the holder.
+# flock is a stand-in that finds the lock busy at first, then free.
+mkdir "$tmp/flockbin"
+cat >"$tmp/flockbin/flock" <<STUB
+#!/bin/sh
+echo "flock \$*" >>"$tmp/flock_calls"
+[ "\$1" = -n ] && exit 1
+[ "\$(grep -c -- -w "$tmp/flock_calls")" -ge 2 ]
+STUB
+chmod +x "$tmp/flockbin/flock"
+# A note left by a process that has ended names no one.
+lock=$tmp/build.lock
+true &
+ended=$!
+wait "$ended"
+for case in "$$:pid $$ in /elsewhere/checkout" "$ended:a run that does not say who it is"; do
+  pid=${case%%:*} holder=${case#*:}
+  echo "pid $pid in /elsewhere/checkout since 10:00:00: cmake --build build" >"$lock"
+  rm -f "$tmp/flock_calls"
+  out=$(PATH="$tmp/flockbin:$PATH" TAMSEL_BUILD_LOCK=$lock bash -c \
+    '. "$1"; locked cat "$TAMSEL_BUILD_LOCK"' _ "$repo/tools/build/build_lock.sh" 2>"$tmp/err") ||
+    fail "locked with a busy lock: status $? ($(cat "$tmp/err"))"
+  for said in "Waiting for the build lock ($lock), held by $holder" \
+    "Still waiting for the build lock after 60 s, held by $holder"; do
+    grep -qF -- "$said" "$tmp/err" || fail "locked with a busy lock does not say '$said': $(cat "$tmp/err")"
+  done
+  [[ $out == "pid "*" in $repo since "*": cat $lock" ]] ||
+    fail "the lock's holder, while the command runs: '$out'"
+  [[ -s $lock ]] && fail "the lock still names a holder after the command: $(cat "$lock")"
+done
+
 ((failures == 0)) || exit 1
-echo "scripts: ${#scripts[@]} scripts' --help and -h, test.sh's missing-script check"
+echo "scripts: ${#scripts[@]} scripts' --help and -h, test.sh's missing-script check, its style" \
+  "check and job count, the build lock's messages"

@@ -1,7 +1,8 @@
 # shellcheck shell=bash
 # Fetching Debian source packages, shared by the dependency scripts
 # (tools/build/deps.sh). Source it from bash; the caller
-# defines log MESSAGE and die MESSAGE first.
+# defines log MESSAGE and die MESSAGE first and sources
+# tools/build/build_lock.sh (take_lock, with_lock).
 #
 #   ensure_source_records libsdl2 freetype ...
 #   version=$(source_version libsdl2)
@@ -168,8 +169,10 @@ fetch_sources() {
     done
     ((${#missing[@]})) || return 0
     log "downloading source packages: ${missing[*]}"
-    # As root, apt warns that _apt cannot write here and downloads unsandboxed.
-    (cd "$downloads" && apt_retry apt-get source --download-only "${missing[@]}") ||
+    # Every target's build shares the downloads; one fetches at a time. As
+    # root, apt warns that _apt cannot write here and downloads unsandboxed.
+    (cd "$downloads" && with_lock "$downloads/.lock" "the source downloads" \
+        apt_retry apt-get source --download-only "${missing[@]}") ||
         die "apt-get source failed"
 }
 
@@ -204,9 +207,7 @@ use_built_prefix_or_lock() {
         echo "$prefix" >&3
         exit 0
     fi
-    mkdir -p "$work"
-    exec 9>"$work/.lock"
-    flock 9
+    take_lock "$work/.lock" "the dependency build of ${work##*/}"
     if [[ -f $stamp && $refresh == 0 ]]; then
         log "built by another run meanwhile"
         echo "$prefix" >&3

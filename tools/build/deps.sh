@@ -29,7 +29,10 @@
 #                          empty string when the caller already holds it.
 #
 # Every configure and compile runs under the build lock, at the lowest CPU
-# priority. Never uses Emscripten's ports (-sUSE_SDL=2 and friends): they
+# priority, with TAMSEL_JOBS jobs (tools/build/build_lock.sh). The cache is
+# shared by every checkout: two runs for the same versions wait for each
+# other (the lock in the versions' folder), and the second one finds the
+# prefix made. Never uses Emscripten's ports (-sUSE_SDL=2 and friends): they
 # download from the internet, which this machine cannot reach.
 set -euo pipefail
 # shellcheck source=tools/dev/script_help.sh
@@ -117,17 +120,20 @@ common=("${target_cmake_args[@]}"
     -DBUILD_SHARED_LIBS=OFF
 )
 
+# The output of each step goes to a log beside its build folder; while a step
+# runs, a line every half minute says it is still running.
 configure() {
     local src=$1 dir=$2
     shift 2
-    locked nice -n 19 "${target_cmake[@]}" -S "$src" -B "$dir" "${common[@]}" "$@" \
-        >"$dir.configure.log" 2>&1 ||
+    locked run_logged "${target}_deps: configure ${dir##*/}" "$dir.configure.log" \
+        nice -n 19 "${target_cmake[@]}" -S "$src" -B "$dir" "${common[@]}" "$@" ||
         { tail -n 40 "$dir.configure.log" >&2; die "configure failed for $src (log: $dir.configure.log)"; }
 }
 
 build_and_install() {
     local dir=$1
-    locked nice -n 19 "${target_make[@]}" -C "$dir" -j"$(nproc)" >"$dir.build.log" 2>&1 ||
+    locked run_logged "${target}_deps: build ${dir##*/}" "$dir.build.log" \
+        nice -n 19 "${target_make[@]}" -C "$dir" -j"$build_jobs" ||
         { tail -n 40 "$dir.build.log" >&2; die "build failed in $dir (log: $dir.build.log)"; }
     "${target_make[@]}" -C "$dir" install >>"$dir.build.log" 2>&1 ||
         { tail -n 40 "$dir.build.log" >&2; die "install failed in $dir"; }

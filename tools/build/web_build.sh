@@ -26,6 +26,7 @@ tools/build/ensure_packages.sh emscripten cmake make python3 python3-markdown py
 export NODE_PATH=/usr/share/nodejs
 
 # deps.sh takes the build lock itself, step by step.
+echo "== Libraries for the browser (tools/build/deps.sh web)" >&2
 prefix=$(tools/build/deps.sh web | tail -n1)
 [[ -d $prefix ]] || { echo "web_build.sh: no dependency prefix" >&2; exit 1; }
 
@@ -33,12 +34,14 @@ tree=$root/build-web
 # shellcheck source=tools/build/tree_for_prefix.sh
 . tools/build/tree_for_prefix.sh
 forget_tree_on_new_prefix "$tree" "$prefix"
+echo "== Configuring build-web/" >&2
 locked emcmake cmake -S . -B "$tree" -DCMAKE_BUILD_TYPE=Release \
   -DTAMSEL_WERROR=ON \
   -DCMAKE_FIND_ROOT_PATH="$prefix" \
   -DSDL2_DIR="$prefix/lib/cmake/SDL2" \
   -DSDL2_ttf_DIR="$prefix/lib/cmake/SDL2_ttf" >/dev/null
-locked cmake --build "$tree" -j"$(nproc)" --target tamsel_54 web_files
+echo "== Building the browser build ($build_jobs jobs)" >&2
+locked cmake --build "$tree" -j"$build_jobs" --target tamsel_54 web_files
 
 # The folder holds what the build's install rules say (cmake/install_web.cmake).
 out=$root/build/web

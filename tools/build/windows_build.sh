@@ -31,30 +31,37 @@ esac
 
 tools/build/ensure_packages.sh zip
 # Long the first time; deps.sh takes the build lock itself, step by step.
+echo "== Libraries for Windows (tools/build/deps.sh windows)" >&2
 prefix=$(tools/build/deps.sh windows | tail -n1)
 
 build_dir=build-windows
 # shellcheck source=tools/build/tree_for_prefix.sh
 . tools/build/tree_for_prefix.sh
 forget_tree_on_new_prefix "$build_dir" "$prefix"
+echo "== Configuring $build_dir/" >&2
 locked cmake -S . -B "$build_dir" \
     -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-toolchain.cmake" \
     -DTAMSEL_WINDOWS_PREFIX="$prefix" \
     -DCMAKE_CROSSCOMPILING_EMULATOR="$PWD/tools/test/wine_run.sh" \
     -DCMAKE_BUILD_TYPE=Release -DTAMSEL_WERROR=ON -DTAMSEL_TESTS=ON >/dev/null
-locked cmake --build "$build_dir" -j"$(nproc)" --target tamsel_54
+echo "== Building the Windows program ($build_jobs jobs)" >&2
+locked cmake --build "$build_dir" -j"$build_jobs" --target tamsel_54
 
 # The distribution folder is made anew each time, so nothing stale travels;
-# what it holds is the build's install rules (cmake/install.cmake).
+# what it holds is the build's install rules (cmake/install.cmake). Packing
+# takes this checkout's packing lock (not the machine's build lock), so that
+# another run in this checkout never copies a half-made folder.
 dist=build/windows
-rm -rf "$dist"
-cmake --install "$build_dir" --prefix "$dist" --component game --strip >/dev/null
-
 zip_file=build/tamsel_54-windows.zip
-rm -f "$zip_file"
-# Unpacks into a folder of its own; -X leaves out Unix owners and times.
-(cd build && rm -rf tamsel_54 && cp -r windows tamsel_54 &&
-    zip -qrX "$(basename "$zip_file")" tamsel_54 && rm -rf tamsel_54)
+pack() {
+    rm -rf "$dist"
+    cmake --install "$build_dir" --prefix "$dist" --component game --strip >/dev/null
+    rm -f "$zip_file"
+    # Unpacks into a folder of its own; -X leaves out Unix owners and times.
+    (cd build && rm -rf tamsel_54 && cp -r windows tamsel_54 &&
+        zip -qrX "$(basename "$zip_file")" tamsel_54 && rm -rf tamsel_54)
+}
+with_lock "$windows_pack_lock" "this checkout's Windows packing lock" pack
 echo "Packed: $dist/ and $zip_file ($(du -h "$zip_file" | cut -f1))" >&2
 
 if ((run)); then

@@ -20,7 +20,7 @@ out=docs/screenshots
 
 tools/build/ensure_packages.sh xvfb xdotool imagemagick x11-utils
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-locked cmake --build "$build" -j"$(nproc)" --target tamsel_54 save_screens
+locked cmake --build "$build" -j"$build_jobs" --target tamsel_54 save_screens
 
 work=$(mktemp -d)
 game_pid=""

@@ -42,7 +42,7 @@ mkdir -p "$root"
 umask 022
 
 # The package's files are the build's install rules (cmake/install_deb.cmake).
-locked cmake --build build -j"$(nproc)" --target deb_files >/dev/null
+locked cmake --build build -j"$build_jobs" --target deb_files >/dev/null
 cmake --install build --prefix "$root" --component deb >/dev/null
 lib=$root/usr/lib/tamsel_54
 strip --strip-unneeded --remove-section=.comment --remove-section=.note "$lib/tamsel_54"

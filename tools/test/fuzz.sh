@@ -16,7 +16,7 @@ CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo 
   -DTAMSEL_SANITIZE=ON -DTAMSEL_FUZZ=ON -DTAMSEL_TESTS=OFF \
   -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link >/dev/null
 mapfile -t fuzzers < <(cd fuzz && for f in fuzz_*.cpp; do echo "${f%.cpp}"; done)
-locked cmake --build build-fuzz -j"$(nproc)" --target "${fuzzers[@]}"
+locked cmake --build build-fuzz -j"$build_jobs" --target "${fuzzers[@]}"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 status=0
 for source in fuzz/fuzz_*.cpp; do

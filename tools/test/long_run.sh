@@ -12,7 +12,7 @@ cd "$(dirname "$0")/../.."
 mapfile -t native_packages <tools/build/native_packages.txt
 tools/build/ensure_packages.sh "${native_packages[@]}"
 cmake -S . -B build-longrun -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAMSEL_SANITIZE=ON >/dev/null
-locked cmake --build build-longrun -j"$(nproc)" --target test_random_inputs
+locked cmake --build build-longrun -j"$build_jobs" --target test_random_inputs
 TAMSEL_RANDOM_FRAMES=${TAMSEL_RANDOM_FRAMES:-200000} \
 TAMSEL_RANDOM_EVENTS=${TAMSEL_RANDOM_EVENTS:-1000000} \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \

@@ -16,6 +16,7 @@ tools/build/web_build.sh
 cd tests/browser
 # The lock file pins playwright-core; its browsers are never downloaded.
 if [[ ! -d node_modules/playwright-core || ! -d node_modules/axe-core ]]; then
+  echo "== npm ci (the browser tests' modules)"
   PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund
 fi
 

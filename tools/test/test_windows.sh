@@ -27,17 +27,18 @@ tools/build/ensure_packages.sh wine wine64 xvfb xdotool zip unzip fonts-nanum
 
 # --- 1. Unit tests under Wine ------------------------------------------------
 
-# Built and packed under the build lock, and the packed game copied under it
-# too: another run packing at the same moment never hands this one a
-# half-made folder. (An empty TAMSEL_BUILD_LOCK tells the build it holds it.)
-locked env TAMSEL_BUILD_LOCK='' tools/build/windows_build.sh
-locked cmake --build build-windows -j"$(nproc)"
+# Built and packed, and the packed game copied, under this checkout's packing
+# lock: another run packing at the same moment never hands this one a
+# half-made folder. The compiles take the build lock themselves.
+with_lock "$windows_pack_lock" "this checkout's Windows packing lock" tools/build/windows_build.sh
+locked cmake --build build-windows -j"$build_jobs"
 # shellcheck source=tools/test/xvfb.sh
 . tools/test/xvfb.sh
 # shellcheck source=tools/test/wine_env.sh
 . tools/test/wine_env.sh
 tmp=$(mktemp -d)
-locked cp -r build/windows build/tamsel_54-windows.zip "$tmp/"
+with_lock "$windows_pack_lock" "this checkout's Windows packing lock" \
+    cp -r build/windows build/tamsel_54-windows.zip "$tmp/"
 cleanup() {
     if [[ -n $game_pid ]]; then kill "$game_pid" 2>/dev/null || true; fi
     game_pid=''
@@ -50,7 +51,7 @@ echo "== Windows unit tests under Wine" >&2
 # Wine lists the host's fonts in its registry: NanumGothic is one of them.
 # The Python tool's tests have nothing to do with Windows; the native run has them.
 TAMSEL_TEST_SYSTEM_FONT=nanumgothic TAMSEL_NO_MESSAGE_BOX=1 \
-    ctest --test-dir build-windows --output-on-failure -j"$(nproc)" -E font_subset_tool
+    ctest --test-dir build-windows --output-on-failure -j"$build_jobs" -E font_subset_tool
 # The unit tests' Wine server, started without a display, lingers a few
 # seconds; a game started while it lives cannot open its window.
 wineserver -w

@@ -17,6 +17,9 @@
 # X11 driver set to unmanaged windows (Managed=N): without a window manager a
 # managed window takes about two seconds to be destroyed.
 
+# shellcheck source=tools/build/build_lock.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../build/build_lock.sh"
+
 wine_loader=/usr/lib/wine/wine64
 [[ -x $wine_loader ]] || wine_loader=$(command -v wine64 || command -v wine || true)
 
@@ -32,8 +35,9 @@ prepare_wine_template() {
     [[ -f $wine_template/.tamsel-ready ]] && return 0
     mkdir -p "$(dirname "$wine_template")"
     (
-        # Two scripts creating the template at once would spoil it.
-        flock 8
+        # Two scripts creating the template at once would spoil it; every
+        # checkout shares it, as it shares the cache it lives in.
+        take_lock "$wine_template.lock" "the Wine prefix template"
         [[ -f $wine_template/.tamsel-ready ]] && exit 0
         echo "Creating the Wine prefix $wine_template" >&2
         # No display is needed to create it.
@@ -45,7 +49,7 @@ prepare_wine_template() {
         in_template "$wine_loader" reg query 'HKCU\Software\Wine\X11 Driver' /v Managed 2>/dev/null |
             grep -q 'Managed.*N' || { echo "could not set up $wine_template" >&2; exit 1; }
         touch "$wine_template/.tamsel-ready"
-    ) 8>"$wine_template.lock"
+    )
 }
 
 use_own_wine_prefix() {
