@@ -4,6 +4,7 @@
 
 #include "game.h"
 #include "screen_layout.h"
+#include "settings_screen.h"
 
 namespace {
 
@@ -20,6 +21,22 @@ std::string log_facts(const std::string& file, const std::vector<std::string>& c
     return "{\"file\": " + json_string(file) + ", \"columns\": " + json_list(columns) + "}";
 }
 
+// The feedback's paces as the settings offer them, and the settings' words.
+std::string settings_facts() {
+    std::string paces = "[";
+    for (const PaceChoice& choice : FEEDBACK_PACES) {
+        if (paces.size() > 1) paces += ", ";
+        paces += "{\"key\": " + json_string(choice.key) +
+                 ", \"label\": " + json_string(choice.label) + "}";
+    }
+    return "\"paces\": " + paces +
+           "], \"settings\": {\"title\": " + json_string(SETTINGS_TEXTS::TITLE) +
+           ", \"heading\": " + json_string(SETTINGS_TEXTS::PACE_HEADING) +
+           ", \"now\": " + json_string(SETTINGS_TEXTS::PACE_NOW) +
+           ", \"hint\": " + json_string(SETTINGS_TEXTS::PACE_HINT) +
+           ", \"notSaved\": " + json_string(SETTINGS_TEXTS::NOT_SAVED) + "}";
+}
+
 }  // namespace
 
 std::string page_facts_json() {
@@ -31,7 +48,8 @@ std::string page_facts_json() {
            ", \"height\": " + std::to_string(PORTRAIT_SCREEN_SIZE.height) +
            "}}, \"logs\": {\"sessions\": " +
            log_facts(session_log_file_name(key), session_log_columns()) +
-           ", \"trials\": " + log_facts(trial_log_file_name(key), trial_log_columns()) + "}}";
+           ", \"trials\": " + log_facts(trial_log_file_name(key), trial_log_columns()) + "}, " +
+           settings_facts() + "}";
 }
 
 std::string page_facts_script() {

@@ -161,6 +161,23 @@ EM_JS(int, kelto_ui_open_stop_dialog, (), {
 });
 // clang-format on
 
+// The pace's key into `out` (asked at every frame, so without an
+// allocation); 0 when the page says none.
+// clang-format off
+EM_JS(int, kelto_ui_feedback_pace, (char* out, int size), {
+    try {
+        var ui = window.__keltoGameUi;
+        if (!ui || typeof ui.feedbackPace !== "function") return 0;
+        var pace = String(ui.feedbackPace());
+        if (pace === "" || lengthBytesUTF8(pace) >= size) return 0;
+        stringToUTF8(pace, out, size);
+        return 1;
+    } catch (e) {
+        return 0;
+    }
+});
+// clang-format on
+
 namespace {
 
 class BrowserGameUiPage final : public GameUiPage {
@@ -184,6 +201,10 @@ class BrowserGameUiPage final : public GameUiPage {
     bool set_continue_level(int level) override { return kelto_ui_set_continue_level(level) != 0; }
     bool stop_dialog_open() override { return kelto_ui_stop_dialog_open() != 0; }
     bool open_stop_dialog() override { return kelto_ui_open_stop_dialog() != 0; }
+    std::string feedback_pace() override {
+        char pace[16] = {};
+        return kelto_ui_feedback_pace(pace, sizeof pace) != 0 ? std::string(pace) : std::string();
+    }
     JsValue consume_action() override {
         double number = 0.0;
         char* text = nullptr;

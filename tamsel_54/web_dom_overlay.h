@@ -81,6 +81,9 @@ class GameUiPage {
     // Opens the page's own stop dialog; false when the page has none to
     // open (then the game asks on its canvas).
     virtual bool open_stop_dialog() { return false; }
+    // The feedback's pace the player set on the page (a FEEDBACK_PACES key);
+    // empty when the page has none to say.
+    virtual std::string feedback_pace() { return ""; }
 };
 
 // The browser page's object; null outside the browser build.
@@ -139,6 +142,8 @@ class BrowserOverlayBridge {
     // Until the page's store has been read: asks the page for both logs, and
     // once it has them, lets the game know the highest level they show.
     void read_stored_progress(ChoiceGame& game);
+    // Takes the feedback's pace the page's settings hold.
+    void read_feedback_pace(ChoiceGame& game);
     // Hands the page the level to continue from when it differs from the
     // last one handed.
     void sync_continue_level(int level);

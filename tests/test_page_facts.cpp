@@ -8,6 +8,7 @@
 #include "game.h"
 #include "page_facts.h"
 #include "progress_report.h"
+#include "settings_screen.h"
 #include "test_support.h"
 
 namespace {
@@ -30,6 +31,10 @@ std::string first_line(const std::string& text) {
 
 TEST(PageFacts, GeneratedFileHoldsWhatTheGameWrites) {
     const std::string key(Game::SESSION_NAME);
+    nlohmann::json paces = nlohmann::json::array();
+    for (const PaceChoice& choice : FEEDBACK_PACES) {
+        paces.push_back({{"key", choice.key}, {"label", choice.label}});
+    }
     const nlohmann::json expected = {
         {"game", key},
         {"version", first_line(read_file(TAMSEL_VERSION_FILE))},
@@ -40,7 +45,14 @@ TEST(PageFacts, GeneratedFileHoldsWhatTheGameWrites) {
            {{"width", PORTRAIT_SCREEN_SIZE.width}, {"height", PORTRAIT_SCREEN_SIZE.height}}}}},
         {"logs",
          {{"sessions", {{"file", session_log_file_name(key)}, {"columns", session_log_columns()}}},
-          {"trials", {{"file", trial_log_file_name(key)}, {"columns", trial_log_columns()}}}}}};
+          {"trials", {{"file", trial_log_file_name(key)}, {"columns", trial_log_columns()}}}}},
+        {"paces", paces},
+        {"settings",
+         {{"title", SETTINGS_TEXTS::TITLE},
+          {"heading", SETTINGS_TEXTS::PACE_HEADING},
+          {"now", SETTINGS_TEXTS::PACE_NOW},
+          {"hint", SETTINGS_TEXTS::PACE_HINT},
+          {"notSaved", SETTINGS_TEXTS::NOT_SAVED}}}};
     const nlohmann::json generated = generated_facts();
     EXPECT_EQ(generated, expected)
         << "generated: " << generated.dump() << "\nexpected:  " << expected.dump();

@@ -7,6 +7,7 @@
 #include "player_settings.h"
 #include "settings_screen.h"
 #include "test_support.h"
+#include "web_dom_overlay.h"
 
 namespace fs = std::filesystem;
 
@@ -296,3 +297,53 @@ INSTANTIATE_TEST_SUITE_P(DesktopSizes, SettingsPixels,
                              return std::to_string(size_info.param.width) + "x" +
                                     std::to_string(size_info.param.height);
                          });
+
+// ---- The page's settings -------------------------------------------------------------
+
+namespace {
+
+// The page as far as its settings go.
+struct SettingsPage : GameUiPage {
+    std::string pace;
+    bool available() override { return true; }
+    bool set_state(const std::string&) override { return true; }
+    bool set_toast_kind(std::string_view) override { return true; }
+    JsValue consume_action() override { return JsValue{}; }
+    void focus_canvas() override {}
+    std::string feedback_pace() override { return pace; }
+};
+
+}  // namespace
+
+TEST(PageSettings, TheBrowserGameTakesThePacesThePageSaysAndNothingElse) {
+    const fs::path log_dir = make_temp_dir("page-settings");
+    {
+        SettingsPage page;
+        auto game = make_test_game(log_dir, {.web = true});
+        install_web_dom_overlay(*game, "tamsel_54", &page);
+        // The browser's menu has no settings screen of the game's own: the
+        // page's panel is the one.
+        game->_open_settings();
+        EXPECT_FALSE(game->settings_screen);
+        const struct {
+            const char* said;
+            FeedbackPace pace;
+        } steps[] = {{"2", FeedbackPace::Slowest},
+                     {"", FeedbackPace::Slowest},
+                     {"3x", FeedbackPace::Slowest},
+                     {"press", FeedbackPace::UntilPress},
+                     {"1", FeedbackPace::Normal}};
+        for (const auto& step : steps) {
+            page.pace = step.said;
+            game->step_frame();
+            EXPECT_EQ(game->player_settings.feedback_pace, step.pace) << step.said;
+        }
+        // The study guard of a game begun now follows the page's pace.
+        page.pace = "1.5";
+        game->step_frame();
+        game->_start_new_game();
+        EXPECT_EQ(game->study_guard_frames, paced_frames(FeedbackPace::Slower, STUDY_GUARD_FRAMES));
+        game->_finish_session("stopped");
+    }
+    fs::remove_all(log_dir);
+}

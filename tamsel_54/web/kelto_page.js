@@ -186,6 +186,7 @@
   function openDialog() {
     if (!stopDialog.hidden) return stopDialog;
     if (!guidePanel.hidden) return guidePanel;
+    if (window.keltoSettings && window.keltoSettings.isOpen()) return window.keltoSettings.panel;
     if (!modal.hidden) return modal;
     return null;
   }
@@ -502,6 +503,10 @@
       if (progress.level === -2) offerKnown();
     },
     stopDialogOpen: function () { return !stopDialog.hidden; },
+    // The feedback's pace the player chose ("1", "1.5", "2" or "press").
+    feedbackPace: function () {
+      return window.keltoSettings ? window.keltoSettings.feedbackPace() : '';
+    },
     // Escape in play asks first, as the stop button does.
     openStopDialog: function () { openStop(); },
     // A plain Korean notice that records are not being kept, shown with the

@@ -361,6 +361,59 @@ const lastPayload = (page) => page.evaluate(() => {
   return last ? JSON.parse(last.text) : null;
 });
 
+// The menu's settings: a dialog of large buttons, the pace kept in the
+// browser's store across a reload and taken by the game. "Until I press"
+// keeps the toast until a press, however long that takes.
+async function settingsPanel(context, url) {
+  const page = await openTab(context, url);
+  await page.setViewportSize({ width: 1440, height: 900 });
+  await page.click('#settings-button');
+  await poll('the settings', () => page.locator('#settings-panel').isVisible());
+  // The focus is on the pace in force.
+  assert.equal(await page.evaluate(() => document.activeElement.dataset.pace), '1');
+  assert.equal(await page.locator('#settings-title').textContent(), '설정');
+  assert.deepEqual(await page.locator('button.pace').allTextContents(),
+    ['보통 (1배)', '조금 천천히 (1.5배)', '천천히 (2배)', '누를 때까지']);
+  await expectNoViolations(page, 'the settings');
+  await page.getByRole('button', { name: '천천히 (2배)' }).click();
+  assert.equal(await page.getAttribute('button[data-pace="2"]', 'aria-pressed'), 'true');
+  assert.equal(await page.getAttribute('button[data-pace="1"]', 'aria-pressed'), 'false');
+  assert.equal(await page.locator('#pace-now').textContent(), '지금: 천천히 (2배)');
+  await page.screenshot({ path: path.join(shotDir, 'web-settings.png') });
+  // The I key does not open the guide over it; Escape closes it.
+  await page.keyboard.press('i');
+  assert.equal(await page.locator('#guide-panel').isVisible(), false);
+  await page.keyboard.press('Escape');
+  await poll('the settings closed', async () => !(await page.locator('#settings-panel').isVisible()));
+  assert.equal(await active(page), 'settings-button');
+  assert.equal((await lastPayload(page)).menuVisible, true, 'the settings changed the game');
+
+  await page.reload();
+  await poll('the game to start again', () => page.evaluate(() => window.__payloads.length > 0), 20000);
+  assert.equal(await page.evaluate(() => window.__keltoGameUi.feedbackPace()), '2');
+
+  // Until a press: the toast is still there long after any paced length.
+  await page.click('#settings-button');
+  await page.getByRole('button', { name: '누를 때까지' }).click();
+  await page.getByRole('button', { name: '닫기' }).click();
+  await page.click('#start-button');
+  await poll('the study screen', async () => (await lastPayload(page)).hudVisible);
+  await page.locator('#canvas').focus();
+  await waitOutStudyGuard(page);
+  await page.evaluate(() => new Promise((r) => setTimeout(r, 600)));  // a guard twice as long
+  await page.keyboard.press('Space');
+  await poll('a question', async () => isQuestion(await lastPayload(page)));
+  await page.keyboard.press('Space');
+  await poll('a toast', async () => (await lastPayload(page)).toastText !== '');
+  await page.evaluate(() => new Promise((r) => setTimeout(r, 6000)));
+  assert.notEqual((await lastPayload(page)).toastText, '', 'the toast went by itself');
+  await page.keyboard.press('Space');
+  await poll('the next question', async () => (await lastPayload(page)).toastText === '');
+  // The tests after this one play at the plain pace.
+  await page.evaluate(() => localStorage.removeItem(window.KELTO_FACTS.game + '_settings'));
+  await page.close();
+}
+
 async function pageForEveryone(context, url) {
   const page = await openTab(context, url);
   await page.setViewportSize({ width: 1440, height: 900 });
@@ -1028,6 +1081,7 @@ async function main() {
     await feedbackTests(context, url);
     await storeTests(context, url);
     await pageForEveryone(context, url);
+    await settingsPanel(context, url);
     await continueAndStop(context, url);
     console.log('browser tests passed');
   });
