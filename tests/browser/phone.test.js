@@ -204,6 +204,33 @@ async function guideOnTouch(page, where, shotName) {
   await poll(where + ': the guide closed', async () => !(await page.locator('#guide-panel').isVisible()));
 }
 
+// The settings on a device held in the hand: at their top, every pace a
+// large target that splits no word, a tap choosing one.
+async function settingsOnTouch(page, where, shotName) {
+  await page.locator('#settings-button').tap();
+  await poll(where + ': the settings', () => page.locator('#settings-panel').isVisible());
+  const top = await page.evaluate(() => {
+    const title = document.getElementById('settings-title').getBoundingClientRect();
+    const close = document.getElementById('settings-close').getBoundingClientRect();
+    const paces = Array.from(document.querySelectorAll('button.pace'), (b) => {
+      const r = b.getBoundingClientRect();
+      return Math.min(r.width, r.height);
+    });
+    return { title: title.top, close: close.bottom, height: innerHeight, smallest: Math.min(...paces) };
+  });
+  assert.ok(top.title >= 0, where + ': the settings title is above the screen');
+  assert.ok(top.smallest >= 48, where + ': a pace is a small target (' + top.smallest + ' px)');
+  assert.deepEqual(await splitTexts(page, '#settings-panel', { quotes: false }), [],
+    where + ': the settings split words');
+  await expectNoViolations(page, where + ': the settings');
+  await page.locator('button[data-pace="1.5"]').tap();
+  assert.equal(await page.getAttribute('button[data-pace="1.5"]', 'aria-pressed'), 'true');
+  await page.screenshot({ path: path.join(shotDir, shotName + '.png') });
+  await page.locator('button[data-pace="1"]').tap();
+  await page.locator('#settings-close').tap();
+  await poll(where + ': the settings closed', async () => !(await page.locator('#settings-panel').isVisible()));
+}
+
 // A tablet (touch, 1280 x 800): its words and its guide.
 async function tablet() {
   const launch = { hasTouch: true, isMobile: true, viewport: { width: 1280, height: 800 } };
@@ -215,6 +242,7 @@ async function tablet() {
     assert.ok(await handHeld(page), 'a tablet shows touch wording');
     assert.doesNotMatch(await page.locator('#menu').textContent(), /스페이스|I 키/);
     await guideOnTouch(page, 'the tablet', '26_tablet_guide');
+    await settingsOnTouch(page, 'the tablet', '28_tablet_settings');
   });
 }
 
@@ -244,6 +272,7 @@ async function main() {
     assert.doesNotMatch(await page.getAttribute('#canvas', 'aria-label'), /키/);
     await page.locator('#menu .card').evaluate((c) => { c.scrollTop = 0; });
     await guideOnTouch(page, 'the upright phone', '25_phone_guide_upright');
+    await settingsOnTouch(page, 'the upright phone', '27_phone_settings_upright');
 
     // Level 1 upright, by taps.
     let since = await payloadCount(page);
