@@ -41,3 +41,21 @@ TEST(Catalogue, GuideTextHasSeventeenLines) {
     EXPECT_EQ(lines[4].substr(0, 3), "  \xec");  // two spaces, then Hangul
     EXPECT_NE(LanguageManager().get_text("license_title"), lines[0]);
 }
+
+// The page's guide explains each message an answer can bring, quoted as the
+// game says it (with ○○ for the errand or the answer), and names no file.
+TEST(Catalogue, PageGuideQuotesTheFeedbackMessagesAsTheGameSaysThem) {
+    LanguageManager lang;
+    const std::string guide(PAGE_GUIDE_TEXT);
+    for (const char* key :
+         {"correct", "promise_kept", "promise_missed", "false_alarm", "quiz_slip"}) {
+        std::string message = lang.get_text(key);
+        for (const std::string hole : {"'{errand}'", "'{answer}'"}) {
+            const size_t at = message.find(hole);
+            if (at != std::string::npos) message.replace(at, hole.size(), "○○");
+        }
+        EXPECT_NE(guide.find("'" + message + "'"), std::string::npos) << key << ": " << message;
+    }
+    EXPECT_EQ(guide.find(".md"), std::string::npos);
+    EXPECT_NE(guide.find("'설정'"), std::string::npos);
+}
