@@ -238,7 +238,7 @@ void ChoiceGame::default_update() {
     // A stop dialog holds the game where it stands.
     if (held()) return;
     if (study_guard_frames > 0) --study_guard_frames;
-    if (feedback_waits_for_press()) return;
+    if (feedback_waiting()) return;
     if (feedback_timer > 0) {
         --feedback_timer;
         if (feedback_timer == 0 && state == GAME_STATES::FEEDBACK) _advance_after_feedback();
@@ -294,9 +294,9 @@ void ChoiceGame::_set_feedback(ToastKind kind, std::string text) {
     feedback_timer = feedback_length;
 }
 
-bool ChoiceGame::feedback_waits_for_press() const {
-    return player_settings.feedback_pace == FeedbackPace::UntilPress &&
-           state == GAME_STATES::FEEDBACK && feedback_timer == 1;
+bool ChoiceGame::feedback_waiting() const {
+    return state == GAME_STATES::FEEDBACK && feedback_timer == 1 &&
+           (player_settings.feedback_pace == FeedbackPace::UntilPress || message_speaking);
 }
 
 int ChoiceGame::study_guard_length() const {

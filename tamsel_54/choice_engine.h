@@ -106,7 +106,7 @@ class ChoiceGame {
     // the picture.
     // A toast waiting for a press counts nothing.
     bool counting_frames() const {
-        return (feedback_timer > 0 && !feedback_waits_for_press()) || study_guard_frames > 0;
+        return (feedback_timer > 0 && !feedback_waiting()) || study_guard_frames > 0;
     }
     // Replaceable per object; the browser overlay decorates both.
     std::function<void()> update;
@@ -126,9 +126,9 @@ class ChoiceGame {
     // Whether the toast has been shown for the build's own period, after
     // which a press moves on at once.
     bool feedback_read() const;
-    // The toast has had its length and stays until a press (the player's
-    // pace says so).
-    bool feedback_waits_for_press() const;
+    // The toast has had its length and stays: until a press (the player's
+    // pace says so), or while the page is still speaking it.
+    bool feedback_waiting() const;
     void _handle_choice(int option_index, InputDevice device = InputDevice::Key);
     // The answer's row for the per-answer log, as far as the flow knows it.
     TrialAnswer _trial_answer(const Trial& trial, int option_index, bool right,
@@ -315,6 +315,10 @@ class ChoiceGame {
     // Keeps the settings with the player's records; gives why it could not,
     // or nothing. Unset: the settings last until the game ends.
     std::function<std::string(const PlayerSettings&)> save_settings;
+    // Set by the browser's overlay: the page reads the screen aloud, and is
+    // still speaking the toast's message.
+    bool reading_aloud = false;
+    bool message_speaking = false;
     // 0 the answer that stops, 1 the one that goes on (the first focused).
     int stop_focus_index = 1;
     // The page's own stop dialog is open.

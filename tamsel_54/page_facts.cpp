@@ -1,5 +1,6 @@
 #include "page_facts.h"
 
+#include <utility>
 #include <vector>
 
 #include "game.h"
@@ -29,12 +30,22 @@ std::string settings_facts() {
         paces += "{\"key\": " + json_string(choice.key) +
                  ", \"label\": " + json_string(choice.label) + "}";
     }
-    return "\"paces\": " + paces +
-           "], \"settings\": {\"title\": " + json_string(SETTINGS_TEXTS::TITLE) +
-           ", \"heading\": " + json_string(SETTINGS_TEXTS::PACE_HEADING) +
-           ", \"now\": " + json_string(SETTINGS_TEXTS::PACE_NOW) +
-           ", \"hint\": " + json_string(SETTINGS_TEXTS::PACE_HINT) +
-           ", \"notSaved\": " + json_string(SETTINGS_TEXTS::NOT_SAVED) + "}";
+    const std::pair<const char*, std::string_view> words[] = {
+        {"title", SETTINGS_TEXTS::TITLE},
+        {"heading", SETTINGS_TEXTS::PACE_HEADING},
+        {"now", SETTINGS_TEXTS::PACE_NOW},
+        {"hint", SETTINGS_TEXTS::PACE_HINT},
+        {"readAloud", SETTINGS_TEXTS::READ_ALOUD},
+        {"readAloudOn", SETTINGS_TEXTS::READ_ALOUD_ON},
+        {"readAloudOff", SETTINGS_TEXTS::READ_ALOUD_OFF},
+        {"noVoice", SETTINGS_TEXTS::NO_VOICE},
+        {"notSaved", SETTINGS_TEXTS::NOT_SAVED},
+    };
+    std::string settings;
+    for (const auto& [name, text] : words) {
+        settings += (settings.empty() ? "{" : ", ") + json_string(name) + ": " + json_string(text);
+    }
+    return "\"paces\": " + paces + "], \"settings\": " + settings + "}";
 }
 
 }  // namespace

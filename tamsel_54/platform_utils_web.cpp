@@ -178,6 +178,20 @@ EM_JS(int, kelto_ui_feedback_pace, (char* out, int size), {
 });
 // clang-format on
 
+// 1 when the page's function `name` gives a true value; 0 otherwise, or
+// when there is no such function.
+// clang-format off
+EM_JS(int, kelto_ui_flag, (const char* name), {
+    try {
+        var ui = window.__keltoGameUi;
+        var call = ui && ui[UTF8ToString(name)];
+        return typeof call === "function" && call.call(ui) ? 1 : 0;
+    } catch (e) {
+        return 0;
+    }
+});
+// clang-format on
+
 namespace {
 
 class BrowserGameUiPage final : public GameUiPage {
@@ -201,6 +215,8 @@ class BrowserGameUiPage final : public GameUiPage {
     bool set_continue_level(int level) override { return kelto_ui_set_continue_level(level) != 0; }
     bool stop_dialog_open() override { return kelto_ui_stop_dialog_open() != 0; }
     bool open_stop_dialog() override { return kelto_ui_open_stop_dialog() != 0; }
+    bool reads_aloud() override { return kelto_ui_flag("readsAloud") != 0; }
+    bool message_speaking() override { return kelto_ui_flag("messageSpeaking") != 0; }
     std::string feedback_pace() override {
         char pace[16] = {};
         return kelto_ui_feedback_pace(pace, sizeof pace) != 0 ? std::string(pace) : std::string();

@@ -19,6 +19,13 @@ inline constexpr std::string_view PACE_HEADING = "답을 고른 뒤 안내 글�
 inline constexpr std::string_view PACE_NOW = "지금: ";
 inline constexpr std::string_view PACE_HINT =
     "'누를 때까지'를 고르시면 안내 글이 화면을 누르실 때까지 남아 있습니다.";
+// The page's reading aloud (the desktop does not offer it).
+inline constexpr std::string_view READ_ALOUD = "소리로 읽어 주기";
+inline constexpr std::string_view READ_ALOUD_ON =
+    "지금: 켜져 있습니다. 약속과 문제와 안내 글을 읽어 드립니다.";
+inline constexpr std::string_view READ_ALOUD_OFF = "지금: 꺼져 있습니다.";
+inline constexpr std::string_view NO_VOICE =
+    "이 기기에는 한국어 음성이 없어 소리로 읽어 드릴 수 없습니다.";
 inline constexpr std::string_view NOT_SAVED = "설정을 저장하지 못했습니다. 이번에만 적용됩니다.";
 }  // namespace SETTINGS_TEXTS
 

@@ -112,13 +112,15 @@ bool BrowserOverlayBridge::page_holds_game() {
     return page != nullptr && page->stop_dialog_open();
 }
 
-void BrowserOverlayBridge::read_feedback_pace(ChoiceGame& game) {
+void BrowserOverlayBridge::read_page_settings(ChoiceGame& game) {
     GameUiPage* page = _bridge();
     if (page == nullptr) return;
     // A pace the page does not say (or an older page) leaves the game's own.
     if (const std::optional<FeedbackPace> pace = pace_from_key(page->feedback_pace())) {
         game.player_settings.feedback_pace = *pace;
     }
+    game.reading_aloud = page->reads_aloud();
+    game.message_speaking = page->message_speaking();
 }
 
 bool BrowserOverlayBridge::open_page_stop_dialog() {
@@ -312,7 +314,7 @@ std::shared_ptr<BrowserOverlayBridge> install_web_dom_overlay(ChoiceGame& game,
     game.ask_page_to_stop = [bridge] { return bridge->open_page_stop_dialog(); };
     game.update = [g, bridge, inner = std::move(game.update)] {
         bridge->read_stored_progress(*g);
-        bridge->read_feedback_pace(*g);
+        bridge->read_page_settings(*g);
         _handle_action(*g, bridge->consume_action(), *bridge);
         // While the page asks whether to stop, the game stands still.
         g->set_held_by_page(bridge->page_holds_game() && (g->state == GAME_STATES::PLAYING ||

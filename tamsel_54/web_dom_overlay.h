@@ -84,6 +84,10 @@ class GameUiPage {
     // The feedback's pace the player set on the page (a FEEDBACK_PACES key);
     // empty when the page has none to say.
     virtual std::string feedback_pace() { return ""; }
+    // The page reads the screen aloud, and is still speaking an answer's
+    // message.
+    virtual bool reads_aloud() { return false; }
+    virtual bool message_speaking() { return false; }
 };
 
 // The browser page's object; null outside the browser build.
@@ -142,8 +146,9 @@ class BrowserOverlayBridge {
     // Until the page's store has been read: asks the page for both logs, and
     // once it has them, lets the game know the highest level they show.
     void read_stored_progress(ChoiceGame& game);
-    // Takes the feedback's pace the page's settings hold.
-    void read_feedback_pace(ChoiceGame& game);
+    // Takes the feedback's pace the page's settings hold, and whether the
+    // page reads aloud and is speaking an answer's message.
+    void read_page_settings(ChoiceGame& game);
     // Hands the page the level to continue from when it differs from the
     // last one handed.
     void sync_continue_level(int level);

@@ -52,6 +52,10 @@ TEST(PageFacts, GeneratedFileHoldsWhatTheGameWrites) {
           {"heading", SETTINGS_TEXTS::PACE_HEADING},
           {"now", SETTINGS_TEXTS::PACE_NOW},
           {"hint", SETTINGS_TEXTS::PACE_HINT},
+          {"readAloud", SETTINGS_TEXTS::READ_ALOUD},
+          {"readAloudOn", SETTINGS_TEXTS::READ_ALOUD_ON},
+          {"readAloudOff", SETTINGS_TEXTS::READ_ALOUD_OFF},
+          {"noVoice", SETTINGS_TEXTS::NO_VOICE},
           {"notSaved", SETTINGS_TEXTS::NOT_SAVED}}}};
     const nlohmann::json generated = generated_facts();
     EXPECT_EQ(generated, expected)

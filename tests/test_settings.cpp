@@ -228,7 +228,7 @@ TEST_P(PacedFlow, UntilPressTheToastWaitsWithoutCountingAndAPressMovesOn) {
     const Toast waiting = toast_frames(FeedbackPace::UntilPress);
     EXPECT_EQ(waiting.frames, 3 * waiting.own);
     EXPECT_EQ(game->state, GAME_STATES::FEEDBACK);
-    EXPECT_TRUE(game->feedback_waits_for_press());
+    EXPECT_TRUE(game->feedback_waiting());
     // Nothing is counting: the loop may wait for the next event.
     EXPECT_FALSE(game->counting_frames());
     FrameCommands frame;
@@ -311,6 +311,10 @@ struct SettingsPage : GameUiPage {
     JsValue consume_action() override { return JsValue{}; }
     void focus_canvas() override {}
     std::string feedback_pace() override { return pace; }
+    bool reads = false;
+    bool speaking = false;
+    bool reads_aloud() override { return reads; }
+    bool message_speaking() override { return speaking; }
 };
 
 }  // namespace
@@ -343,6 +347,39 @@ TEST(PageSettings, TheBrowserGameTakesThePacesThePageSaysAndNothingElse) {
         game->step_frame();
         game->_start_new_game();
         EXPECT_EQ(game->study_guard_frames, paced_frames(FeedbackPace::Slower, STUDY_GUARD_FRAMES));
+        game->_finish_session("stopped");
+    }
+    fs::remove_all(log_dir);
+}
+
+TEST(PageSettings, AToastStaysWhileThePageIsStillSpeakingIt) {
+    const fs::path log_dir = make_temp_dir("page-speech");
+    {
+        SettingsPage page;
+        page.reads = true;
+        auto game = make_test_game(log_dir, {.web = true});
+        install_web_dom_overlay(*game, "tamsel_54", &page);
+        game->step_frame();
+        EXPECT_TRUE(game->reading_aloud);
+        game->_start_new_game();
+        game->_advance_study();
+        game->_handle_choice(wrong_option(*game));
+        const int length = game->feedback_length;
+        page.speaking = true;
+        for (int frame = 0; frame < 3 * length; ++frame) game->step_frame();
+        EXPECT_EQ(game->state, GAME_STATES::FEEDBACK);
+        EXPECT_TRUE(game->feedback_waiting());
+        EXPECT_FALSE(game->counting_frames());
+        // Said to the end: the toast goes with the next frame.
+        page.speaking = false;
+        game->step_frame();
+        EXPECT_EQ(game->state, GAME_STATES::PLAYING);
+        // Speech that ends before the toast's length leaves the length as it is.
+        game->_handle_choice(wrong_option(*game));
+        page.speaking = true;
+        game->step_frame();
+        page.speaking = false;
+        EXPECT_EQ(run_until_not_feedback(*game), game->feedback_length - 1);
         game->_finish_session("stopped");
     }
     fs::remove_all(log_dir);

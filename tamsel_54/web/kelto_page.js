@@ -460,6 +460,12 @@
     } else {
       toast.replaceChildren();
     }
+    if (window.keltoSpeech) {
+      var texts = (p.contentBlocks || []).map(function (b) { return String(b.text); });
+      window.keltoSpeech.follow(texts, p.toastText || '',
+        { texts: texts.map(words), message: words(p.toastText || '') },
+        !!p.hudVisible && !p.modalVisible);
+    }
     var wasOpen = !modal.hidden;
     modal.hidden = !p.modalVisible;
     if (p.modalVisible) drawModal(p);
@@ -503,6 +509,13 @@
       if (progress.level === -2) offerKnown();
     },
     stopDialogOpen: function () { return !stopDialog.hidden; },
+    // Whether the screen is being read aloud (the setting is on and the
+    // browser has a Korean voice), and whether an answer's message is still
+    // being spoken: the game keeps the message on screen until it is said.
+    readsAloud: function () { return !!window.keltoSpeech && window.keltoSpeech.reading(); },
+    messageSpeaking: function () {
+      return !!window.keltoSpeech && window.keltoSpeech.messageSpeaking();
+    },
     // The feedback's pace the player chose ("1", "1.5", "2" or "press").
     feedbackPace: function () {
       return window.keltoSettings ? window.keltoSettings.feedbackPace() : '';

@@ -17,12 +17,13 @@
 
   // What the store holds; the defaults when it holds nothing it knows.
   function load() {
-    var settings = { feedbackPace: paces[0].key };
+    var settings = { feedbackPace: paces[0].key, readAloud: false };
     try {
       var stored = JSON.parse(window.localStorage.getItem(STORE_KEY) || 'null');
       if (stored && typeof stored === 'object' && known(stored.feedbackPace)) {
         settings.feedbackPace = stored.feedbackPace;
       }
+      if (stored && typeof stored === 'object') settings.readAloud = stored.readAloud === true;
     } catch (e) {
       // Nothing readable: the defaults.
     }
@@ -47,10 +48,14 @@
   var now = document.getElementById('pace-now');
   var notice = document.getElementById('settings-notice');
   var opener = document.getElementById('settings-button');
+  var readAloud = document.getElementById('read-aloud');
+  var readAloudNow = document.getElementById('read-aloud-now');
+  var speech = window.keltoSpeech;
 
   document.getElementById('settings-title').textContent = words.title || '';
   document.getElementById('pace-heading').textContent = words.heading || '';
   document.getElementById('pace-hint').textContent = words.hint || '';
+  readAloud.textContent = words.readAloud || '';
 
   var buttons = paces.map(function (pace) {
     var button = document.createElement('button');
@@ -71,7 +76,23 @@
       if (on) label = paces[i].label;
     });
     now.textContent = (words.now || '') + label;
+    // Without a Korean voice the setting says so and stays off.
+    var voice = !!speech && speech.available();
+    var on = voice && settings.readAloud;
+    readAloud.disabled = !voice;
+    readAloud.setAttribute('aria-pressed', on ? 'true' : 'false');
+    readAloudNow.textContent = !voice ? (words.noVoice || '')
+      : on ? (words.readAloudOn || '') : (words.readAloudOff || '');
+    if (speech) speech.setWanted(settings.readAloud);
   }
+
+  readAloud.addEventListener('click', function () {
+    if (!speech || !speech.available()) return;
+    settings.readAloud = !settings.readAloud;
+    notice.textContent = save(settings) ? '' : (words.notSaved || '');
+    show();
+  });
+  if (speech) speech.onAvailableChange(show);
 
   function choose(key) {
     if (!known(key) || key === settings.feedbackPace) return;
@@ -95,6 +116,7 @@
     opener.focus();
   }
 
+  show();
   opener.addEventListener('click', open);
   document.getElementById('settings-close').addEventListener('click', close);
   panel.addEventListener('keydown', function (event) {
@@ -107,6 +129,7 @@
   window.keltoSettings = {
     panel: panel,
     isOpen: function () { return !panel.hidden; },
-    feedbackPace: function () { return settings.feedbackPace; }
+    feedbackPace: function () { return settings.feedbackPace; },
+    readAloud: function () { return settings.readAloud; }
   };
 })();

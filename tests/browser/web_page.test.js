@@ -414,6 +414,99 @@ async function settingsPanel(context, url) {
   await page.close();
 }
 
+// A speech synthesis with one Korean voice (or none) that records what it
+// is asked to say and finishes only when the test says so.
+function fakeSpeech(voices) {
+  window.__spoken = [];
+  window.__saying = [];
+  window.SpeechSynthesisUtterance = function (text) { this.text = text; };
+  Object.defineProperty(window, 'speechSynthesis', {
+    configurable: true,
+    value: {
+      getVoices: () => voices,
+      speak: (u) => { window.__spoken.push(u.text); window.__saying.push(u); },
+      cancel: () => { window.__saying = []; },
+      addEventListener: () => {},
+    },
+  });
+  window.__endSpeech = () => {
+    const saying = window.__saying;
+    window.__saying = [];
+    saying.forEach((u) => u.onend && u.onend());
+  };
+}
+
+// "소리로 읽어 주기": with no Korean voice the setting says so and stays
+// off; with one it reads the promises, each question with its options and
+// each answer's message, which stays on screen until it has been said.
+async function readingAloud(context, url) {
+  const mute = await openTab(context, url, `(${fakeSpeech})([])`);
+  await mute.click('#settings-button');
+  await poll('the settings', () => mute.locator('#settings-panel').isVisible());
+  assert.equal(await mute.locator('#read-aloud').isDisabled(), true);
+  assert.equal(await mute.locator('#read-aloud-now').textContent(),
+    '이 기기에는 한국어 음성이 없어 소리로 읽어 드릴 수 없습니다.');
+  assert.equal(await mute.evaluate(() => window.__keltoGameUi.readsAloud()), false);
+  await expectNoViolations(mute, 'the settings without a Korean voice');
+  await mute.close();
+
+  const korean = [{ lang: 'ko-KR', name: '한국어', localService: true, voiceURI: 'ko', default: true }];
+  const page = await openTab(context, url, `(${fakeSpeech})(${JSON.stringify(korean)})`);
+  await page.setViewportSize({ width: 1440, height: 900 });
+  await page.click('#settings-button');
+  await poll('the settings', () => page.locator('#settings-panel').isVisible());
+  await page.getByRole('button', { name: '소리로 읽어 주기' }).click();
+  assert.equal(await page.getAttribute('#read-aloud', 'aria-pressed'), 'true');
+  assert.match(await page.locator('#read-aloud-now').textContent(), /^지금: 켜져 있습니다/);
+  await expectNoViolations(page, 'the settings reading aloud');
+  await page.screenshot({ path: path.join(shotDir, 'web-settings-voice.png') });
+  await page.getByRole('button', { name: '닫기' }).click();
+  assert.equal(await page.evaluate(() => window.__keltoGameUi.readsAloud()), true);
+
+  const spokenNow = () => page.evaluate(() => window.__spoken.splice(0));
+  // What is said is what the blocks show (the touch wording on a device in
+  // the hand).
+  const shownTexts = () => page.locator('#blocks .block').allTextContents();
+  await spokenNow();
+  await page.click('#start-button');
+  await poll('the study screen', async () => (await lastPayload(page)).hudVisible);
+  const study = await lastPayload(page);
+  assert.ok(study.contentBlocks.some((b) => b.text.includes('번째')), 'a study screen');
+  assert.deepEqual(await poll('the promises read', async () => {
+    const said = await page.evaluate(() => window.__spoken.slice());
+    return said.length > 0 ? said : null;
+  }), await shownTexts());
+  await spokenNow();
+  await page.locator('#canvas').focus();
+  await waitOutStudyGuard(page);
+  await page.keyboard.press('Space');
+  await poll('a question', async () => isQuestion(await lastPayload(page)));
+  const question = await lastPayload(page);
+  assert.deepEqual(await spokenNow(), await shownTexts(), 'the question and its four options');
+  assert.equal(question.contentBlocks.length, 5);
+
+  await page.keyboard.press('Space');
+  await poll('a toast', async () => (await lastPayload(page)).toastText !== '');
+  const toast = (await lastPayload(page)).toastText;
+  assert.deepEqual(await spokenNow(), [toast]);
+  assert.equal(await page.evaluate(() => window.__keltoGameUi.messageSpeaking()), true);
+  // Long past the toast's own length it is still there, while it is said.
+  const wait = Math.round(readingFrames(toast) * 1000 / 60) + 1500;
+  await page.evaluate((ms) => new Promise((r) => setTimeout(r, ms)), wait);
+  assert.equal((await lastPayload(page)).toastText, toast, 'the toast went while being said');
+  await page.evaluate(() => window.__endSpeech());
+  await poll('the toast to go once said', async () => (await lastPayload(page)).toastText === '');
+  assert.deepEqual(await poll('the next question read', async () => {
+    const said = await page.evaluate(() => window.__spoken.slice());
+    return said.length > 0 ? said : null;
+  }), await shownTexts());
+  // Back on the menu nothing more is said.
+  await stopByEscape(page);
+  await poll('the menu', async () => (await lastPayload(page)).menuVisible);
+  await page.evaluate(() => localStorage.removeItem(window.KELTO_FACTS.game + '_settings'));
+  await page.close();
+}
+
 async function pageForEveryone(context, url) {
   const page = await openTab(context, url);
   await page.setViewportSize({ width: 1440, height: 900 });
@@ -1082,6 +1175,7 @@ async function main() {
     await storeTests(context, url);
     await pageForEveryone(context, url);
     await settingsPanel(context, url);
+    await readingAloud(context, url);
     await continueAndStop(context, url);
     console.log('browser tests passed');
   });
