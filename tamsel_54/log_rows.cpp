@@ -194,10 +194,10 @@ bool LogRowReader::accept_answer() {
         response = integer_in(field(RESPONSE), 0, RESPONSE_MS);
         if (!response) return false;
     }
-    // Written as 1 or 0 wherever the column is; empty where it is not.
-    const bool has_read_aloud = at_[READ_ALOUD] < fields_.size();
+    // Written as 1 or 0; empty in a row of an older file (put under a newer
+    // header by the browser's store, or the column missing).
     const std::string& read_aloud = field(READ_ALOUD);
-    if (has_read_aloud && read_aloud != "0" && read_aloud != "1") return false;
+    if (!read_aloud.empty() && read_aloud != "0" && read_aloud != "1") return false;
     answer_.read_aloud = read_aloud == "1";
     answer_.session_started_at = field(SESSION);
     answer_.answered_at = field(ANSWERED);

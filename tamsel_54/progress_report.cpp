@@ -120,6 +120,28 @@ std::size_t column_at(const std::vector<std::string>& header, bool has_header,
                                     columns.begin());
 }
 
+// The columns the first line of the log at `path` names, when it is a header
+// (every column every version wrote); nothing else.
+std::vector<std::string> header_of(const fs::path& path) {
+    LogFileReader file(path);
+    std::vector<std::string> fields;
+    if (!file.readable()) return fields;
+    bool first = true;
+    for_each_log_line(file.bytes_at(0, LOG_ROW_LIMIT + 4), [&](const LogLine& line) {
+        if (!first) return;
+        first = false;
+        if (line.too_long || !csv_line_fields(line.text, fields)) fields.clear();
+    });
+    const auto& columns = trial_log_columns();
+    const bool header = std::all_of(
+        columns.begin(), columns.begin() + static_cast<std::ptrdiff_t>(TRIAL_LOG_FIRST_COLUMNS),
+        [&](const std::string& c) {
+            return std::find(fields.begin(), fields.end(), c) != fields.end();
+        });
+    if (!header) fields.clear();
+    return fields;
+}
+
 // Reads one log file into the summary. `seen` holds the hashes of the rows
 // of the same log in a folder read before (sorted), each taken at most once
 // by `taken`: a row present in both folders is one row. Throws with a
@@ -164,16 +186,21 @@ void summarise_log(const fs::path& path, LogKind kind, HistorySummary& summary,
             key_at = column_at(header, has_header, columns,
                                sessions ? "started_at" : "session_started_at");
             if (has_header && !sessions) {
-                if (copy_empty) summary.trials_copy_columns = header;
+                // The copy's header is the newest generation's (found before
+                // the reading), else the first file's.
+                if (copy_empty && summary.trials_copy_columns.empty()) {
+                    summary.trials_copy_columns = header;
+                }
                 if (header != summary.trials_copy_columns) {
                     for (const std::string& name : summary.trials_copy_columns) {
                         copy_from.push_back(static_cast<std::size_t>(
                             std::find(header.begin(), header.end(), name) - header.begin()));
                     }
+                    if (copy_empty) copy += csv_row(summary.trials_copy_columns);
                 }
             }
             // The copy keeps one header, the first file's.
-            if (has_header && !copy_empty) {
+            if (has_header && (!copy_empty || !copy_from.empty())) {
                 rows.take(line);
                 return;
             }
@@ -488,14 +515,10 @@ ReportResult make_report(const ReportOptions& options) {
     TargetRules rules;
     for (const std::string& read : folders) {
         rules.keep.push_back(path_from_utf8(read) / sessions_file);
-        // Every generation of the answers log, and the next one a game may
-        // start.
-        const std::vector<fs::path> generations =
-            log_generation_paths(path_from_utf8(read), trials_file);
-        for (const fs::path& generation : generations) rules.keep.push_back(generation);
-        rules.keep.push_back(path_from_utf8(read) /
-                             path_from_utf8(log_generation_name(
-                                 trials_file, static_cast<int>(generations.size()) + 1)));
+        // Every generation of the answers log.
+        for (const fs::path& generation : log_generation_paths(path_from_utf8(read), trials_file)) {
+            rules.keep.push_back(generation);
+        }
         rules.keep.push_back(path_from_utf8(read) / trials_file);
     }
     TargetRules copy_rules = rules;
@@ -539,6 +562,9 @@ ReportResult make_report(const ReportOptions& options) {
                     kind == LogKind::Sessions
                         ? std::vector<fs::path>{path_from_utf8(folders[i]) / name}
                         : log_generation_paths(path_from_utf8(folders[i]), name);
+                if (i == 0 && paths.size() > 1) {
+                    summary.trials_copy_columns = header_of(paths.back());
+                }
                 for (const fs::path& path : paths) {
                     summarise_log(path, kind, summary, i > 0 ? &seen : nullptr,
                                   i > 0 ? &taken : nullptr, more ? &hashes : nullptr);
