@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "log_file_append.h"
+#include "log_file_read.h"
 #include "utf8.h"
 
 namespace fs = std::filesystem;
@@ -29,6 +30,13 @@ std::string csv_row(const std::vector<std::string>& fields) {
     return row;
 }
 
+namespace {
+
+// Far past any generation a game makes: one per change of its columns.
+constexpr int LAST_GENERATION = 999;
+
+}  // namespace
+
 CsvLogFile::CsvLogFile(std::string dir, std::string file_name, std::vector<std::string> columns)
     : CsvLogFile(std::make_shared<LogFolder>(std::move(dir)), std::move(file_name),
                  std::move(columns)) {}
@@ -46,7 +54,10 @@ CsvLogFile::CsvLogFile(const CsvLogFile& other)
       pending_rows_(other.pending_rows_),
       last_error_(other.last_error_),
       revision_(other.revision_),
-      lock_deadline_(other.lock_deadline_) {}
+      lock_deadline_(other.lock_deadline_),
+      rolls_over_(other.rolls_over_),
+      generation_(other.generation_),
+      generation_dir_(other.generation_dir_) {}
 
 CsvLogFile& CsvLogFile::operator=(const CsvLogFile& other) {
     if (this != &other) *this = CsvLogFile(other);
@@ -54,7 +65,9 @@ CsvLogFile& CsvLogFile::operator=(const CsvLogFile& other) {
 }
 
 std::string CsvLogFile::path() const {
-    return utf8_from_path(path_from_utf8(dir()) / path_from_utf8(file_name_));
+    const int generation = generation_dir_ == dir() ? generation_ : 1;
+    return utf8_from_path(path_from_utf8(dir()) /
+                          path_from_utf8(log_generation_name(file_name_, generation)));
 }
 
 bool CsvLogFile::make_folder() {
@@ -100,8 +113,33 @@ bool CsvLogFile::write_pending_here(std::string& folder_refusal) {
     // whole and no half row is ever left in the file.
     auto lock_deadline = std::chrono::steady_clock::now() + LOG_LOCK_WAIT;
     if (lock_deadline_) lock_deadline = std::min(lock_deadline, *lock_deadline_);
-    const AppendResult result =
-        append_log_rows(path_from_utf8(path()), csv_row(columns_), rows, lock_deadline);
+    if (generation_dir_ != dir()) {
+        generation_dir_ = dir();
+        generation_ = 1;
+    }
+    HeaderCheck accepts;
+    if (rolls_over_) {
+        accepts = [this, fields = std::vector<std::string>()](std::string_view line) mutable {
+            if (!csv_line_fields(line, fields)) return false;
+            return std::all_of(columns_.begin(), columns_.end(), [&](const std::string& name) {
+                return std::find(fields.begin(), fields.end(), name) != fields.end();
+            });
+        };
+    }
+    AppendResult result;
+    for (;;) {
+        // Asked under the file's lock, so that no other game can put a header
+        // there between the question and the rows.
+        result = append_log_rows(path_from_utf8(path()), csv_row(columns_), rows, lock_deadline,
+                                 accepts);
+        if (!result.other_header) break;
+        if (generation_ >= LAST_GENERATION) {
+            result.error = "every generation of the log has another header";
+            break;
+        }
+        ++generation_;
+        ++revision_;
+    }
     if (!result.written) {
         if (result.denied) folder_refusal = path() + ": " + result.error;
         return fail(result.error);

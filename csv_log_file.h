@@ -50,6 +50,15 @@ class CsvLogFile {
     // Writes the rows still pending; true when none is left.
     bool flush_pending();
 
+    // From now on a file whose first line lacks a column this log writes (a
+    // header of an earlier version, or a file that lost its header) is never
+    // written to: the rows go to the next generation of the log beside it
+    // (log_generation_name), the first that is missing, empty or headed by
+    // every column. The choice is made once per folder and kept, and made
+    // anew in the folder the logs move to. Its readers read every generation
+    // in order.
+    void continue_beside_other_headers() { rolls_over_ = true; }
+
     // From now on no write waits for a lock past `deadline` (an ending that
     // must be over in time), nor longer than LOG_LOCK_WAIT.
     void set_lock_deadline(std::optional<std::chrono::steady_clock::time_point> deadline) {
@@ -59,7 +68,9 @@ class CsvLogFile {
     LogFolder& folder() { return *folder_; }
     const std::shared_ptr<LogFolder>& shared_folder() const { return folder_; }
     const std::string& dir() const { return folder_->dir(); }
+    // The file the rows go to: in the generation chosen so far.
     std::string path() const;
+    const std::string& file_name() const { return file_name_; }
     const std::vector<std::string>& columns() const { return columns_; }
     const std::vector<std::string>& pending_rows() const { return pending_rows_; }
     const std::string& last_error() const { return last_error_; }
@@ -76,6 +87,11 @@ class CsvLogFile {
     std::string last_error_;
     unsigned long long revision_ = 0;
     std::optional<std::chrono::steady_clock::time_point> lock_deadline_;
+    bool rolls_over_ = false;
+    // The generation written to in `generation_dir_`; a folder moved to
+    // starts again from the first.
+    int generation_ = 1;
+    std::string generation_dir_;
 };
 
 // What to print for the rows of `log` that are still unwritten, one line per

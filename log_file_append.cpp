@@ -21,6 +21,10 @@ namespace {
 
 AppendFault append_fault = nullptr;
 
+// No header the games write comes near this; a first line longer than this
+// is asked about as far as it goes.
+constexpr std::size_t HEADER_READ_LIMIT = 64 * 1024;
+
 // Asks `try_lock` until it ends the waiting or the deadline passes: at first
 // often (another game holds the lock for a moment only), then less often.
 // `try_lock` gives false only while someone else holds the lock; it notes any
@@ -42,6 +46,11 @@ bool lock_before(std::chrono::steady_clock::time_point deadline, TryLock try_loc
 
 void set_append_fault_for_tests(AppendFault fault) {
     append_fault = fault;
+}
+
+std::string_view first_line_of(std::string_view head) {
+    if (head.starts_with("\xEF\xBB\xBF")) head.remove_prefix(3);
+    return head.substr(0, head.find_first_of("\r\n"));
 }
 
 std::string log_rows_prefix(unsigned long long existing, char last_byte,
@@ -97,7 +106,8 @@ bool write_all(HANDLE file, const std::string& text) {
 
 AppendResult append_log_rows(const std::filesystem::path& path, const std::string& header,
                              const std::string& rows,
-                             std::chrono::steady_clock::time_point lock_deadline) {
+                             std::chrono::steady_clock::time_point lock_deadline,
+                             const HeaderCheck& accepts) {
     // A reparse point (a link) at the name is opened as itself, not followed.
     Handle file;
     file.value =
@@ -145,6 +155,20 @@ AppendResult append_log_rows(const std::filesystem::path& path, const std::strin
         DWORD got = 0;
         if (!ReadFile(file.value, &last, 1, &got, &at) || got != 1) {
             return {false, windows_error_text(GetLastError())};
+        }
+        if (accepts) {
+            std::string head(
+                static_cast<size_t>(std::min<unsigned long long>(
+                    static_cast<unsigned long long>(size.QuadPart), HEADER_READ_LIMIT)),
+                '\0');
+            OVERLAPPED start{};
+            DWORD read = 0;
+            if (!ReadFile(file.value, head.data(), static_cast<DWORD>(head.size()), &read,
+                          &start)) {
+                return {false, windows_error_text(GetLastError())};
+            }
+            head.resize(read);
+            if (!accepts(first_line_of(head))) return {false, {}, false, true};
         }
     }
     const std::string text =
@@ -202,7 +226,8 @@ int write_all(int fd, const std::string& text) {
 
 AppendResult append_log_rows(const std::filesystem::path& path, const std::string& header,
                              const std::string& rows,
-                             std::chrono::steady_clock::time_point lock_deadline) {
+                             std::chrono::steady_clock::time_point lock_deadline,
+                             const HeaderCheck& accepts) {
     // No link at the name is followed and no special file is waited on: a
     // FIFO would block the game at every session end.
     Descriptor file;
@@ -232,6 +257,18 @@ AppendResult append_log_rows(const std::filesystem::path& path, const std::strin
     char last = '\n';
     if (old_size > 0 && pread(file.value, &last, 1, old_size - 1) != 1) {
         return {false, errno_text(errno)};
+    }
+    if (old_size > 0 && accepts) {
+        std::string head(
+            static_cast<size_t>(std::min<off_t>(old_size, static_cast<off_t>(HEADER_READ_LIMIT))),
+            '\0');
+        ssize_t got = 0;
+        do {
+            got = pread(file.value, head.data(), head.size(), 0);
+        } while (got < 0 && errno == EINTR);
+        if (got < 0) return {false, errno_text(errno)};
+        head.resize(static_cast<size_t>(got));
+        if (!accepts(first_line_of(head))) return {false, {}, false, true};
     }
     const std::string text =
         log_rows_prefix(static_cast<unsigned long long>(old_size), last, header) + rows;

@@ -11,7 +11,9 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <string_view>
 
 struct AppendResult {
     bool written = false;
@@ -20,17 +22,31 @@ struct AppendResult {
     // The file could not be opened for want of permission or on a read-only
     // file system: another folder may do.
     bool denied = false;
+    // The file's first line is not a header the rows may go under (see
+    // append_log_rows): nothing was written, and the file is as it was.
+    bool other_header = false;
 };
+
+// Whether rows may be appended under a file's first line (without its line
+// end or a byte-order mark).
+using HeaderCheck = std::function<bool(std::string_view first_line)>;
 
 // Appends `rows` to the file at `path`, creating it when missing. An empty
 // file (new or not) first gets `header`; a file whose last byte is not a line
 // feed first gets CR LF, so that a row is never glued to a line already
 // there. Either everything is appended or the file is left as it was. When
 // another program still holds the file's lock at `lock_deadline`, nothing is
-// appended.
+// appended. With `accepts`, a file that is not empty is first asked, under
+// the same lock, whether its first line is a header the rows may go under;
+// when not, nothing is written (`other_header`).
 AppendResult append_log_rows(const std::filesystem::path& path, const std::string& header,
                              const std::string& rows,
-                             std::chrono::steady_clock::time_point lock_deadline);
+                             std::chrono::steady_clock::time_point lock_deadline,
+                             const HeaderCheck& accepts = {});
+
+// The first line of a file's first bytes `head`: up to its line end (LF or
+// CR), without a byte-order mark.
+std::string_view first_line_of(std::string_view head);
 
 // The words of an AppendResult whose file stayed locked past the deadline.
 inline constexpr const char* LOG_LOCKED_ERROR = "the log is locked by another program";

@@ -15,6 +15,8 @@
 #include <unistd.h>
 #endif
 
+#include "utf8.h"
+
 namespace {
 
 // Read at a time; together with one row's limit, all the memory a read takes.
@@ -286,4 +288,28 @@ bool csv_line_fields(std::string_view line, std::vector<std::string>& fields) {
     }
     fields.resize(count);
     return true;
+}
+
+std::string log_generation_name(const std::string& file_name, int generation) {
+    if (generation <= 1) return file_name;
+    const size_t dot = file_name.rfind('.');
+    const size_t stem = dot == std::string::npos || dot == 0 ? file_name.size() : dot;
+    return file_name.substr(0, stem) + "_" + std::to_string(generation) + file_name.substr(stem);
+}
+
+std::vector<std::filesystem::path> log_generation_paths(const std::filesystem::path& folder,
+                                                        const std::string& file_name) {
+    std::vector<std::filesystem::path> paths;
+    for (int generation = 1;; ++generation) {
+        const std::filesystem::path path =
+            folder / path_from_utf8(log_generation_name(file_name, generation));
+        std::error_code ec;
+        if (std::filesystem::exists(std::filesystem::symlink_status(path, ec))) {
+            paths.push_back(path);
+        } else if (generation > 1) {
+            // The first file may be gone while a later one is there.
+            break;
+        }
+    }
+    return paths;
 }

@@ -108,3 +108,14 @@ class LogFileReader {
 // quote, or a quote inside an unquoted field. No writer of these logs
 // produces such a line.
 bool csv_line_fields(std::string_view line, std::vector<std::string>& fields);
+
+// The name of a log's `generation`: 1 is `file_name` itself, 2 and on put
+// "_2", "_3", ... before its extension ("x.csv", "x_2.csv", ...). A writer
+// that meets a file of another header goes on in the next generation.
+std::string log_generation_name(const std::string& file_name, int generation);
+
+// The generations of the log `file_name` in `folder` that are there (as
+// themselves: a link counts), in the order they were written: the first
+// file, then "_2", "_3", ... up to the first that is missing.
+std::vector<std::filesystem::path> log_generation_paths(const std::filesystem::path& folder,
+                                                        const std::string& file_name);

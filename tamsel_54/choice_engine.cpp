@@ -46,6 +46,9 @@ ChoiceGame::ChoiceGame(GameOptions options, GameSettings settings)
       canvas_metrics_(options.canvas_metrics),
       records_(session_logger, trial_log, options.clock.value_or(SessionClock::system()),
                options.rescue) {
+    // An answers file of an earlier version keeps its rows as they are; this
+    // version's rows go beside it.
+    trial_log.continue_beside_other_headers();
     setup_sdl_environment();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         throw StartupError(

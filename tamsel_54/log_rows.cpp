@@ -27,7 +27,7 @@ constexpr std::size_t GAME = 0, STATUS = 1, STARTED = 2, ENDED = 3, DURATION = 4
 namespace answer_col {
 constexpr std::size_t SESSION = 0, ANSWERED = 1, LEVEL = 2, QUESTION = 3, IN_LEVEL = 4, PROMISE = 5,
                       ERRAND = 6, EXPECTED = 7, CHOSEN = 8, CORRECT = 9, OUTCOME = 10,
-                      RESPONSE = 11, INPUT = 12;
+                      RESPONSE = 11, INPUT = 12, READ_ALOUD = 13;
 }
 
 // An integer in plain decimal (at most ten digits, a minus sign allowed)
@@ -97,7 +97,8 @@ bool is_log_timestamp(std::string_view text) {
 LogRowReader::LogRowReader(LogKind kind, std::string game_key)
     : kind_(kind),
       game_key_(std::move(game_key)),
-      columns_(kind == LogKind::Sessions ? session_log_columns() : trial_log_columns()) {}
+      columns_(kind == LogKind::Sessions ? session_log_columns() : trial_log_columns()),
+      required_(kind == LogKind::Sessions ? columns_.size() : TRIAL_LOG_FIRST_COLUMNS) {}
 
 LogRowReader::Taken LogRowReader::take(const LogLine& line) {
     const bool first = first_;
@@ -107,31 +108,31 @@ LogRowReader::Taken LogRowReader::take(const LogLine& line) {
     if (first) {
         // The header says where each column stands, so that a file written
         // by a later version with columns added still reads.
-        at_.clear();
-        if (split) {
-            for (const std::string& name : columns_) {
-                const auto found = std::find(fields_.begin(), fields_.end(), name);
-                if (found == fields_.end()) break;
-                at_.push_back(static_cast<std::size_t>(found - fields_.begin()));
-            }
+        at_.assign(columns_.size(), static_cast<std::size_t>(-1));
+        std::size_t named = 0;
+        for (std::size_t i = 0; split && i < columns_.size(); ++i) {
+            const auto found = std::find(fields_.begin(), fields_.end(), columns_[i]);
+            if (found == fields_.end()) continue;
+            at_[i] = static_cast<std::size_t>(found - fields_.begin());
+            if (i < required_) ++named;
         }
-        if (at_.size() == columns_.size()) {
+        if (named == required_) {
             width_ = fields_.size();
             header_line_ = joined(fields_);
             return Taken::NotARow;
         }
         // No header that names them all: this version's columns.
-        at_.resize(columns_.size());
         for (std::size_t i = 0; i < at_.size(); ++i) at_[i] = i;
         width_ = columns_.size();
+        headerless_ = true;
         header_line_ = joined(columns_);
     }
-    if (split && fields_.size() == width_ && header_line_.starts_with(fields_[0]) &&
-        joined(fields_) == header_line_) {
+    const bool wide =
+        split && (fields_.size() == width_ || (headerless_ && fields_.size() == required_));
+    if (wide && header_line_.starts_with(fields_[0]) && joined(fields_) == header_line_) {
         return Taken::NotARow;
     }
-    const bool kept = split && fields_.size() == width_ &&
-                      (kind_ == LogKind::Sessions ? accept_session() : accept_answer());
+    const bool kept = wide && (kind_ == LogKind::Sessions ? accept_session() : accept_answer());
     if (!kept) {
         ++skipped_;
         return Taken::Skipped;
@@ -193,6 +194,11 @@ bool LogRowReader::accept_answer() {
         response = integer_in(field(RESPONSE), 0, RESPONSE_MS);
         if (!response) return false;
     }
+    // Written as 1 or 0; empty in a row of an older file (put under a newer
+    // header by the browser's store, or the column missing).
+    const std::string& read_aloud = field(READ_ALOUD);
+    if (!read_aloud.empty() && read_aloud != "0" && read_aloud != "1") return false;
+    answer_.read_aloud = read_aloud == "1";
     answer_.session_started_at = field(SESSION);
     answer_.answered_at = field(ANSWERED);
     answer_.level = static_cast<int>(*level);

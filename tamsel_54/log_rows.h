@@ -6,10 +6,15 @@
 //
 // - a row is one line; LF, CR LF and a lone CR end it; a byte-order mark at
 //   the file's start is not part of it; a blank line is no row;
-// - the first line names the columns when it holds every column this
-//   version writes (in any order, with more besides); otherwise the file
-//   has lost its header and is read by this version's columns, its first
-//   line a row; a later copy of the header is no row;
+// - the first line names the columns when it holds every column that every
+//   version wrote (in any order, with more besides); a column added later
+//   (the answers' `read_aloud`) that it lacks is empty in its rows;
+//   otherwise the file has lost its header and is read by this version's
+//   columns, its first line a row, and a row with only the columns every
+//   version wrote reads too; a later copy of the header is no row;
+// - a log continued in later generations beside it (`_2`, `_3`, ...) is
+//   read file by file in that order, each with a reader of its own, each
+//   under its own header;
 // - a line with broken quoting, longer than LOG_ROW_LIMIT, with another
 //   number of fields than the header, or with a value no game writes (a
 //   level of 999, another game's key, a day that does not exist) is
@@ -46,6 +51,8 @@ struct AnswerRowRead {
     std::string outcome;
     // Nothing when the question was never shown.
     std::optional<int> response_ms;
+    // The question was read aloud (false in a file without the column).
+    bool read_aloud = false;
     // The answer to a level's last question finishes the level.
     bool finishes_level() const { return question == questions_in_level; }
 };
@@ -69,15 +76,24 @@ class LogRowReader {
   private:
     bool accept_session();
     bool accept_answer();
-    const std::string& field(std::size_t column) const { return fields_[at_[column]]; }
+    // Empty for a column the file does not have.
+    const std::string& field(std::size_t column) const {
+        static const std::string none;
+        return at_[column] < fields_.size() ? fields_[at_[column]] : none;
+    }
 
     LogKind kind_;
     std::string game_key_;
     const std::vector<std::string>& columns_;
+    // The first columns_, those every version wrote.
+    std::size_t required_;
     bool first_ = true;
-    // Where each of this version's columns stands in the file's rows.
+    // Where each of this version's columns stands in the file's rows (past
+    // the row's end for one the file lacks).
     std::vector<std::size_t> at_;
     std::size_t width_ = 0;
+    // A file without a header: rows of the required columns only read too.
+    bool headerless_ = false;
     std::string header_line_;
     std::vector<std::string> fields_;
     SessionRowRead session_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -76,7 +77,9 @@ namespace {
 struct AnswerTally {
     long long kept = 0, missed = 0, false_alarm = 0, right = 0, wrong = 0;
     int highest = 0;
+    // Response times of the questions not read aloud, and of those read.
     std::vector<int> times;
+    std::vector<int> aloud_times;
 };
 
 struct HistorySummary {
@@ -92,6 +95,8 @@ struct HistorySummary {
     // The spreadsheet copies' text (byte-order mark, the logs' rows).
     std::string sessions_copy;
     std::string trials_copy;
+    // The copy's columns once its header is written (the first file's).
+    std::vector<std::string> trials_copy_columns;
 };
 
 std::uint64_t line_hash(std::string_view text) {
@@ -115,6 +120,28 @@ std::size_t column_at(const std::vector<std::string>& header, bool has_header,
                                     columns.begin());
 }
 
+// The columns the first line of the log at `path` names, when it is a header
+// (every column every version wrote); nothing else.
+std::vector<std::string> header_of(const fs::path& path) {
+    LogFileReader file(path);
+    std::vector<std::string> fields;
+    if (!file.readable()) return fields;
+    bool first = true;
+    for_each_log_line(file.bytes_at(0, LOG_ROW_LIMIT + 4), [&](const LogLine& line) {
+        if (!first) return;
+        first = false;
+        if (line.too_long || !csv_line_fields(line.text, fields)) fields.clear();
+    });
+    const auto& columns = trial_log_columns();
+    const bool header = std::all_of(
+        columns.begin(), columns.begin() + static_cast<std::ptrdiff_t>(TRIAL_LOG_FIRST_COLUMNS),
+        [&](const std::string& c) {
+            return std::find(fields.begin(), fields.end(), c) != fields.end();
+        });
+    if (!header) fields.clear();
+    return fields;
+}
+
 // Reads one log file into the summary. `seen` holds the hashes of the rows
 // of the same log in a folder read before (sorted), each taken at most once
 // by `taken`: a row present in both folders is one row. Throws with a
@@ -133,6 +160,10 @@ void summarise_log(const fs::path& path, LogKind kind, HistorySummary& summary,
     std::string& copy = sessions ? summary.sessions_copy : summary.trials_copy;
     const std::vector<std::string>& columns =
         sessions ? session_log_columns() : trial_log_columns();
+    // A header names at least the columns every version wrote.
+    const auto required_end =
+        columns.begin() +
+        static_cast<std::ptrdiff_t>(sessions ? columns.size() : TRIAL_LOG_FIRST_COLUMNS);
     LogRowReader rows(kind, std::string(Game::SESSION_NAME));
     std::vector<std::string> fields;
     std::vector<std::string> header;
@@ -141,17 +172,35 @@ void summarise_log(const fs::path& path, LogKind kind, HistorySummary& summary,
     std::size_t key_at = 0;
     const bool copy_empty = copy.empty();
     if (copy_empty) copy = "\xEF\xBB\xBF";
+    // Where each of the copy's columns stands in this file's rows, when the
+    // file's header is not the copy's: an older generation's rows are put
+    // under the copy's header, a column they lack empty.
+    std::vector<std::size_t> copy_from;
     const bool ok = file.read_lines(0, [&](const LogLine& line) {
         if (first) {
             first = false;
             has_header = !line.too_long && csv_line_fields(line.text, header) &&
-                         std::all_of(columns.begin(), columns.end(), [&](const std::string& c) {
+                         std::all_of(columns.begin(), required_end, [&](const std::string& c) {
                              return std::find(header.begin(), header.end(), c) != header.end();
                          });
             key_at = column_at(header, has_header, columns,
                                sessions ? "started_at" : "session_started_at");
+            if (has_header && !sessions) {
+                // The copy's header is the newest generation's (found before
+                // the reading), else the first file's.
+                if (copy_empty && summary.trials_copy_columns.empty()) {
+                    summary.trials_copy_columns = header;
+                }
+                if (header != summary.trials_copy_columns) {
+                    for (const std::string& name : summary.trials_copy_columns) {
+                        copy_from.push_back(static_cast<std::size_t>(
+                            std::find(header.begin(), header.end(), name) - header.begin()));
+                    }
+                    if (copy_empty) copy += csv_row(summary.trials_copy_columns);
+                }
+            }
             // The copy keeps one header, the first file's.
-            if (has_header && !copy_empty) {
+            if (has_header && (!copy_empty || !copy_from.empty())) {
                 rows.take(line);
                 return;
             }
@@ -170,8 +219,17 @@ void summarise_log(const fs::path& path, LogKind kind, HistorySummary& summary,
             }
         }
         if (!line.too_long) {
-            copy += line.text;
-            copy += "\r\n";
+            if (!copy_from.empty() && csv_line_fields(line.text, fields) &&
+                fields.size() == header.size()) {
+                std::vector<std::string> placed;
+                for (const std::size_t at : copy_from) {
+                    placed.push_back(at < fields.size() ? fields[at] : std::string());
+                }
+                copy += csv_row(placed);
+            } else {
+                copy += line.text;
+                copy += "\r\n";
+            }
         }
         const LogRowReader::Taken got = rows.take(line);
         if (got == LogRowReader::Taken::NotARow) return;
@@ -204,7 +262,8 @@ void summarise_log(const fs::path& path, LogKind kind, HistorySummary& summary,
         if (outcome == "answer_right") ++tally.right;
         if (outcome == "answer_wrong") ++tally.wrong;
         tally.highest = std::max(tally.highest, row.level);
-        if (row.response_ms) tally.times.push_back(*row.response_ms);
+        if (row.response_ms)
+            (row.read_aloud ? tally.aloud_times : tally.times).push_back(*row.response_ms);
         if (promise) {
             summary.by_level[row.level - 1][0]++;
             if (outcome == "promise_kept") summary.by_level[row.level - 1][1]++;
@@ -326,8 +385,10 @@ std::string progress_report_summary_html(const std::vector<std::string>& folders
         json += script_json_string(key) + "," + std::to_string(t.kept) + "," +
                 std::to_string(t.missed) + "," + std::to_string(t.false_alarm) + "," +
                 std::to_string(t.right) + "," + std::to_string(t.wrong) + "," +
-                std::to_string(t.highest) + "," + median_json(t.times) + "]";
+                std::to_string(t.highest) + "," + median_json(t.times) + "," +
+                median_json(t.aloud_times) + "]";
         std::vector<int>().swap(t.times);
+        std::vector<int>().swap(t.aloud_times);
     }
     json += "],\"byLevel\":[";
     for (int l = 0; l < TOTAL_LEVELS; ++l) {
@@ -445,7 +506,7 @@ ReportResult make_report(const ReportOptions& options) {
             if (other.empty() || other == dir) continue;
             const fs::path at = path_from_utf8(other);
             if (fs::exists(fs::symlink_status(at / sessions_file, exists_ec)) ||
-                fs::exists(fs::symlink_status(at / trials_file, exists_ec))) {
+                !log_generation_paths(at, trials_file).empty()) {
                 folders.push_back(other);
             }
         }
@@ -454,6 +515,10 @@ ReportResult make_report(const ReportOptions& options) {
     TargetRules rules;
     for (const std::string& read : folders) {
         rules.keep.push_back(path_from_utf8(read) / sessions_file);
+        // Every generation of the answers log.
+        for (const fs::path& generation : log_generation_paths(path_from_utf8(read), trials_file)) {
+            rules.keep.push_back(generation);
+        }
         rules.keep.push_back(path_from_utf8(read) / trials_file);
     }
     TargetRules copy_rules = rules;
@@ -491,9 +556,19 @@ ReportResult make_report(const ReportOptions& options) {
                 std::sort(seen.begin(), seen.end());
                 std::vector<bool> taken(seen.size(), false);
                 hashes.clear();
-                summarise_log(path_from_utf8(folders[i]) / name, kind, summary,
-                              i > 0 ? &seen : nullptr, i > 0 ? &taken : nullptr,
-                              more ? &hashes : nullptr);
+                // The answers log's generations in the order written, each
+                // under its own header.
+                const std::vector<fs::path> paths =
+                    kind == LogKind::Sessions
+                        ? std::vector<fs::path>{path_from_utf8(folders[i]) / name}
+                        : log_generation_paths(path_from_utf8(folders[i]), name);
+                if (i == 0 && paths.size() > 1) {
+                    summary.trials_copy_columns = header_of(paths.back());
+                }
+                for (const fs::path& path : paths) {
+                    summarise_log(path, kind, summary, i > 0 ? &seen : nullptr,
+                                  i > 0 ? &taken : nullptr, more ? &hashes : nullptr);
+                }
             }
         }
     } catch (const std::exception& error) {

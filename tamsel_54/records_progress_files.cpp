@@ -144,11 +144,15 @@ ProgressFromLogs read_progress_from_folders(const std::vector<std::string>& dirs
         const fs::path summary_path = folder / path_from_utf8(progress_summary_file_name(game_key));
         auto summary = read_summary(summary_path);
         bool refresh = false;
-        const std::pair<std::string, LogKind> logs[] = {
-            {session_log_file_name(game_key), LogKind::Sessions},
-            {trial_log_file_name(game_key), LogKind::Answers}};
-        for (const auto& [name, kind] : logs) {
-            const fs::path path = folder / path_from_utf8(name);
+        // The answers log's later generations after the first, each read
+        // by its own header and summed up under its own name.
+        std::vector<std::pair<fs::path, LogKind>> logs{
+            {folder / path_from_utf8(session_log_file_name(game_key)), LogKind::Sessions}};
+        for (const fs::path& path : log_generation_paths(folder, trial_log_file_name(game_key))) {
+            logs.emplace_back(path, LogKind::Answers);
+        }
+        for (const auto& [path, kind] : logs) {
+            const std::string name = utf8_from_path(path.filename());
             LogFileReader reader(path);
             if (!reader.found()) continue;
             std::optional<SummaryEntry> known;

@@ -31,7 +31,8 @@ const std::vector<std::string>& trial_log_columns() {
                                                      "correct",
                                                      "outcome",
                                                      "response_ms",
-                                                     "input"};
+                                                     "input",
+                                                     "read_aloud"};
     return columns;
 }
 
@@ -55,5 +56,6 @@ std::string trial_row(const std::string& session_started_at, const std::string& 
         std::string(trial_outcome(answer, reminder_option)),
         answer.response_ms ? std::to_string(*answer.response_ms) : "",
         std::string(input_device_name(answer.input)),
+        answer.read_aloud ? "1" : "0",
     });
 }

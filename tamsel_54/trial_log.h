@@ -30,6 +30,9 @@ struct TrialAnswer {
     // when the question was never shown.
     std::optional<long long> response_ms;
     InputDevice input = InputDevice::Key;
+    // The question was read aloud to the player (the page's voice); never on
+    // the desktop.
+    bool read_aloud = false;
 };
 
 // promise_kept, promise_missed, false_alarm ("알림" with nothing due),
@@ -38,6 +41,9 @@ std::string_view trial_outcome(const TrialAnswer& answer, std::string_view remin
 
 // The column names, in the order of every row.
 const std::vector<std::string>& trial_log_columns();
+// How many of the first columns every version wrote; those after them were
+// added later and are empty in the rows of an older file.
+inline constexpr std::size_t TRIAL_LOG_FIRST_COLUMNS = 13;
 
 // The file name of a game's per-answer log.
 std::string trial_log_file_name(const std::string& game_key);

@@ -38,19 +38,29 @@ void append_bytes(const fs::path& path, const std::string& bytes) {
 
 struct Read {
     std::vector<std::string> kept;
+    // The answers read aloud among them.
+    std::vector<std::string> aloud;
     long long skipped = 0;
 };
 
-// The rows one log's text gives, named by their own time stamps.
-Read read_text(const std::string& text, LogKind kind) {
+// The rows one log gives, named by their own time stamps: its generations'
+// texts in order, each read under its own header.
+Read read_texts(const std::vector<std::optional<std::string>>& texts, LogKind kind) {
     Read read;
-    LogRowReader reader(kind, GAME_KEY);
-    for_each_log_line(text, [&](const LogLine& line) {
-        if (reader.take(line) != LogRowReader::Taken::Row) return;
-        read.kept.push_back(kind == LogKind::Sessions ? reader.session().started_at
-                                                      : reader.answer().answered_at);
-    });
-    read.skipped = reader.skipped();
+    for (const std::optional<std::string>& text : texts) {
+        if (!text) continue;
+        LogRowReader reader(kind, GAME_KEY);
+        for_each_log_line(*text, [&](const LogLine& line) {
+            if (reader.take(line) != LogRowReader::Taken::Row) return;
+            if (kind == LogKind::Sessions) {
+                read.kept.push_back(reader.session().started_at);
+                return;
+            }
+            read.kept.push_back(reader.answer().answered_at);
+            if (reader.answer().read_aloud) read.aloud.push_back(reader.answer().answered_at);
+        });
+        read.skipped += reader.skipped();
+    }
     return read;
 }
 
@@ -59,12 +69,19 @@ nlohmann::json log_cases() {
     nlohmann::json table = nlohmann::json::parse(in);
     const std::string long_line(table["long_line_bytes"].get<size_t>(), 'x');
     for (auto& c : table["cases"]) {
-        for (const char* log : {"sessions", "answers"}) {
-            if (!c[log].is_string()) continue;
-            std::string text = c[log].get<std::string>();
+        auto expand = [&long_line](nlohmann::json& value) {
+            if (!value.is_string()) return;
+            std::string text = value.get<std::string>();
             for (size_t at; (at = text.find("@LONG@")) != std::string::npos;)
                 text.replace(at, 6, long_line);
-            c[log] = text;
+            value = text;
+        };
+        for (const char* log : {"sessions", "answers"}) {
+            if (c[log].is_array()) {
+                for (auto& generation : c[log]) expand(generation);
+            } else {
+                expand(c[log]);
+            }
         }
     }
     return table["cases"];
@@ -73,6 +90,15 @@ nlohmann::json log_cases() {
 std::optional<std::string> text_of(const nlohmann::json& value) {
     if (!value.is_string()) return std::nullopt;
     return value.get<std::string>();
+}
+
+// A log of the table: one text, or its generations' texts in order (an
+// array), or nothing (null).
+std::vector<std::optional<std::string>> generations_of(const nlohmann::json& value) {
+    if (!value.is_array()) return {text_of(value)};
+    std::vector<std::optional<std::string>> texts;
+    for (const auto& generation : value) texts.push_back(text_of(generation));
+    return texts;
 }
 
 // A history of `games` whole games, each session row with its 170 answer
@@ -115,20 +141,31 @@ TEST(LogRules, EveryCaseOfTheSharedTableReadsAsTheReportReadsIt) {
         const std::string what = c["what"].get<std::string>();
         for (const auto& [log, kind] :
              {std::pair{"sessions", LogKind::Sessions}, std::pair{"answers", LogKind::Answers}}) {
-            const Read read = read_text(text_of(c[log]).value_or(""), kind);
+            const Read read = read_texts(generations_of(c[log]), kind);
             EXPECT_EQ(read.kept, c["kept"][log].get<std::vector<std::string>>())
                 << what << " (" << log << ")";
             EXPECT_EQ(read.skipped, c["skipped"][log].get<long long>())
                 << what << " (" << log << ")";
+            if (kind == LogKind::Answers && c["kept"].contains("aloud")) {
+                EXPECT_EQ(read.aloud, c["kept"]["aloud"].get<std::vector<std::string>>()) << what;
+            }
         }
-        EXPECT_EQ(highest_level_finished(text_of(c["sessions"]), text_of(c["answers"]), GAME_KEY),
-                  c["highest"].get<int>())
-            << what;
+        const std::vector<std::optional<std::string>> answers = generations_of(c["answers"]);
+        if (!c["answers"].is_array()) {
+            EXPECT_EQ(
+                highest_level_finished(text_of(c["sessions"]), text_of(c["answers"]), GAME_KEY),
+                c["highest"].get<int>())
+                << what;
+        }
 
-        // The same texts as files on disk give the same offer.
+        // The same texts as files on disk give the same offer: a log's
+        // generations beside it, "_2" and on.
         const fs::path dir = make_temp_dir("rules");
         if (const auto sessions = text_of(c["sessions"])) write_bytes(dir / SESSIONS, *sessions);
-        if (const auto answers = text_of(c["answers"])) write_bytes(dir / ANSWERS, *answers);
+        for (size_t i = 0; i < answers.size(); ++i) {
+            if (!answers[i]) continue;
+            write_bytes(dir / log_generation_name(ANSWERS, static_cast<int>(i) + 1), *answers[i]);
+        }
         const ProgressFromLogs progress = read_progress_from_folders({dir.string()}, GAME_KEY);
         EXPECT_EQ(progress.highest, c["highest"].get<int>()) << what << " (from files)";
         EXPECT_TRUE(progress.unreadable.empty()) << what;

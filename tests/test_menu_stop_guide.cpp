@@ -136,8 +136,13 @@ TEST_F(Continuing, AContinuedGameWritesRowsAsOneBegunThere) {
     const int questions = game->level_manager.get_level_info().total_questions;
     game->_finish_session("stopped");
 
+    // The earlier game's file has an older header: it stays as it was, and
+    // this game's rows go beside it.
+    EXPECT_EQ(read_file(log_dir / "tamsel_54_time_based_prospective_trials.csv"),
+              ANSWERS_HEADER + answer_row(6, 7, 7));
+    EXPECT_EQ(answers_path(*game).filename(), "tamsel_54_time_based_prospective_trials_2.csv");
     const auto answers = csv_rows(read_file(answers_path(*game)));
-    ASSERT_EQ(answers.size(), 2u + static_cast<size_t>(questions));
+    ASSERT_EQ(answers.size(), 1u + static_cast<size_t>(questions));
     EXPECT_EQ(answers.back()[2], "7");
     EXPECT_EQ(answers.back()[3], std::to_string(questions));
     const auto sessions = csv_rows(read_file(sessions_path(*game)));

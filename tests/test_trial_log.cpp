@@ -4,9 +4,12 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "../log_file_read.h"
 #include "app.h"
 #include "test_support.h"
 #include "trial_log.h"
@@ -92,7 +95,7 @@ TEST(TrialRow, TextsAreQuotedOnlyWhenTheyMustBeAndAnUnknownTimeIsEmpty) {
     answer.input = InputDevice::Touch;
     EXPECT_EQ(trial_row("2026-12-01T10:00:00", "2026-12-01T10:01:02", answer, "알림"),
               "2026-12-01T10:00:00,2026-12-01T10:01:02,3,4,6,1,\"우유, 빵 사기\",알림,"
-              "\"\"\"사과\"\"\",0,promise_missed,,touch\r\n");
+              "\"\"\"사과\"\"\",0,promise_missed,,touch,0\r\n");
 }
 
 // A scripted level: a promise kept by key, a promise missed by mouse, a
@@ -168,7 +171,7 @@ TEST_F(TrialLogTest, EveryAnswerOfAScriptedLevelIsOneRowWithEveryColumn) {
             {{"7", std::to_string(q + 1), std::to_string(questions), promised ? "1" : "0", errand,
               promised ? std::string(REMINDER_OPTION) : trial.answer,
               trial.options[static_cast<size_t>(chosen)], correct ? "1" : "0", outcome,
-              std::to_string(think_ms), device}});
+              std::to_string(think_ms), device, "0"}});
         run_until_not_feedback(*game);
     }
     ASSERT_TRUE(false_alarm_done && wrong_done);
@@ -245,4 +248,128 @@ TEST_F(TrialLogTest, ARefusedRowWaitsGoesOutWithTheNextAndIsNamedAtExit) {
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[1][3], "1");
     EXPECT_EQ(rows[2][3], "2");
+}
+
+// ---- Generations ----------------------------------------------------------------
+
+namespace {
+
+const std::string OLD_HEADER =
+    "session_started_at,answered_at,level,question,questions_in_level,promise,errand,expected,"
+    "chosen,correct,outcome,response_ms,input\r\n";
+const std::string OLD_ROW =
+    "2026-10-01T10:00:00,2026-10-01T10:00:09,1,1,6,0,,3,3,1,answer_right,900,key\r\n";
+
+void write_bytes(const fs::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string answer_row_now() {
+    TrialAnswer answer;
+    answer.questions_in_level = 6;
+    answer.expected = answer.chosen = "3";
+    answer.correct = true;
+    answer.read_aloud = true;
+    return trial_row("2026-12-01T10:00:00", "2026-12-01T10:00:05", answer, "알림");
+}
+
+}  // namespace
+
+// A file whose first line lacks a column this version writes is never
+// written to: the rows go to the first generation beside it that is missing,
+// empty or headed by every column, and every file before it stays as it was.
+TEST(AnswerGenerations, RowsGoToTheFirstFileThatTakesThemAndOlderFilesStayAsTheyWere) {
+    const std::string header = csv_row(trial_log_columns());
+    struct Case {
+        const char* what;
+        std::vector<std::string> files;  // base, _2, ... as found
+        int written;                     // the generation that takes the row
+    };
+    const Case cases[] = {
+        {"no file yet", {}, 1},
+        {"an empty file", {""}, 1},
+        {"this version's header", {header + answer_row_now()}, 1},
+        {"a header with a later column too", {"extra," + header}, 1},
+        {"an older header", {OLD_HEADER + OLD_ROW}, 2},
+        {"an older header and an empty second", {OLD_HEADER + OLD_ROW, ""}, 2},
+        {"a file that lost its header", {OLD_ROW + OLD_ROW}, 2},
+        {"an older header twice over", {OLD_HEADER + OLD_ROW, OLD_HEADER}, 3},
+        {"an older one, then this version's", {OLD_HEADER, header + answer_row_now()}, 2},
+        {"broken quoting in the first line", {"\"session_started_at," + header}, 2},
+    };
+    for (const Case& c : cases) {
+        const fs::path dir = make_temp_dir("generations");
+        const std::string name = "tamsel_54_time_based_prospective_trials.csv";
+        for (size_t i = 0; i < c.files.size(); ++i) {
+            write_bytes(dir / log_generation_name(name, static_cast<int>(i) + 1), c.files[i]);
+        }
+        CsvLogFile log(dir.string(), name, trial_log_columns());
+        log.continue_beside_other_headers();
+        ASSERT_TRUE(log.append(answer_row_now())) << c.what;
+        ASSERT_TRUE(log.append(answer_row_now())) << c.what;
+
+        const fs::path written = dir / log_generation_name(name, c.written);
+        EXPECT_EQ(fs::path(log.path()), written) << c.what;
+        for (size_t i = 0; i < c.files.size(); ++i) {
+            if (static_cast<int>(i) + 1 == c.written) continue;
+            EXPECT_EQ(read_file(dir / log_generation_name(name, static_cast<int>(i) + 1)),
+                      c.files[i])
+                << c.what << ": generation " << i + 1;
+        }
+        const size_t before = static_cast<size_t>(c.written) <= c.files.size()
+                                  ? c.files[static_cast<size_t>(c.written) - 1].size()
+                                  : 0;
+        const std::string text = read_file(written);
+        const std::string added = text.substr(before);
+        EXPECT_EQ(added, (before == 0 ? header : "") + answer_row_now() + answer_row_now())
+            << c.what;
+        EXPECT_FALSE(fs::exists(dir / log_generation_name(name, c.written + 1))) << c.what;
+        fs::remove_all(dir);
+    }
+}
+
+// The file is chosen once per folder and kept; the folder the logs move to
+// makes its own choice, with its own older files left as they were.
+TEST(AnswerGenerations, TheChoiceIsKeptInAFolderAndMadeAgainInTheOneMovedTo) {
+    const fs::path root = make_temp_dir("generation_move");
+    const std::string name = "answers.csv";
+    const fs::path first = root / "first";
+    const fs::path fallback = root / "fallback";
+    fs::create_directories(first);
+    fs::create_directories(fallback);
+    write_bytes(first / name, OLD_HEADER);
+    write_bytes(fallback / name, OLD_HEADER + OLD_ROW);
+
+    auto folder = std::make_shared<LogFolder>(first.string());
+    folder->set_fallback(fallback.string(), [](const LogFolderMove&) {});
+    CsvLogFile log(folder, name, trial_log_columns());
+    log.continue_beside_other_headers();
+    ASSERT_TRUE(log.append(answer_row_now()));
+    EXPECT_EQ(fs::path(log.path()), first / "answers_2.csv");
+    // A first file mended meanwhile does not take the rows back.
+    write_bytes(first / name, csv_row(trial_log_columns()));
+    ASSERT_TRUE(log.append(answer_row_now()));
+    EXPECT_EQ(csv_rows(read_file(first / "answers_2.csv")).size(), 3u);
+    EXPECT_EQ(read_file(first / name), csv_row(trial_log_columns()));
+
+    // The first folder refuses from now on: both its files are read-only.
+    ASSERT_TRUE(folder->refuse("the first folder is read-only"));
+    ASSERT_TRUE(log.append(answer_row_now()));
+    EXPECT_EQ(fs::path(log.path()), fallback / "answers_2.csv");
+    EXPECT_EQ(read_file(fallback / name), OLD_HEADER + OLD_ROW);
+    EXPECT_EQ(csv_rows(read_file(fallback / "answers_2.csv")).size(), 2u);
+    EXPECT_EQ(csv_rows(read_file(first / "answers_2.csv")).size(), 3u);
+    fs::remove_all(root);
+}
+
+// A log that does not roll over (the sessions log) appends under whatever
+// first line its file has, as it always did.
+TEST(AnswerGenerations, ALogThatDoesNotRollOverAppendsAsBefore) {
+    const fs::path dir = make_temp_dir("no_generations");
+    write_bytes(dir / "log.csv", OLD_HEADER);
+    CsvLogFile log(dir.string(), "log.csv", trial_log_columns());
+    ASSERT_TRUE(log.append(answer_row_now()));
+    EXPECT_EQ(read_file(dir / "log.csv"), OLD_HEADER + answer_row_now());
+    EXPECT_FALSE(fs::exists(dir / "log_2.csv"));
+    fs::remove_all(dir);
 }

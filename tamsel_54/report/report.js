@@ -163,23 +163,36 @@
   }
 
   // Reads one log: the header says where each column stands, so a file
-  // written by a later version with columns added still reads. A row that
-  // does not have the header's number of fields, or whose values do not
-  // make sense (`accept` gives null), is skipped and counted; when its
-  // `keyColumn` still holds a time stamp, it is also counted under that
-  // stamp, so that the page can say why a session lacks its figures.
-  function readTable(text, columns, accept, keyColumn) {
+  // written by a later version with columns added still reads. A header
+  // names at least the columns every version wrote (`required` of
+  // `columns`, the first ones); a column added later that it lacks is empty
+  // in its rows. A row that does not have the header's number of fields, or
+  // whose values do not make sense (`accept` gives null), is skipped and
+  // counted; when its `keyColumn` still holds a time stamp, it is also
+  // counted under that stamp, so that the page can say why a session lacks
+  // its figures. `text` may be an array: a log's generations (the first
+  // file, then "_2", "_3", ...; null where one is missing), read in order,
+  // each under its own header.
+  function readTable(text, columns, accept, keyColumn, required) {
     var result = { rows: [], skipped: 0, skippedByKey: {} };
+    (Array.isArray(text) ? text : [text]).forEach(function (one) {
+      readOneTable(one, columns, accept, keyColumn, required || columns.length, result);
+    });
+    return result;
+  }
+
+  function readOneTable(text, columns, accept, keyColumn, required, result) {
     var records = parseCsv(text);
-    if (records.length === 0) return result;
+    if (records.length === 0) return;
     var header = records[0];
     var start = 1;
-    var hasAll = header !== null && columns.every(function (name) {
+    var headerless = header === null || !columns.slice(0, required).every(function (name) {
       return header.indexOf(name) >= 0;
     });
-    if (!hasAll) {
+    if (headerless) {
       // No header we know. A file whose first line is a row (its header
-      // lost) still reads by the columns this version writes.
+      // lost) still reads by the columns this version writes, and a row of
+      // only the columns every version wrote reads too.
       header = columns;
       start = 0;
     }
@@ -187,11 +200,14 @@
     var keyAt = header.indexOf(keyColumn);
     for (var r = start; r < records.length; r++) {
       var record = records[r];
-      if (record !== null && record[0] === header[0] && record.join(',') === headerLine) continue;
+      var fits = record !== null &&
+        (record.length === header.length || (headerless && record.length === required));
+      if (fits && record[0] === header[0] && record.join(',') === headerLine) continue;
       var row = null;
-      if (record !== null && record.length === header.length) {
+      if (fits) {
         var raw = {};
-        for (var k = 0; k < header.length; k++) raw[header[k]] = record[k];
+        for (var c = 0; c < columns.length; c++) raw[columns[c]] = '';
+        for (var k = 0; k < record.length; k++) raw[header[k]] = record[k];
         row = accept(raw);
       }
       if (row !== null) {
@@ -202,7 +218,6 @@
       var key = record !== null ? record[keyAt] : null;
       if (parseStamp(key)) result.skippedByKey[key] = (result.skippedByKey[key] || 0) + 1;
     }
-    return result;
   }
 
   function acceptSession(raw) {
@@ -252,6 +267,8 @@
       responseMs = integerIn(raw.response_ms, 0, LIMITS.responseMs);
       if (responseMs === null) return null;
     }
+    // 1 or 0; empty in a row of an older file, which had no voice.
+    if (raw.read_aloud !== '' && raw.read_aloud !== '0' && raw.read_aloud !== '1') return null;
     return {
       sessionStartedAt: raw.session_started_at,
       answeredAt: raw.answered_at,
@@ -260,15 +277,19 @@
       questionsInLevel: inLevel,
       outcome: raw.outcome,
       responseMs: responseMs,
+      readAloud: raw.read_aloud === '1',
     };
   }
+
+  // The answers' columns every version wrote; `read_aloud` came later.
+  var TRIAL_FIRST_COLUMNS = TRIAL_COLUMNS.indexOf('read_aloud');
 
   // Each log read by the rules above: { rows, skipped, skippedByKey }.
   function readSessions(text) {
     return readTable(text, SESSION_COLUMNS, acceptSession, 'started_at');
   }
   function readTrials(text) {
-    return readTable(text, TRIAL_COLUMNS, acceptTrial, 'session_started_at');
+    return readTable(text, TRIAL_COLUMNS, acceptTrial, 'session_started_at', TRIAL_FIRST_COLUMNS);
   }
 
   // The highest level finished in the logs, 0 when none, as the game's menu
@@ -312,7 +333,8 @@
   };
 
   function newTally() {
-    return { kept: 0, missed: 0, falseAlarm: 0, right: 0, wrong: 0, highest: 0, medianResponseMs: null };
+    return { kept: 0, missed: 0, falseAlarm: 0, right: 0, wrong: 0, highest: 0, medianResponseMs: null,
+      medianAloudMs: null };
   }
 
   // Puts one session's answers, added up, into `s` and into the totals.
@@ -336,6 +358,7 @@
     s.quizAnswered = quizAnswered;
     s.quizPercent = percent(s.quizRight, s.quizAnswered);
     s.medianResponseMs = t.medianResponseMs;
+    s.medianAloudMs = t.medianAloudMs;
   }
 
   // What the model is made from, from the two log texts: the session rows
@@ -343,9 +366,12 @@
   // by level, and the rows skipped.
   function tablesFromTexts(sessionsText, trialsText) {
     var sessionTable = readTable(sessionsText, SESSION_COLUMNS, acceptSession, 'started_at');
-    var trialTable = readTable(trialsText, TRIAL_COLUMNS, acceptTrial, 'session_started_at');
+    var trialTable = readTrials(trialsText);
     var tallies = {};
+    // Response times apart for the questions read aloud, whose reading the
+    // player waited for.
     var times = {};
+    var aloudTimes = {};
     var byLevel = [];
     for (var l = 0; l < LEVEL_COUNT; l++) byLevel.push([0, 0]);
     var field = { promise_kept: 'kept', promise_missed: 'missed', false_alarm: 'falseAlarm',
@@ -353,14 +379,17 @@
     trialTable.rows.forEach(function (t) {
       var key = t.sessionStartedAt;
       var g = tallies[key];
-      if (!g) { g = tallies[key] = newTally(); times[key] = []; }
+      if (!g) { g = tallies[key] = newTally(); times[key] = []; aloudTimes[key] = []; }
       g[field[t.outcome]]++;
       if (t.level > g.highest) g.highest = t.level;
-      if (t.responseMs !== null) times[key].push(t.responseMs);
+      if (t.responseMs !== null) (t.readAloud ? aloudTimes : times)[key].push(t.responseMs);
       if (t.outcome === 'promise_kept') { byLevel[t.level - 1][0]++; byLevel[t.level - 1][1]++; }
       if (t.outcome === 'promise_missed') byLevel[t.level - 1][0]++;
     });
-    Object.keys(tallies).forEach(function (key) { tallies[key].medianResponseMs = median(times[key]); });
+    Object.keys(tallies).forEach(function (key) {
+      tallies[key].medianResponseMs = median(times[key]);
+      tallies[key].medianAloudMs = median(aloudTimes[key]);
+    });
     return {
       sessionRows: sessionTable.rows, sessionsSkipped: sessionTable.skipped,
       sessionSkippedByKey: sessionTable.skippedByKey,
@@ -375,7 +404,7 @@
     var tallies = {};
     summary.trials.groups.forEach(function (g) {
       tallies[g[0]] = { kept: g[1], missed: g[2], falseAlarm: g[3], right: g[4], wrong: g[5],
-        highest: g[6], medianResponseMs: g[7] };
+        highest: g[6], medianResponseMs: g[7], medianAloudMs: g[8] === undefined ? null : g[8] };
     });
     return {
       sessionRows: summary.sessions.rows.map(function (r) {
@@ -411,6 +440,7 @@
       quizRight: null,
       quizPercent: null,
       medianResponseMs: null,
+      medianAloudMs: null,   // the same over the questions read aloud
     };
   }
 
@@ -564,6 +594,17 @@
   function formatShortDate(stamp) {
     var p = parseStamp(stamp);
     return p ? p.month + '/' + p.day : '';
+  }
+
+  // The questions read aloud, whose response times are kept apart.
+  var ALOUD = '소리로 읽어 드린 문제';
+
+  // A session's response time: over the questions not read aloud, and
+  // beside it, where any were, the one over those read aloud.
+  function formatResponses(s) {
+    if (s.medianAloudMs === null || s.medianAloudMs === undefined) return formatResponse(s.medianResponseMs);
+    var aloud = ALOUD + ' ' + formatResponse(s.medianAloudMs);
+    return s.medianResponseMs === null ? aloud : formatResponse(s.medianResponseMs) + ' (' + aloud + ')';
   }
 
   // "12분 30초", "45초", "1시간 5분".
@@ -1047,7 +1088,7 @@
         formatPromises(s.kept, s.promised),
         formatCount(s.falseAlarms, '번'),
         formatQuiz(s.quizRight, s.quizAnswered),
-        formatResponse(s.medianResponseMs),
+        formatResponses(s),
       ];
     });
     var noteLines = ['오래된 기록부터 차례로 보여 드립니다.'];
@@ -1063,12 +1104,18 @@
       reasonNotes(sessions, function (s) {
         return s.missingRow === MISSING.clockChanged ? s.missingRow : null;
       }, '걸린 시간의 “—”'));
-    var noTimes = sessions.filter(function (s) { return s.hasTrials && s.medianResponseMs === null; });
+    var noTimes = sessions.filter(function (s) {
+      return s.hasTrials && s.medianResponseMs === null && s.medianAloudMs === null;
+    });
     if (noTimes.length > 0) {
       noteLines.push('응답 시간의 “—” (' + listSessions(noTimes) + '): 문제가 화면에 나온 때가 ' +
         '기록되지 않았습니다.');
     }
     noteLines.push('응답 시간은 문제가 나온 때부터 누르실 때까지이며, 가운데 값(중앙값)을 보여 드립니다.');
+    if (sessions.some(function (s) { return s.medianAloudMs !== null; })) {
+      noteLines.push(ALOUD + '는 읽어 드리는 동안 기다리시므로 따로 셉니다. ' +
+        '앞의 시간은 소리 없이 보신 문제만의 가운데 값입니다.');
+    }
     parts.push(el(doc, 'section', { 'class': 'sessions', 'aria-labelledby': 'sessions-title' }, [
       el(doc, 'h2', { id: 'sessions-title', text: '회차별 기록' }),
       table(doc, '회차마다의 날짜, 시간, 단계, 약속, 문제 풀이', ['회차', '날짜', '걸린 시간',
@@ -1261,6 +1308,7 @@
     parseCsv: parseCsv,
     readSessions: readSessions,
     readTrials: readTrials,
+    formatResponses: formatResponses,
     highestLevelFinished: highestLevelFinished,
     ROW_LIMIT: ROW_LIMIT,
     parseStamp: parseStamp,

@@ -26,11 +26,25 @@
 // Without a database (none in this browser, or one that refuses or never
 // opens) the rows stay in the journal, and the journal is the log: unless
 // the database once held rows, and then a log that cannot be read is said so.
+//
+// The answers log has generations, as on the desktop: a header the game
+// hands over that holds a column the stored header lacks (an earlier
+// version's) never replaces it, and the rows that follow go to the next
+// generation, a store of its own named as the desktop names the file beside
+// it ("..._2.csv"). Reading the answers log gives every generation in order
+// as one text under the newest header, a column an older row lacks empty.
 (function () {
   'use strict';
 
   var DB_NAME = 'tamsel_54';
-  var LOGS = [window.KELTO_FACTS.logs.sessions.file, window.KELTO_FACTS.logs.trials.file];
+  var TRIALS_LOG = window.KELTO_FACTS.logs.trials.file;
+  // The answers log's generations, each a store: one a change of its
+  // columns, so a few are plenty.
+  var TRIAL_GENERATIONS = [1, 2, 3, 4].map(function (n) { return generationName(TRIALS_LOG, n); });
+  // The columns every version wrote; a first line without them is a row.
+  var TRIAL_FIRST_COLUMNS = window.KELTO_FACTS.logs.trials.columns.slice(0,
+    window.KELTO_FACTS.logs.trials.columns.indexOf('read_aloud'));
+  var LOGS = [window.KELTO_FACTS.logs.sessions.file].concat(TRIAL_GENERATIONS);
   var ROW_PREFIX = 'tamsel_54:rows:';
   var HEADER_PREFIX = 'tamsel_54:header:';
   // A whole log under one key, from the oldest version. Its rows get keys
@@ -53,6 +67,14 @@
   var CONFIRM_MS = 5000;
   var tabId = Math.random().toString(36).slice(2, 10);
   var rowSeq = 0;
+
+  // "x.csv", "x_2.csv", "x_3.csv", ...: as the desktop names the files.
+  function generationName(file, n) {
+    if (n <= 1) return file;
+    var dot = file.lastIndexOf('.');
+    var stem = dot > 0 ? dot : file.length;
+    return file.slice(0, stem) + '_' + n + file.slice(stem);
+  }
 
   function pad(value, width) {
     var text = String(value);
@@ -101,7 +123,8 @@
     if (trouble === null) return held;
     waiting.forEach(function (entry) {
       if (entry.key.indexOf(ROW_PREFIX) !== 0 && !entry.whole) return;
-      held.logs[entry.log] = (held.logs[entry.log] || '') + entry.value;
+      var log = TRIAL_GENERATIONS.indexOf(entry.log) >= 0 ? TRIALS_LOG : entry.log;
+      held.logs[log] = (held.logs[log] || '') + entry.value;
       held.any = true;
       if (!entry.journaled) held.memoryOnly = true;
     });
@@ -128,6 +151,8 @@
   // Opens the database; the one wait a reader has before its read. Opened at
   // whatever version it has; one that lacks a log's store (made by someone
   // else) is upgraded to make it, rather than refusing every row for good.
+  // A database of an earlier version lacks the later generations' stores:
+  // it is upgraded the same way.
   function openDb() {
     if (opening) return opening;
     opening = openAt(undefined).then(function (db) {
@@ -136,6 +161,8 @@
       var next = db.version + 1;
       db.close();
       return openAt(next);
+    }).then(function (db) {
+      return readHeaders(db).then(function () { return db; });
     });
     // A database that could not be opened is tried again next time.
     opening.catch(function () { opening = null; });
@@ -187,6 +214,150 @@
     });
   }
 
+  // ---- The answers' generations ------------------------------------------------
+
+  // The header each generation's store holds (the first line of an oldest
+  // version's whole log where there is no header record), once read.
+  var storedHeaders = null;
+  // Where this page's answer rows go: set by the header the game hands over.
+  var trialsGeneration = TRIALS_LOG;
+  // A generation this page journaled to that the database turned out to
+  // hold under another header (read after the journal was written): where
+  // its records go instead.
+  var movedTo = {};
+
+  function columnsOf(header) {
+    return String(header).replace(/^\ufeff/, '').replace(/[\r\n]+$/, '').split(',');
+  }
+
+  // A generation holding `stored` (null: none yet) may take rows under
+  // `header`: every column of it is there.
+  function takes(stored, header) {
+    if (stored === null || stored === undefined || stored === '') return true;
+    var have = columnsOf(stored);
+    return columnsOf(header).every(function (name) { return have.indexOf(name) >= 0; });
+  }
+
+  function journalHeader(log) {
+    try {
+      var header = window.localStorage.getItem(HEADER_PREFIX + log);
+      if (header !== null) return header;
+      var whole = window.localStorage.getItem(WHOLE_LOG_PREFIX + log);
+      return whole ? whole.split('\n')[0] : null;
+    } catch (e) {
+      return null;
+    }
+  }
+
+  // The first generation from `from` on whose journal and database (as far
+  // as read) take `header`.
+  function generationFor(header, from) {
+    for (var i = Math.max(0, TRIAL_GENERATIONS.indexOf(from)); i < TRIAL_GENERATIONS.length; i++) {
+      var log = TRIAL_GENERATIONS[i];
+      if (takes(journalHeader(log), header) &&
+          (storedHeaders === null || takes(storedHeaders[log], header))) {
+        return log;
+      }
+    }
+    return TRIAL_GENERATIONS[TRIAL_GENERATIONS.length - 1];
+  }
+
+  function readHeaders(db) {
+    if (storedHeaders !== null) return Promise.resolve();
+    var found = {};
+    var tx = db.transaction(TRIAL_GENERATIONS, 'readonly');
+    TRIAL_GENERATIONS.forEach(function (log) {
+      var store = tx.objectStore(log);
+      store.get(HEADER_PREFIX + log).onsuccess = function (e) {
+        if (typeof e.target.result === 'string') found[log] = e.target.result;
+      };
+      store.getAll(zeroRange(log), 1).onsuccess = function (e) {
+        var first = e.target.result[0];
+        if (found[log] === undefined && typeof first === 'string') found[log] = first;
+      };
+    });
+    return transactionDone(tx).then(function () {
+      if (storedHeaders === null) storedHeaders = found;
+    }, function () {
+      // Unread: every header the game hands over goes where the journal says.
+    });
+  }
+
+  // The store and key a waiting record goes under in the database: a header
+  // of the answers that the database's own header of its generation does
+  // not take moves on to the next generation that does, and the rows
+  // journaled after it follow.
+  function placeOf(entry) {
+    var log = entry.log;
+    if (TRIAL_GENERATIONS.indexOf(log) < 0 || entry.whole) return { log: log, key: entry.key };
+    if (entry.key === HEADER_PREFIX + log && storedHeaders !== null) {
+      var target = movedTo[log] || log;
+      if (!takes(storedHeaders[target], entry.value)) target = generationFor(entry.value, target);
+      if (target !== log) movedTo[log] = target;
+      if (trialsGeneration === log) trialsGeneration = target;
+      if (storedHeaders[target] === undefined) storedHeaders[target] = entry.value;
+    }
+    var to = movedTo[log];
+    if (!to) return { log: log, key: entry.key };
+    var prefix = entry.key.indexOf(HEADER_PREFIX) === 0 ? HEADER_PREFIX : ROW_PREFIX;
+    return { log: to, key: prefix + to + entry.key.slice(prefix.length + log.length) };
+  }
+
+  // Fields of one CSV line; null when its quoting is broken.
+  function csvFields(line) {
+    var fields = [];
+    var re = /("(?:[^"]|"")*"|[^,"]*)(,|$)/g;
+    var m;
+    var at = 0;
+    while ((m = re.exec(line)) !== null && m.index === at) {
+      var f = m[1];
+      fields.push(f.charAt(0) === '"' ? f.slice(1, -1).replace(/""/g, '"') : f);
+      at = re.lastIndex;
+      if (m[2] === '') return at === line.length ? fields : null;
+    }
+    return null;
+  }
+
+  function csvLine(fields) {
+    return fields.map(function (f) {
+      return /[",\r\n]/.test(f) ? '"' + f.replace(/"/g, '""') + '"' : f;
+    }).join(',') + '\r\n';
+  }
+
+  function isHeader(columns) {
+    return TRIAL_FIRST_COLUMNS.every(function (name) { return columns.indexOf(name) >= 0; });
+  }
+
+  // The generations' texts (null: none) as one: the newest header, then
+  // every generation's rows in order, an older one's put under it by its
+  // own header (a column it lacks empty). A line that does not fit its own
+  // header stays as it was, a damaged line as before.
+  function joinGenerations(texts) {
+    var present = texts.filter(function (t) { return t !== null; });
+    if (present.length <= 1) return present.length === 1 ? present[0] : null;
+    var newestFirst = splitLines(present[present.length - 1])[0] || '';
+    var newest = columnsOf(newestFirst);
+    if (!isHeader(newest)) newest = window.KELTO_FACTS.logs.trials.columns;
+    var parts = [newest.join(',') + '\r\n'];
+    present.forEach(function (text) {
+      var lines = splitLines(text.replace(/^\ufeff/, ''));
+      var own = lines.length > 0 ? columnsOf(lines[0]) : [];
+      var headed = isHeader(own);
+      var same = headed && own.join(',') === newest.join(',');
+      var from = newest.map(function (name) { return own.indexOf(name); });
+      lines.slice(headed ? 1 : 0).forEach(function (line) {
+        var bare = line.replace(/\r?\n$/, '');
+        var fields = same || !headed ? null : csvFields(bare);
+        if (fields === null || fields.length !== own.length) {
+          parts.push(bare + '\r\n');
+          return;
+        }
+        parts.push(csvLine(from.map(function (i) { return i < 0 ? '' : fields[i]; })));
+      });
+    });
+    return parts.join('');
+  }
+
   function transactionDone(tx) {
     return new Promise(function (resolve, reject) {
       tx.oncomplete = function () { resolve(); };
@@ -217,9 +388,10 @@
       var done = transactionDone(tx);
       try {
         batch.forEach(function (entry) {
-          var store = tx.objectStore(entry.log);
+          var place = placeOf(entry);
+          var store = tx.objectStore(place.log);
           if (entry.whole) moveWholeText(store, entry);
-          else store.put(entry.value, entry.key);
+          else store.put(entry.value, place.key);
         });
       } catch (e) {
         try { tx.abort(); } catch (ignored) { /* already over */ }
@@ -584,10 +756,18 @@
     }
   }
 
-  // The whole stored log, or null when nothing is stored. Without a
-  // database that never held rows, the journal is the log. Rejects when the
-  // database cannot be read.
+  // The whole stored log, or null when nothing is stored; the answers log
+  // with every generation (see joinGenerations). Without a database that
+  // never held rows, the journal is the log. Rejects when the database
+  // cannot be read.
   function readLog(log) {
+    if (log === TRIALS_LOG) {
+      return Promise.all(TRIAL_GENERATIONS.map(readOneLog)).then(joinGenerations);
+    }
+    return readOneLog(log);
+  }
+
+  function readOneLog(log) {
     if (!isLog(log)) return Promise.resolve(null);
     var extra = unconfirmed(log);
     return openDb().then(function (db) {
@@ -600,7 +780,14 @@
       var header = got.header === undefined || typeof got.header !== 'string' ? null : got.header;
       if (extra.length === 0) return joinLog(header, got.values, got.whole);
       var pairs = got.keys.map(function (key, i) { return [key, got.values[i]]; });
-      if (header !== null) pairs.push([HEADER_PREFIX + log, header]);
+      // A header still in the journal that the stored one does not take
+      // goes to another generation (placeOf): it never heads these rows.
+      if (header !== null) {
+        extra = extra.filter(function (pair) {
+          return pair[0] !== HEADER_PREFIX + log || takes(header, pair[1]);
+        });
+        pairs.push([HEADER_PREFIX + log, header]);
+      }
       var zero = got.zero.map(asText);
       return assemble(pairs.concat(placeWholePairs(log, extra, zero, got.moved)));
     });
@@ -609,11 +796,18 @@
   window.keltoRecordStorage = {
     readLog: readLog,
     // Both take the text at once, whatever the database does later.
+    // An answers header goes to the first generation that takes it, and the
+    // rows after it with it.
     storeHeader: function (log, header) {
+      if (log === TRIALS_LOG) {
+        log = trialsGeneration = generationFor(header, TRIALS_LOG);
+        if (storedHeaders !== null && storedHeaders[log] === undefined) storedHeaders[log] = header;
+      }
       return isLog(log) && put(log, HEADER_PREFIX + log, header);
     },
     appendRow: function (log, row) {
       if (!isLog(log)) return false;
+      if (log === TRIALS_LOG) log = trialsGeneration;
       var key = ROW_PREFIX + log + ':' + pad(Date.now(), 15) + ':' + pad(rowSeq++, 6) + ':' + tabId;
       return put(log, key, row);
     },
@@ -627,16 +821,21 @@
     // The records not yet in the database as a log (null when none): what a
     // download can still hold when the database cannot be read.
     waitingLog: function (log) {
-      var pairs = waitingRecords(log);
-      var rows = pairs.some(function (pair) {
-        return pair[0].indexOf(ROW_PREFIX) === 0 || pair[0].indexOf('whole:') === 0;
-      });
-      return rows ? assemble(placeWholePairs(log, pairs, [], [])) : null;
+      if (log === TRIALS_LOG) return joinGenerations(TRIAL_GENERATIONS.map(waitingOneLog));
+      return waitingOneLog(log);
     },
     // Tries the records waiting now again; settles once they are confirmed
     // or refused.
     flush: flush
   };
+
+  function waitingOneLog(log) {
+    var pairs = waitingRecords(log);
+    var rows = pairs.some(function (pair) {
+      return pair[0].indexOf(ROW_PREFIX) === 0 || pair[0].indexOf('whole:') === 0;
+    });
+    return rows ? assemble(placeWholePairs(log, pairs, [], [])) : null;
+  }
 
   // For the report: a promise of the stored log (null when there is none),
   // rejected when the store cannot be read.

@@ -409,6 +409,122 @@ async function unconfirmedWrite(context, url) {
   console.log('record store: a write not confirmed in time passed');
 }
 
+// ---- An older answers store --------------------------------------------------
+
+// The store an earlier version left (its answers under a header without
+// read_aloud) is never given this version's header: its rows stay as they
+// were, this version's go to the generation beside it, and reading the log
+// gives both under the newer header, the older rows' read_aloud empty. With
+// the database, whether it opened before the header came or after; without
+// one, in the journal.
+const NEW_TRIALS_HEADER = TRIALS_HEADER.replace('\r\n', ',read_aloud\r\n');
+const TRIALS_2 = TRIALS.replace('.csv', '_2.csv');
+const oldAnswer = (q) => `2026-04-01T10:00:00,2026-04-01T10:00:0${q},1,${q},6,0,,소설,소설,1,` +
+  `answer_right,${1000 + q},mouse\r\n`;
+const newAnswer = (q, aloud) => oldAnswer(q).replace('\r\n', `,${aloud}\r\n`);
+
+async function storeRecords(page, log) {
+  return page.evaluate((log) => new Promise((resolve) => {
+    const r = indexedDB.open('tamsel_54');
+    r.onsuccess = () => {
+      const db = r.result;
+      if (!db.objectStoreNames.contains(log)) { db.close(); resolve(null); return; }
+      const all = db.transaction(log).objectStore(log).getAll();
+      all.onsuccess = () => { db.close(); resolve(all.result); };
+    };
+  }), log);
+}
+
+async function olderAnswersStore(context, url) {
+  const bare = await context.newPage();
+  await bare.goto(url + BARE);
+  const combined = (rows) => NEW_TRIALS_HEADER + oldAnswer(1).replace('\r\n', ',\r\n') +
+    oldAnswer(2).replace('\r\n', ',\r\n') + rows.join('');
+  for (const when of ['before the database opened', 'after the database opened']) {
+    await seed(bare, {});
+    await bare.evaluate(([log, sessions, header, rows]) => new Promise((resolve) => {
+      const r = indexedDB.open('tamsel_54', 1);
+      r.onupgradeneeded = () => {
+        r.result.createObjectStore(log);
+        r.result.createObjectStore(sessions);
+      };
+      r.onsuccess = () => {
+        const tx = r.result.transaction([log], 'readwrite');
+        tx.objectStore(log).put(header, 'tamsel_54:header:' + log);
+        rows.forEach((row, i) => tx.objectStore(log).put(row,
+          `tamsel_54:rows:${log}:${String(1760000000000 + i).padStart(15, '0')}:00000${i}:old`));
+        tx.oncomplete = () => { r.result.close(); resolve(); };
+      };
+    }), [TRIALS, SESSIONS, TRIALS_HEADER, [oldAnswer(1), oldAnswer(2)]]);
+    const before = await storeRecords(bare, TRIALS);
+    const game = await openProbe(context, url);
+    if (when.startsWith('after')) {
+      await game.evaluate((l) => window.keltoRecordStorage.readLog(l), TRIALS);
+    }
+    await game.evaluate(([log, header, rows]) => {
+      window.keltoRecordStorage.storeHeader(log, header);
+      rows.forEach((row) => window.keltoRecordStorage.appendRow(log, row));
+      return window.keltoRecordStorage.flush();
+    }, [TRIALS, NEW_TRIALS_HEADER, [newAnswer(3, 1), newAnswer(4, 0)]]);
+    await game.evaluate((log) => window.keltoRecordStorage.appendRow(log, 'late\r\n') &&
+      window.keltoRecordStorage.flush(), TRIALS);
+    assert.deepEqual(await storeRecords(game, TRIALS), before, when);
+    assert.deepEqual((await storeRecords(game, TRIALS_2)).sort(),
+      [NEW_TRIALS_HEADER, newAnswer(3, 1), newAnswer(4, 0), 'late\r\n'].sort(), when);
+    assert.equal(await game.evaluate((l) => window.keltoRecordStorage.readLog(l), TRIALS),
+      combined([newAnswer(3, 1), newAnswer(4, 0), 'late\r\n']), when);
+    await game.close();
+
+    // The report reads every row of both, and the next start's rows go on
+    // under the newer header.
+    const report = await context.newPage();
+    await report.goto(url + 'report.html');
+    await poll('the report', () => report.evaluate(() => window.__keltoReport !== undefined));
+    assert.deepEqual(await report.evaluate(() => ({
+      skipped: window.__keltoReport.model.skipped.trials,
+      aloud: window.__keltoReport.model.sessions.map((s) => s.medianAloudMs) })),
+    { skipped: 1, aloud: [1003] }, when);
+    await report.close();
+    const next = await openProbe(context, url);
+    await next.evaluate(([log, header, row]) => {
+      window.keltoRecordStorage.storeHeader(log, header);
+      window.keltoRecordStorage.appendRow(log, row);
+      return window.keltoRecordStorage.flush();
+    }, [TRIALS, NEW_TRIALS_HEADER, newAnswer(5, 0)]);
+    assert.deepEqual(await storeRecords(next, TRIALS), before, when + ', next start');
+    assert.equal((await storeRecords(next, TRIALS_2)).length, 5, when + ', next start');
+    await next.close();
+  }
+
+  // Without a database: the journal keeps the older header, and this
+  // version's header and rows go under the next generation's keys.
+  await seed(bare, {
+    ['tamsel_54:header:' + TRIALS]: TRIALS_HEADER,
+    [rowKey(TRIALS, 1760000000000, 0, 'old')]: oldAnswer(1),
+    [rowKey(TRIALS, 1760000000001, 1, 'old')]: oldAnswer(2),
+  });
+  const page = await openProbe(context, url,
+    () => { Object.defineProperty(window, 'indexedDB', { value: undefined }); });
+  const journal = await page.evaluate(([log, header, row]) => {
+    window.keltoRecordStorage.storeHeader(log, header);
+    window.keltoRecordStorage.appendRow(log, row);
+    return Object.keys(localStorage).filter((k) => k.startsWith('tamsel_54:')).sort()
+      .map((k) => [k.replace(/:\d{15}:\d{6}:\w+$/, ''), localStorage.getItem(k)]);
+  }, [TRIALS, NEW_TRIALS_HEADER, newAnswer(3, 1)]);
+  assert.deepEqual(journal, [
+    ['tamsel_54:header:' + TRIALS, TRIALS_HEADER],
+    ['tamsel_54:header:' + TRIALS_2, NEW_TRIALS_HEADER],
+    ['tamsel_54:rows:' + TRIALS, oldAnswer(1)],
+    ['tamsel_54:rows:' + TRIALS, oldAnswer(2)],
+    ['tamsel_54:rows:' + TRIALS_2, newAnswer(3, 1)],
+  ]);
+  assert.equal(await page.evaluate((l) => window.keltoRecordStorage.readLog(l), TRIALS),
+    combined([newAnswer(3, 1)]));
+  await page.close();
+  await bare.close();
+  console.log('record store: an older answers store, with and without the database, passed');
+}
+
 async function main() {
   await withChromium(webDir, {}, async (context, url) => {
     const errors = [];
@@ -420,6 +536,9 @@ async function main() {
         '<script src="kelto_records.js"></script>' }));
     await migrationTests(context, url);
     await oldTabTests(context, url);
+    // Before any game page: a service worker of its would serve the probe
+    // page past the test's route.
+    await olderAnswersStore(context, url);
     await oddRecords(context, url);
     await withoutDatabase(context, url);
     await unconfirmedWrite(context, url);

@@ -686,8 +686,10 @@ async function recordsPage(page) {
   const lines = fs.readFileSync(await download.path(), 'utf8').replace(/^\ufeff/, '')
     .split('\r\n').filter(Boolean);
   assert.equal(lines[0], 'session_started_at,answered_at,level,question,questions_in_level,' +
-    'promise,errand,expected,chosen,correct,outcome,response_ms,input');
+    'promise,errand,expected,chosen,correct,outcome,response_ms,input,read_aloud');
   const rows = lines.slice(1).map((l) => l.split(','));
+  // Nothing is read aloud yet.
+  rows.forEach((r) => assert.equal(r[13], '0', r.join(',')));
   const inputs = new Set(rows.map((r) => r[12]));
   assert.ok(inputs.has('mouse') && inputs.has('touch'), 'inputs: ' + [...inputs]);
   rows.forEach((r) => assert.match(r[11], /^\d+$/, 'a response time for every shown question'));
@@ -720,7 +722,7 @@ async function continueAndStop(context, url) {
     const store = window.keltoRecordStorage;
     store.storeHeader(trials.file, trials.columns.join(',') + '\r\n');
     store.appendRow(trials.file,
-      '2024-03-05T10:00:00,2024-03-05T10:01:00,2,6,6,0,,3,3,1,answer_right,900,key\r\n');
+      '2024-03-05T10:00:00,2024-03-05T10:01:00,2,6,6,0,,3,3,1,answer_right,900,key,0\r\n');
     return store.flush();
   });
   await seed.close();

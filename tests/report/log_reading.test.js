@@ -14,7 +14,9 @@ const report = require('../../tamsel_54/report/report.js');
 
 const table = JSON.parse(fs.readFileSync(path.join(__dirname, '../fixtures/log_reading.json'), 'utf8'));
 const long = 'x'.repeat(table.long_line_bytes);
-const expand = (text) => (typeof text === 'string' ? text.split('@LONG@').join(long) : null);
+// An answers log given as an array is its generations, read in order.
+const expand = (text) => (Array.isArray(text) ? text.map(expand)
+  : typeof text === 'string' ? text.split('@LONG@').join(long) : null);
 
 test('every case of the shared table reads as the game reads it', () => {
   for (const c of table.cases) {
@@ -26,6 +28,10 @@ test('every case of the shared table reads as the game reads it', () => {
     assert.equal(s.skipped, c.skipped.sessions, `${c.what} (sessions skipped)`);
     assert.deepEqual(t.rows.map((r) => r.answeredAt), c.kept.answers, `${c.what} (answers)`);
     assert.equal(t.skipped, c.skipped.answers, `${c.what} (answers skipped)`);
+    if (c.kept.aloud) {
+      assert.deepEqual(t.rows.filter((r) => r.readAloud).map((r) => r.answeredAt), c.kept.aloud,
+        `${c.what} (read aloud)`);
+    }
     assert.equal(report.highestLevelFinished(sessions, answers), c.highest, `${c.what} (highest)`);
   }
 });

@@ -33,13 +33,13 @@ function sessionRow(startedAt, { status = 'stopped', duration = 300, cleared = 2
 }
 
 // A trial row; `outcome` decides promise, expected, chosen and correct.
-function trialRow(session, outcome, { level = 1, question = 3, ms = '2000', errand = '약 먹기' } = {}) {
+function trialRow(session, outcome, { level = 1, question = 3, ms = '2000', errand = '약 먹기', aloud = 0 } = {}) {
   const promised = outcome.startsWith('promise');
   const right = outcome === 'promise_kept' || outcome === 'answer_right';
   const chosen = { promise_kept: '알림', promise_missed: '여름', false_alarm: '알림',
     answer_right: '여름', answer_wrong: '가을' }[outcome];
   return [session, session, level, question, 6, promised ? 1 : 0, promised ? errand : '',
-    promised ? '알림' : '여름', chosen, right ? 1 : 0, outcome, ms, 'touch'].join(',');
+    promised ? '알림' : '여름', chosen, right ? 1 : 0, outcome, ms, 'touch', aloud].join(',');
 }
 
 const S1 = '2026-12-01T10:03:12';
@@ -151,7 +151,7 @@ describe('rows that are skipped and counted', () => {
     ['an answer time that is not a time', trialRow(S1, 'answer_right').replace(',' + S1 + ',', ',2026-12-01T25:00:00,')],
     ['an errand on an unpromised question', trialRow(S1, 'answer_right').replace(',0,,', ',0,약 먹기,')],
     ['a right answer that chose something else', trialRow(S1, 'answer_right').replace(',여름,여름,', ',여름,가을,')],
-    ['no input device', trialRow(S1, 'answer_right').replace(/touch$/, '')],
+    ['no input device', trialRow(S1, 'answer_right').replace(',touch,', ',,')],
     ['an outcome this version does not know', good.replace('promise_kept', 'promise_late')],
     ['an outcome on an unpromised question that only a promise can have',
       trialRow(S1, 'answer_right').replace('answer_right', 'promise_kept')],

@@ -58,7 +58,7 @@ function longHistory(dir, games, answers) {
       trials.push([at, at, String(1 + (a % 20)), '1', '10', promise ? '1' : '0',
         promise ? '약 먹기' : '', promise ? '알림' : '사과', kept || right ? (promise ? '알림' : '사과')
           : '배', kept || right ? '1' : '0', outcome, String(800 + 37 * ((a + g) % 50)),
-        'key'].join(','));
+        'key', '0'].join(','));
     }
   }
   fs.writeFileSync(path.join(dir, SESSIONS_FILE), sessions.join('\n') + '\n');
@@ -109,5 +109,60 @@ describe('the desktop summary', { skip: !haveGame && `no program at ${GAME}` }, 
     assert.match(doc.body.textContent, /모두 150회 하셨습니다/);
     assert.ok(summary.files.sessions && summary.files.trials);
     fs.rmSync(out, { recursive: true, force: true });
+  });
+});
+
+// An answers log continued beside an older file: both readers read the two
+// files in order, each under its own header, and keep the response times of
+// the questions read aloud apart; the spreadsheet copy holds both files'
+// rows under the newer header.
+describe('an answers log in two generations', { skip: !haveGame && `no program at ${GAME}` }, () => {
+  const S1 = '2026-11-02T10:00:00';
+  const S2 = '2026-11-03T10:00:00';
+  const old = report.TRIAL_COLUMNS.slice(0, report.TRIAL_COLUMNS.indexOf('read_aloud'));
+  const answer = (session, question, ms, aloud) => [session, session, '1', String(question), '6',
+    '0', '', '여름', '여름', '1', 'answer_right', String(ms), 'touch'].concat(aloud === undefined ? []
+    : [aloud]).join(',');
+  const files = {
+    [TRIALS_FILE]: [old.join(','), answer(S1, 1, 1000), answer(S1, 2, 3000)],
+    [TRIALS_FILE.replace('.csv', '_2.csv')]: [report.TRIAL_COLUMNS.join(','), answer(S1, 3, 2000, '0'),
+      answer(S1, 4, 5000, '1'), answer(S1, 5, 7000, '1'), answer(S2, 1, 4000, '1')],
+    [SESSIONS_FILE]: [report.SESSION_COLUMNS.join(',')].concat([S1, S2].map((s) =>
+      ['tamsel_54_time_based_prospective', 'stopped', s, s, '300', 'ko', '0', '4', '0', '0', '0', '4']
+        .join(','))),
+  };
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'report-generations-'));
+  for (const [name, lines] of Object.entries(files)) {
+    fs.writeFileSync(path.join(dir, name), lines.join('\r\n') + '\r\n');
+  }
+  const texts = [TRIALS_FILE, TRIALS_FILE.replace('.csv', '_2.csv')].map((f) => read(dir, f));
+
+  test('the program and the script give one model, the read-aloud times apart', () => {
+    const { summary, out } = programReport(dir);
+    const fromTexts = report.buildModel(read(dir, SESSIONS_FILE), texts, summary.generated_at);
+    const fromSummary = report.buildModelFromSummary(summary);
+    for (const part of SAME) assert.deepEqual(fromSummary[part], fromTexts[part], part);
+    const [first, second] = fromSummary.sessions;
+    assert.deepEqual([first.quizAnswered, first.medianResponseMs, first.medianAloudMs], [5, 2000, 6000]);
+    assert.deepEqual([second.medianResponseMs, second.medianAloudMs], [null, 4000]);
+    assert.equal(report.formatResponses(first), '2.0초 (소리로 읽어 드린 문제 6.0초)');
+    assert.equal(report.formatResponses(second), '소리로 읽어 드린 문제 4.0초');
+    const doc = fakeDocument();
+    report.render(fromSummary, doc, {});
+    assert.match(doc.body.textContent, /소리로 읽어 드린 문제는 읽어 드리는 동안 기다리시므로 따로 셉니다/);
+    assert.doesNotMatch(doc.body.textContent, /나온 때가 기록되지 않았습니다/);
+
+    const copy = fs.readFileSync(path.join(out, summary.files.trials), 'utf8');
+    assert.deepEqual(report.parseCsv(copy), [report.TRIAL_COLUMNS,
+      (answer(S1, 1, 1000) + ',').split(','), (answer(S1, 2, 3000) + ',').split(',')]
+      .concat(files[TRIALS_FILE.replace('.csv', '_2.csv')].slice(1).map((l) => l.split(','))));
+    fs.rmSync(out, { recursive: true, force: true });
+  });
+
+  test('a report page may not be written over a generation of the log', () => {
+    const second = TRIALS_FILE.replace('.csv', '_2.csv');
+    assert.throws(() => execFileSync(GAME, ['--report', '--no-open', '--logs', dir, '--report-out',
+      path.join(dir, second)], { stdio: ['ignore', 'pipe', 'pipe'] }), (e) => e.status === 2);
+    assert.equal(read(dir, second), files[second].join('\r\n') + '\r\n');
   });
 });
