@@ -355,6 +355,8 @@ TrialAnswer ChoiceGame::_trial_answer(const Trial& trial, int option_index, bool
     answer.chosen = trial.options.at(static_cast<size_t>(option_index));
     answer.correct = right;
     answer.input = device;
+    // The page read the question aloud (its setting on, a Korean voice).
+    answer.read_aloud = reading_aloud;
     return answer;
 }
 

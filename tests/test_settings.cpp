@@ -380,7 +380,17 @@ TEST(PageSettings, AToastStaysWhileThePageIsStillSpeakingIt) {
         game->step_frame();
         page.speaking = false;
         EXPECT_EQ(run_until_not_feedback(*game), game->feedback_length - 1);
+        // A question answered after the reading was turned off says so.
+        page.reads = false;
+        game->step_frame();
+        game->_handle_choice(right_option(*game));
         game->_finish_session("stopped");
+        const auto rows = csv_rows(read_file(game->trial_log.path()));
+        ASSERT_EQ(rows.size(), 4u);
+        ASSERT_EQ(rows[0].back(), "read_aloud");
+        EXPECT_EQ(rows[1].back(), "1");
+        EXPECT_EQ(rows[2].back(), "1");
+        EXPECT_EQ(rows[3].back(), "0");
     }
     fs::remove_all(log_dir);
 }

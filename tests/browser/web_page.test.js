@@ -500,9 +500,17 @@ async function readingAloud(context, url) {
     const said = await page.evaluate(() => window.__spoken.slice());
     return said.length > 0 ? said : null;
   }), await shownTexts());
-  // Back on the menu nothing more is said.
+  // Back on the menu nothing more is said; the answer's row says it was
+  // read aloud.
   await stopByEscape(page);
   await poll('the menu', async () => (await lastPayload(page)).menuVisible);
+  const answers = await poll('the stored answer', () => page.evaluate(async () => {
+    const text = await window.keltoRecordStorage.readLog(window.KELTO_FACTS.logs.trials.file);
+    return text && text.trim().split(/\r?\n/).length > 1 ? text : null;
+  }));
+  const lines = answers.trim().split(/\r?\n/);
+  assert.match(lines[0], /,read_aloud$/);
+  assert.match(lines[lines.length - 1], /,1$/, 'the answer is not marked as read aloud');
   await page.evaluate(() => localStorage.removeItem(window.KELTO_FACTS.game + '_settings'));
   await page.close();
 }
