@@ -46,6 +46,8 @@ ChoiceGame::ChoiceGame(GameOptions options, GameSettings settings)
       canvas_metrics_(options.canvas_metrics),
       records_(session_logger, trial_log, options.clock.value_or(SessionClock::system()),
                options.rescue) {
+    // The fonts' configuration is read while SDL starts and opens the window.
+    if (!web_) prepare_system_fonts();
     setup_sdl_environment();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         throw StartupError(
