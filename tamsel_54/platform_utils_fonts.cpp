@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <cstdlib>
 #include <filesystem>
-#include <future>
 #include <optional>
 #include <string>
 #include <utility>
@@ -20,6 +19,8 @@
 
 #if defined(TAMSEL_HAVE_FONTCONFIG)
 #include <fontconfig/fontconfig.h>
+
+#include <future>
 #endif
 
 namespace {
