@@ -14,7 +14,7 @@
       if (!response.ok) throw new Error('TamselGothic-Bold.ttf: ' + response.status);
       return response.arrayBuffer();
     });
-  fontFile.then(function (bytes) {
+  var typefaceIn = fontFile.then(function (bytes) {
     // A copy: the game takes the file as well.
     var face = new FontFace('TamselGothic', bytes.slice(0), { weight: '400 900' });
     document.fonts.add(face);
@@ -570,37 +570,14 @@
     // comes while the page is still being set up.
     Promise.resolve().then(offerKnown);
   }
-  var PROGRESS_WORKER = [
-    'var base = self.location.href;',
-    'onmessage = function (event) {',
-    '  var m = event.data;',
-    '  if (!self.started) {',
-    '    self.started = true;',
-    '    self.window = self;',
-    '    importScripts(m.base + "kelto_facts.js", m.base + "kelto_records.js");',
-    '    self.module = { exports: {} };',
-    '    importScripts(m.base + "report.js");',
-    '    self.report = self.module.exports;',
-    '  }',
-    '  var texts = m.texts ? Promise.resolve(m.texts) : Promise.all(m.logs.map(function (name) {',
-    '    return self.keltoReadStoredLog(name);',
-    '  }));',
-    '  texts.then(function (t) {',
-    '    postMessage({ level: self.report.highestLevelFinished(t[0], t[1]) });',
-    '  }, function () { postMessage({ unread: true }); });',
-    '};'
-  ].join('\n');
   function readProgress() {
     var worker;
     try {
-      var address = URL.createObjectURL(new Blob([PROGRESS_WORKER], { type: 'text/javascript' }));
-      worker = new Worker(address);
-      URL.revokeObjectURL(address);
+      worker = new Worker('kelto_progress.js');
     } catch (e) {
       readLogsHere();
       return;
     }
-    var base = new URL('.', document.baseURI).href;
     var logs = [LOG_FILE, TRIALS_FILE];
     var askedWithTexts = false;
     var done = function (level) {
@@ -618,7 +595,7 @@
         askedWithTexts = true;
         Promise.all(logs.map(function (name) {
           return storage.readLog(name).catch(function () { return null; });
-        })).then(function (texts) { worker.postMessage({ base: base, texts: texts }); });
+        })).then(function (texts) { worker.postMessage({ texts: texts }); });
       } else {
         done(0);
       }
@@ -629,7 +606,7 @@
       readLogsHere();
     };
     // The records this page's start moves from localStorage first.
-    storage.flush().then(function () { worker.postMessage({ base: base, logs: logs }); });
+    storage.flush().then(function () { worker.postMessage({ logs: logs }); });
   }
   readProgress();
   storage.onHeldChange(function (now) {
@@ -774,6 +751,23 @@
   });
   new MutationObserver(showMoreCue).observe(menu, { attributes: true, attributeFilter: ['hidden'] });
 
+  // ---- The menu's text ------------------------------------------------------
+  // The menu's text is laid out once the built-in typeface is in
+  // (kelto_page.css): laid out in the device's fonts first, its Korean made
+  // the browser search every fallback font, tens of milliseconds before the
+  // page's script could even run. A typeface that is slow to come or cannot
+  // be had holds the menu back TYPEFACE_WAIT_MS at most.
+  var TYPEFACE_WAIT_MS = 1000;
+  var menuTextShown = new Promise(function (resolve) {
+    var show = function () {
+      menu.classList.remove('typeface-pending');
+      showMoreCue();
+      resolve();
+    };
+    typefaceIn.then(show);
+    setTimeout(show, TYPEFACE_WAIT_MS);
+  });
+
   canvas.width = CANVAS_W;
   canvas.height = CANVAS_H;
   showWording();
@@ -783,64 +777,30 @@
 
   // ---- Loading the game -------------------------------------------------------
 
-  // Fetches and compiles a wasm file. A host that sends it with another type
-  // than application/wasm only costs the streaming. It also runs in a worker,
-  // given there as text, so it names nothing outside itself.
-  function compileWasm(url) {
+  // Fetches and compiles the wasm file, streaming: the browser compiles it
+  // on threads of its own as it arrives, so the page goes on answering. A
+  // host that sends it with another type than application/wasm only costs
+  // the streaming. It is asked for with the game's script and compiled
+  // while that script loads and runs.
+  function compileGame() {
+    var url = new URL('tamsel_54.wasm', document.baseURI).href;
     var fromBytes = function () {
       return fetch(url, { credentials: 'same-origin' }).then(function (response) {
         if (!response.ok) throw new Error(url + ': ' + response.status);
         return response.arrayBuffer();
       }).then(function (bytes) { return WebAssembly.compile(bytes); });
     };
-    if (typeof WebAssembly.compileStreaming !== 'function') return fromBytes();
-    return WebAssembly.compileStreaming(fetch(url, { credentials: 'same-origin' }))
-      .catch(fromBytes);
-  }
-  function compileInWorker(url) {
-    return new Promise(function (resolve, reject) {
-      var source = compileWasm.toString() + '\nonmessage = function (event) {\n' +
-        '  compileWasm(event.data).then(function (module) { self.postMessage(module); },\n' +
-        '    function (error) { self.postMessage(String(error)); });\n};\n';
-      var address = URL.createObjectURL(new Blob([source], { type: 'text/javascript' }));
-      var worker = new Worker(address);
-      var finish = function () {
-        worker.terminate();
-        URL.revokeObjectURL(address);
-      };
-      worker.onmessage = function (event) {
-        finish();
-        if (event.data instanceof WebAssembly.Module) resolve(event.data);
-        else reject(new Error(String(event.data)));
-      };
-      worker.onerror = function (event) {
-        event.preventDefault();
-        finish();
-        reject(new Error('the worker failed'));
-      };
-      worker.postMessage(url);
-    });
-  }
-  // A visit after the first has every file from the service worker's cache
-  // and the browser's compiled code for the wasm: the game is loaded at once
-  // and compiled here, which then takes little time.
-  var returning = Boolean(navigator.serviceWorker && navigator.serviceWorker.controller);
-
-  // The wasm is fetched and compiled while its script loads and runs, not
-  // after it. On a first visit it is compiled in a worker: compiling takes
-  // the main thread for a few hundred milliseconds on a slow phone, in which
-  // the page would not answer. Where workers are missing or fail it is
-  // compiled here.
-  function compileGame() {
-    var url = new URL('tamsel_54.wasm', document.baseURI).href;
-    var compiled = !returning && typeof Worker === 'function'
-      ? compileInWorker(url).catch(function () { return compileWasm(url); })
-      : compileWasm(url);
+    var compiled = typeof WebAssembly.compileStreaming === 'function'
+      ? WebAssembly.compileStreaming(fetch(url, { credentials: 'same-origin' })).catch(fromBytes)
+      : fromBytes();
     return compiled.then(function (module) {
       performance.mark('kelto-wasm-compiled');
       return module;
     });
   }
+  // A visit after the first has every file from the service worker's cache:
+  // the game is loaded at once.
+  var returning = Boolean(navigator.serviceWorker && navigator.serviceWorker.controller);
   var gameAsked = false;
   // `after` says what the game waited for: "menu-presented" (a frame with
   // the menu was presented), "hidden" (a page in the background, which gets
@@ -870,15 +830,18 @@
   // On a first visit the menu is on screen before the game's files are asked
   // for: on a slow phone the game takes seconds to arrive, and the page shows
   // the menu and says it is loading meanwhile. An animation frame's callback
-  // runs before that frame is drawn, so the second one runs once the first,
-  // with the menu, was presented. A page in the background gets no animation
-  // frames and loads the game after a moment all the same; a visible page
-  // waits for its frames however long a busy machine makes it wait.
+  // runs before that frame is drawn, and a task it queues runs once the
+  // frame, with the menu, was drawn and handed on to be shown. A page in the
+  // background gets no animation frames and loads the game after a moment
+  // all the same; a visible page waits for its frames however long a busy
+  // machine makes it wait.
   function whenMenuPresented() {
-    requestAnimationFrame(function () {
+    menuTextShown.then(function () {
       requestAnimationFrame(function () {
-        performance.mark('kelto-menu-presented');
-        loadGame('menu-presented');
+        setTimeout(function () {
+          performance.mark('kelto-menu-presented');
+          loadGame('menu-presented');
+        }, 0);
       });
     });
     var hiddenTimer = null;
