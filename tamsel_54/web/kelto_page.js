@@ -756,8 +756,9 @@
   // (kelto_page.css): laid out in the device's fonts first, its Korean made
   // the browser search every fallback font, tens of milliseconds before the
   // page's script could even run. A typeface that is slow to come or cannot
-  // be had holds the menu back TYPEFACE_WAIT_MS at most.
-  var TYPEFACE_WAIT_MS = 1000;
+  // be had holds the menu back TYPEFACE_WAIT_MS at most: on a slow network
+  // the menu's text comes first, in the device's fonts.
+  var TYPEFACE_WAIT_MS = 500;
   var menuTextShown = new Promise(function (resolve) {
     var show = function () {
       menu.classList.remove('typeface-pending');
@@ -829,20 +830,33 @@
   }
   // On a first visit the menu is on screen before the game's files are asked
   // for: on a slow phone the game takes seconds to arrive, and the page shows
-  // the menu and says it is loading meanwhile. An animation frame's callback
-  // runs before that frame is drawn, and a task it queues runs once the
-  // frame, with the menu, was drawn and handed on to be shown. A page in the
-  // background gets no animation frames and loads the game after a moment
-  // all the same; a visible page waits for its frames however long a busy
-  // machine makes it wait.
+  // the menu and says it is loading meanwhile. The browser reports the first
+  // frame with text (the menu's, the first text the page shows) once that
+  // frame is on screen; where it does not report paints, an animation
+  // frame's callback runs before that frame is drawn, so the second one runs
+  // once the first, with the menu, was presented. A page in the background
+  // gets no frames and loads the game after a moment all the same; a
+  // visible page waits for its frames however long a busy machine makes it
+  // wait.
   function whenMenuPresented() {
+    var presented = function () {
+      performance.mark('kelto-menu-presented');
+      loadGame('menu-presented');
+    };
     menuTextShown.then(function () {
-      requestAnimationFrame(function () {
-        setTimeout(function () {
-          performance.mark('kelto-menu-presented');
-          loadGame('menu-presented');
-        }, 0);
+      var types = (window.PerformanceObserver && PerformanceObserver.supportedEntryTypes) || [];
+      if (types.indexOf('paint') < 0) {
+        requestAnimationFrame(function () { requestAnimationFrame(presented); });
+        return;
+      }
+      var observer = new PerformanceObserver(function (list) {
+        if (list.getEntriesByName('first-contentful-paint').length === 0) return;
+        observer.disconnect();
+        // A page that says it is in the background is not looked at, even
+        // if it was drawn: it waits as such a page does (below).
+        if (document.visibilityState !== 'hidden') presented();
       });
+      observer.observe({ type: 'paint', buffered: true });
     });
     var hiddenTimer = null;
     function whileHidden() {
