@@ -14,7 +14,7 @@
       if (!response.ok) throw new Error('TamselGothic-Bold.ttf: ' + response.status);
       return response.arrayBuffer();
     });
-  var typefaceIn = fontFile.then(function (bytes) {
+  fontFile.then(function (bytes) {
     // A copy: the game takes the file as well.
     var face = new FontFace('TamselGothic', bytes.slice(0), { weight: '400 900' });
     document.fonts.add(face);
@@ -751,23 +751,9 @@
   });
   new MutationObserver(showMoreCue).observe(menu, { attributes: true, attributeFilter: ['hidden'] });
 
-  // ---- The menu's text ------------------------------------------------------
-  // The menu's text is laid out once the built-in typeface is in
-  // (kelto_page.css): laid out in the device's fonts first, its Korean made
-  // the browser search every fallback font, tens of milliseconds before the
-  // page's script could even run. A typeface that is slow to come or cannot
-  // be had holds the menu back TYPEFACE_WAIT_MS at most: on a slow network
-  // the menu's text comes first, in the device's fonts.
-  var TYPEFACE_WAIT_MS = 500;
-  var menuTextShown = new Promise(function (resolve) {
-    var show = function () {
-      menu.classList.remove('typeface-pending');
-      showMoreCue();
-      resolve();
-    };
-    typefaceIn.then(show);
-    setTimeout(show, TYPEFACE_WAIT_MS);
-  });
+  // A visit after the first has every file from the service worker's cache:
+  // the game is loaded at once.
+  var returning = Boolean(navigator.serviceWorker && navigator.serviceWorker.controller);
 
   canvas.width = CANVAS_W;
   canvas.height = CANVAS_H;
@@ -799,9 +785,6 @@
       return module;
     });
   }
-  // A visit after the first has every file from the service worker's cache:
-  // the game is loaded at once.
-  var returning = Boolean(navigator.serviceWorker && navigator.serviceWorker.controller);
   var gameAsked = false;
   // `after` says what the game waited for: "menu-presented" (a frame with
   // the menu was presented), "hidden" (a page in the background, which gets
@@ -843,12 +826,10 @@
       performance.mark('kelto-menu-presented');
       loadGame('menu-presented');
     };
-    menuTextShown.then(function () {
-      var types = (window.PerformanceObserver && PerformanceObserver.supportedEntryTypes) || [];
-      if (types.indexOf('paint') < 0) {
-        requestAnimationFrame(function () { requestAnimationFrame(presented); });
-        return;
-      }
+    var types = (window.PerformanceObserver && PerformanceObserver.supportedEntryTypes) || [];
+    if (types.indexOf('paint') < 0) {
+      requestAnimationFrame(function () { requestAnimationFrame(presented); });
+    } else {
       var observer = new PerformanceObserver(function (list) {
         if (list.getEntriesByName('first-contentful-paint').length === 0) return;
         observer.disconnect();
@@ -857,7 +838,7 @@
         if (document.visibilityState !== 'hidden') presented();
       });
       observer.observe({ type: 'paint', buffered: true });
-    });
+    }
     var hiddenTimer = null;
     function whileHidden() {
       if (document.visibilityState !== 'hidden') {
