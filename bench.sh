@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Prints the performance figures: frame cost of every screen against the
-# floor (with the dummy video driver and on Xvfb), start-up time, peak
+# floor (with the dummy video driver and on Xvfb), start-up time (against a
+# program linking SDL2 alone, bench/sdl_reference), peak
 # memory, idle CPU under Xvfb, and in headless Chromium the browser build's
 # CPU and its times to the menu, the report and a download with a long
-# stored history, its first state payload cold and warm, its size, and
+# stored history, its first state payload cold and warm (against a page
+# with SDL2 alone, built with the same toolchain and prefix), its size, and
 # Lighthouse's performance score (bench/lighthouse.sh).
 set -euo pipefail
 # shellcheck source=tools/dev/script_help.sh
@@ -36,7 +38,14 @@ echo
 NODE_PATH=tests/browser/node_modules node bench/browser_store.js build/web
 NODE_PATH=tests/browser/node_modules node bench/browser_store.js build/web --old-format
 echo
-NODE_PATH=tests/browser/node_modules node bench/browser_first_payload.js build/web 5
+# The reference page: SDL2 alone, with the same Emscripten and SDL2 prefix.
+web_prefix=$(tools/build/deps.sh web 2>/dev/null | tail -n1)
+NODE_PATH=/usr/share/nodejs locked emcmake cmake -S bench/sdl_reference -B build-bench-sdl-web \
+  -DCMAKE_BUILD_TYPE=Release -DCMAKE_FIND_ROOT_PATH="$web_prefix" \
+  -DSDL2_DIR="$web_prefix/lib/cmake/SDL2" >/dev/null
+NODE_PATH=/usr/share/nodejs locked cmake --build build-bench-sdl-web >/dev/null
+NODE_PATH=tests/browser/node_modules node bench/browser_first_payload.js build/web 5 \
+  build-bench-sdl-web
 echo
 echo "== The browser build's size (what a host serving the precompressed files sends)"
 for f in tamsel_54.wasm tamsel_54.js; do

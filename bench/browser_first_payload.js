@@ -5,8 +5,10 @@
 // RUNS, with where the time goes. The references, in the same browser: a
 // blank page's first script, cold and reloaded (what the browser itself
 // costs before any page can run), and a bare fetch and compile of the same
-// wasm file.
-// Usage: node browser_first_payload.js <build/web folder> [RUNS]
+// wasm file. The reference the game is held to: a page that runs a program
+// linking SDL2 alone, built with the same Emscripten and SDL2 prefix
+// (bench/sdl_reference), to its first presented frame, cold and reloaded.
+// Usage: node browser_first_payload.js <build/web folder> [RUNS] [SDL page folder]
 'use strict';
 
 const fs = require('fs');
@@ -16,6 +18,7 @@ const { launchChromium, recordPayloads, serveAsHost } = require('../tests/browse
 
 const webDir = path.resolve(process.argv[2]);
 const runs = Number(process.argv[3] || 5);
+const sdlDir = process.argv[4] ? path.resolve(process.argv[4]) : null;
 
 
 // The milestones of one page load, in ms after navigation.
@@ -78,6 +81,29 @@ async function blankPage(url) {
   }
 }
 
+// The SDL2 page's first presented frame, cold (a new profile) and reloaded
+// (the HTTP cache in place), in ms after navigation.
+async function sdlPage(url) {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'tamsel-first-'));
+  const context = await launchChromium(profile);
+  try {
+    const page = context.pages()[0] || await context.newPage();
+    const at = async () => {
+      await page.waitForFunction(() => window.__sdlFirstFrame !== undefined, null,
+        { timeout: 60000 });
+      return page.evaluate(() => window.__sdlFirstFrame);
+    };
+    await page.goto(url);
+    const cold = await at();
+    await page.waitForTimeout(1000);
+    await page.reload();
+    return { cold, warm: await at() };
+  } finally {
+    await context.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+}
+
 async function load(context, url, reload) {
   const page = context.pages()[0] || await context.newPage();
   if (reload) await page.reload();
@@ -91,10 +117,13 @@ async function main() {
   const blankHost = await serveAsHost(blankDir);
   const cold = [];
   const warm = [];
+  const sdlHost = sdlDir ? await serveAsHost(sdlDir) : null;
   const blank = [];
+  const sdl = [];
   let bare = [];
   try {
     for (let i = 0; i < runs; i++) blank.push(await blankPage(blankHost.url));
+    for (let i = 0; sdlHost && i < runs; i++) sdl.push(await sdlPage(sdlHost.url));
     for (let i = 0; i < runs; i++) {
       const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'tamsel-first-'));
       const context = await launchChromium(profile);
@@ -115,6 +144,7 @@ async function main() {
   } finally {
     server.kill();
     blankHost.server.kill();
+    if (sdlHost) sdlHost.server.kill();
     fs.rmSync(blankDir, { recursive: true, force: true });
   }
   const row = (label, list) => {
@@ -135,7 +165,16 @@ async function main() {
   console.log(`References: a blank page's first script ${blankCold.toFixed(0)} ms cold, ` +
     `${blankWarm.toFixed(0)} ms reloaded; a bare fetch and compile of tamsel_54.wasm: ` +
     `${bare.toFixed(0)} ms`);
-  console.log('Goals: cold 400 ms or less, warm 150 ms or less');
+  if (sdl.length) {
+    const sdlCold = median(sdl.map((t) => t.cold));
+    const sdlWarm = median(sdl.map((t) => t.warm));
+    const gameCold = median(cold.map((t) => t.payload));
+    const gameWarm = median(warm.map((t) => t.payload));
+    console.log(`The reference, a page with SDL2 alone presenting one 1440 x 900 frame: ` +
+      `${sdlCold.toFixed(0)} ms cold, ${sdlWarm.toFixed(0)} ms reloaded`);
+    console.log(`The game's first payload / the reference: cold ${(gameCold / sdlCold).toFixed(2)} x ` +
+      `(goal 1.6 x or less), warm ${(gameWarm / sdlWarm).toFixed(2)} x (goal 1.3 x or less)`);
+  }
 }
 
 main().catch((e) => {

@@ -6,6 +6,8 @@
 //   frame_bench --sdl-frame    (internal) the same frame's floor: SDL started,
 //                              a window of the game's size, its surface
 //                              cleared and presented, nothing of the game
+// Beside them the start-up of bench/sdl_reference, a program that links
+// SDL2 alone: the reference the game's start-up is held to.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <spawn.h>
@@ -217,24 +219,28 @@ long own_peak_kb() {
 // frame on a pipe; the child also sends its peak resident memory. (The
 // rusage of a spawned child would not do: a child spawned with a shared
 // address space inherits the peak of this, much larger, process.)
-void measure_start_up(const char* self, const char* mode, const char* what,
-                      const std::string& log_dir = "", int runs = 5) {
+// Starts of each program measured, for a median that a busy moment moves
+// little.
+constexpr int START_RUNS = 11;
+
+// Returns the median, in ms (0 when no start reported its frame).
+double measure_start_up(const char* program, std::vector<std::string> args, const char* what,
+                        int runs = 5) {
     std::vector<double> times;
     std::vector<long> peaks;
     for (int i = 0; i < runs; ++i) {
         int fds[2];
-        if (pipe(fds) != 0) return;
+        if (pipe(fds) != 0) return 0;
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
         posix_spawn_file_actions_addclose(&actions, fds[0]);
-        char arg0[] = "frame_bench";
-        std::string arg1 = mode;
-        std::string arg2 = log_dir;
-        char* argv[] = {arg0, arg1.data(), log_dir.empty() ? nullptr : arg2.data(), nullptr};
+        std::vector<char*> argv{const_cast<char*>(program)};
+        for (std::string& arg : args) argv.push_back(arg.data());
+        argv.push_back(nullptr);
         const auto start = std::chrono::steady_clock::now();
         pid_t pid = 0;
-        if (posix_spawn(&pid, self, &actions, nullptr, argv, environ) != 0) return;
+        if (posix_spawn(&pid, program, &actions, nullptr, argv.data(), environ) != 0) return 0;
         close(fds[1]);
         char byte = 0;
         const bool reported = read(fds[0], &byte, 1) == 1;
@@ -261,6 +267,7 @@ void measure_start_up(const char* self, const char* mode, const char* what,
                     static_cast<double>(*std::max_element(peaks.begin(), peaks.end())) / 1024.0);
     }
     std::printf("\n");
+    return times.empty() ? 0.0 : times[times.size() / 2];
 }
 
 // Reports the first frame on the pipe, then the peak memory until then.
@@ -345,8 +352,8 @@ void measure_start_up_with_histories(const char* self) {
             answers > 0 ? fs::file_size(dir / "tamsel_54_time_based_prospective_trials.csv", ec)
                         : 0;
         std::printf("  %7ld rows (%5.1f MB)\n", answers, static_cast<double>(size) / 1e6);
-        measure_start_up(self, "--first-frame", "    first start", dir.string(), 1);
-        measure_start_up(self, "--first-frame", "    later starts", dir.string(), 5);
+        measure_start_up(self, {"--first-frame", dir.string()}, "    first start", 1);
+        measure_start_up(self, {"--first-frame", dir.string()}, "    later starts", 5);
         fs::remove_all(dir);
     }
 }
@@ -442,9 +449,17 @@ int main(int argc, char** argv) {
     getrusage(RUSAGE_SELF, &usage);
     std::printf("\nPeak resident memory of this benchmark run: %.1f MB\n",
                 usage.ru_maxrss / 1024.0);
-    std::printf("\nStart-up to the first presented frame, median of 5:\n");
-    measure_start_up("/proc/self/exe", "--first-frame", "the game");
-    measure_start_up("/proc/self/exe", "--sdl-frame", "SDL alone (floor)");
+    std::printf("\nStart-up to the first presented frame, median of %d:\n", START_RUNS);
+    const double game_ms =
+        measure_start_up("/proc/self/exe", {"--first-frame"}, "the game", START_RUNS);
+    measure_start_up("/proc/self/exe", {"--sdl-frame"}, "SDL in this program", START_RUNS);
+    const double reference_ms = measure_start_up(
+        TAMSEL_SDL_REFERENCE, {std::to_string(SCREEN_WIDTH), std::to_string(SCREEN_HEIGHT)},
+        "SDL2 alone (reference)", START_RUNS);
+    if (game_ms > 0 && reference_ms > 0) {
+        std::printf("the game / the reference: %.2f x (goal: 1.3 x or less)\n",
+                    game_ms / reference_ms);
+    }
     measure_start_up_with_histories("/proc/self/exe");
     fs::remove_all(bench_log_dir());
     return 0;

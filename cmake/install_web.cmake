@@ -10,6 +10,7 @@ install(FILES
   $<TARGET_FILE_DIR:tamsel_54>/tamsel_54.wasm
   ${web}/index.html ${web}/kelto_page.js ${web}/kelto_page.css ${web}/kelto_records.js
   ${web}/kelto_settings.js ${web}/kelto_speech.js
+  ${web}/kelto_progress.js
   ${web}/manifest.webmanifest ${web}/icon.svg
   # The game's facts (log names and columns, canvas size, version), printed by
   # the build from the game's C++ for the page's and the report's scripts.

@@ -22,8 +22,11 @@ foreach(lang C CXX)
   string(REPLACE "-O3" "-Oz" CMAKE_${lang}_FLAGS_RELEASE "${CMAKE_${lang}_FLAGS_RELEASE}")
 endforeach()
 
-# The game throws (start-up failures, the log), so exceptions stay on.
-add_compile_options(-fexceptions)
+# The game throws (start-up failures, the log), so exceptions stay on:
+# WebAssembly's own, which cost nothing until one is thrown. JavaScript-based
+# ones would route every call that may throw through a JavaScript wrapper.
+# The loop may not suspend inside a try block then (app_web.cpp).
+add_compile_options(-fwasm-exceptions)
 
 function(tamsel_web_executable target)
   set_target_properties(${target} PROPERTIES SUFFIX .js)
@@ -32,12 +35,17 @@ function(tamsel_web_executable target)
     # library whose memset and memcpy go byte by byte, and zeroing the
     # window's picture alone took 80 ms of the first start.
     -Os
-    -fexceptions
+    -fwasm-exceptions
     # The loop suspends once a frame, awaiting the next animation frame.
     -sASYNCIFY
     # Nothing suspends through an indirect call (SDL's own yielding is
     # switched off by a hint), which keeps the instrumented code small.
     -sASYNCIFY_IGNORE_INDIRECT=1
+    # Nor through SDL's own sleeps, which that hint turns off too: otherwise
+    # every function that makes or frees a surface (its pixel format's lock
+    # may sleep) would be instrumented, the drawing with it, and none of
+    # them could hold a try block. Only the loop's own yields suspend.
+    -sASYNCIFY_REMOVE=SDL_AtomicLock,Emscripten_GLES_SwapWindow,Emscripten_UpdateWindowFramebuffer
     -sALLOW_MEMORY_GROWTH=1
     -sENVIRONMENT=web
     -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_tamsel_page_closing

@@ -130,6 +130,53 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tamsel_page_closing() {
     persist_log();
 }
 
+namespace {
+
+// The game's pieces while it runs in the page, and what a piece threw.
+struct WebRun {
+    std::unique_ptr<Game> game;
+    std::unique_ptr<PageRecordStore> storage;
+    std::vector<SessionLogMirror> mirrors;
+    std::exception_ptr failure;
+};
+
+// Runs `piece` unless one failed before; what it throws is kept for the end.
+// The program suspends (yields to the page) only between pieces, never
+// inside one: WebAssembly's own exceptions cannot be suspended through a try
+// block, so run_web has none.
+template <class Piece>
+bool attempt(WebRun& run, Piece&& piece) noexcept {
+    if (run.failure) return false;
+    try {
+        piece();
+        return true;
+    } catch (...) {
+        run.failure = std::current_exception();
+        return false;
+    }
+}
+
+// A run that ends (the page closed the loop, or a piece failed) is stored as
+// "stopped" before the program gives SDL back.
+void finish_web_run(WebRun& run) noexcept {
+    running_game = nullptr;
+    if (run.game) {
+        try {
+            run.game->_finish_session("stopped");
+            run.game->session_logger.flush_pending();
+            run.game->trial_log.flush_pending();
+        } catch (...) {
+            if (!run.failure) run.failure = std::current_exception();
+        }
+        persist_log();
+        run.game->shutdown();
+    }
+    running_mirrors = nullptr;
+    SDL_Quit();
+}
+
+}  // namespace
+
 int run_web() {
     fix_screen_size(measure_screen_size());
     print_banner();
@@ -141,57 +188,43 @@ int run_web() {
     // A finger press is one press: no second, synthetic mouse press.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
 
-    std::unique_ptr<Game> game;
-    std::unique_ptr<PageRecordStore> storage;
-    std::vector<SessionLogMirror> mirrors;
-    std::exception_ptr failure;
-    try {
-        // The start comes in pieces (the runtime, the game, the page's part,
-        // the first frame), each its own task for the browser.
-        tamsel_let_page_run();
-        if (tamsel_receive_builtin_font() == 0) {
-            throw StartupError("the game's typeface could not be loaded");
-        }
-        game = std::make_unique<Game>();
+    WebRun run;
+    // The start comes in pieces (the runtime, the game, the page's part,
+    // the first frame), each its own task for the browser.
+    tamsel_let_page_run();
+    const bool font_received = tamsel_receive_builtin_font() != 0;
+    attempt(run, [&] {
+        if (!font_received) throw StartupError("the game's typeface could not be loaded");
+        run.game = std::make_unique<Game>();
         // A milestone of the start (the window and the font are ready), read
         // by the start-up benchmark.
         EM_ASM(performance.mark('kelto-game-ready'));
-        tamsel_let_page_run();
-        storage = std::make_unique<PageRecordStore>();
-        mirrors.emplace_back(game->session_logger.log_path(), *storage);
-        mirrors.emplace_back(game->trial_log.path(), *storage);
-        running_mirrors = &mirrors;
-        apply_web_dom_overlay(*game, "tamsel_54");
+    });
+    tamsel_let_page_run();
+    attempt(run, [&] {
+        run.storage = std::make_unique<PageRecordStore>();
+        run.mirrors.emplace_back(run.game->session_logger.log_path(), *run.storage);
+        run.mirrors.emplace_back(run.game->trial_log.path(), *run.storage);
+        running_mirrors = &run.mirrors;
+        apply_web_dom_overlay(*run.game, "tamsel_54");
         hand_page_texts();
-        running_game = game.get();
-        tamsel_let_page_run();
+        running_game = run.game.get();
+    });
+    tamsel_let_page_run();
 
-        bool keep_running = true;
-        while (keep_running) {
-            const long long presented = game->presented_frames;
-            keep_running = game->step_frame();
-            // Rows written in this frame are stored before the page runs.
-            persist_log();
-            yield_to_browser(*game, game->presented_frames == presented);
-        }
-    } catch (...) {
-        failure = std::current_exception();
+    bool keep_running = true;
+    bool unchanged = false;
+    while (keep_running && attempt(run, [&] {
+               const long long presented = run.game->presented_frames;
+               keep_running = run.game->step_frame();
+               // Rows written in this frame are stored before the page runs.
+               persist_log();
+               unchanged = run.game->presented_frames == presented;
+           })) {
+        if (keep_running) yield_to_browser(*run.game, unchanged);
     }
 
-    running_game = nullptr;
-    if (game) {
-        try {
-            game->_finish_session("stopped");
-            game->session_logger.flush_pending();
-            game->trial_log.flush_pending();
-        } catch (...) {
-            if (!failure) failure = std::current_exception();
-        }
-        persist_log();
-        game->shutdown();
-    }
-    running_mirrors = nullptr;
-    SDL_Quit();
-    if (failure) std::rethrow_exception(failure);
+    finish_web_run(run);
+    if (run.failure) std::rethrow_exception(run.failure);
     return 0;
 }

@@ -49,6 +49,8 @@ ChoiceGame::ChoiceGame(GameOptions options, GameSettings settings)
     // An answers file of an earlier version keeps its rows as they are; this
     // version's rows go beside it.
     trial_log.continue_beside_other_headers();
+    // The fonts' configuration is read while SDL starts and opens the window.
+    if (!web_) prepare_system_fonts();
     setup_sdl_environment();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         throw StartupError(

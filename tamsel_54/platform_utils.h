@@ -111,6 +111,12 @@ std::string normalise_family_name(std::string_view family);
 // `normalised_family`; null when there is none.
 FontPtr open_system_font(std::string_view normalised_family, int size);
 
+// Starts reading the system's font configuration on a thread of its own
+// (fontconfig's files; nothing elsewhere), so that it is read while SDL
+// opens the window; the first system font lookup waits for it. Calling it
+// again, or never, is harmless.
+void prepare_system_fonts();
+
 #ifdef _WIN32
 // ---- Windows services ------------------------------------------------------
 

@@ -19,6 +19,8 @@
 
 #if defined(TAMSEL_HAVE_FONTCONFIG)
 #include <fontconfig/fontconfig.h>
+
+#include <future>
 #endif
 
 namespace {
@@ -84,13 +86,31 @@ bool family_matches(FcPattern* font, std::string_view normalised_family) {
     return false;
 }
 
+// Parsing the configuration is most of what a lookup costs (some
+// milliseconds of XML); the family's faces are then a short list.
+std::shared_future<bool>& font_configuration() {
+    static std::shared_future<bool> loaded;
+    return loaded;
+}
+
+bool font_configuration_loaded() {
+    prepare_system_fonts();
+    return font_configuration().get();
+}
+
 std::optional<InstalledFace> find_installed_face(std::string_view normalised_family) {
-    if (!FcInit()) return std::nullopt;
-    // The library's configuration lives for the process; give it back at exit
-    // so that leak checkers see a clean end.
-    static const bool release_at_exit = std::atexit([] { FcFini(); }) == 0;
-    (void)release_at_exit;
+    if (!font_configuration_loaded()) return std::nullopt;
+    // Only the faces of the one family: fontconfig compares family names
+    // without case and blanks, as the normalised name is written, and
+    // family_matches below keeps the rule for any other white space.
+    if (normalised_family.empty()) return std::nullopt;
+    const std::string family(normalised_family);
     FcPattern* pattern = FcPatternCreate();
+    if (pattern != nullptr &&
+        !FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()))) {
+        FcPatternDestroy(pattern);
+        pattern = nullptr;
+    }
     FcObjectSet* objects =
         FcObjectSetBuild(FC_FAMILY, FC_FILE, FC_INDEX, FC_WEIGHT, FC_SLANT, nullptr);
     FcFontSet* fonts = (pattern && objects) ? FcFontList(nullptr, pattern, objects) : nullptr;
@@ -115,6 +135,18 @@ std::optional<InstalledFace> find_installed_face(std::string_view normalised_fam
 
 }  // namespace
 
+void prepare_system_fonts() {
+    std::shared_future<bool>& loaded = font_configuration();
+    if (loaded.valid()) return;
+    loaded = std::async(std::launch::async, [] {
+                 if (!FcInit()) return false;
+                 // The library's configuration lives for the process; give it
+                 // back at exit so that leak checkers see a clean end.
+                 std::atexit([] { FcFini(); });
+                 return true;
+             }).share();
+}
+
 FontPtr open_system_font(std::string_view normalised_family, int size) {
     if (!TTF_WasInit()) TTF_Init();
     const std::optional<InstalledFace> face = find_installed_face(normalised_family);
@@ -131,6 +163,8 @@ FontPtr open_system_font(std::string_view normalised_family, int size) {
 FontPtr open_system_font(std::string_view, int) {
     return nullptr;
 }
+
+void prepare_system_fonts() {}
 
 #endif
 

@@ -99,6 +99,10 @@ void prepare_console_output() {
     }
 }
 
+// The registry's font list is read when it is asked for; there is nothing
+// to start early.
+void prepare_system_fonts() {}
+
 FontPtr open_system_font(std::string_view normalised_family, int size) {
     if (!TTF_WasInit() && TTF_Init() != 0) return nullptr;
     const std::string folder = fonts_folder();

@@ -588,37 +588,14 @@
     // comes while the page is still being set up.
     Promise.resolve().then(offerKnown);
   }
-  var PROGRESS_WORKER = [
-    'var base = self.location.href;',
-    'onmessage = function (event) {',
-    '  var m = event.data;',
-    '  if (!self.started) {',
-    '    self.started = true;',
-    '    self.window = self;',
-    '    importScripts(m.base + "kelto_facts.js", m.base + "kelto_records.js");',
-    '    self.module = { exports: {} };',
-    '    importScripts(m.base + "report.js");',
-    '    self.report = self.module.exports;',
-    '  }',
-    '  var texts = m.texts ? Promise.resolve(m.texts) : Promise.all(m.logs.map(function (name) {',
-    '    return self.keltoReadStoredLog(name);',
-    '  }));',
-    '  texts.then(function (t) {',
-    '    postMessage({ level: self.report.highestLevelFinished(t[0], t[1]) });',
-    '  }, function () { postMessage({ unread: true }); });',
-    '};'
-  ].join('\n');
   function readProgress() {
     var worker;
     try {
-      var address = URL.createObjectURL(new Blob([PROGRESS_WORKER], { type: 'text/javascript' }));
-      worker = new Worker(address);
-      URL.revokeObjectURL(address);
+      worker = new Worker('kelto_progress.js');
     } catch (e) {
       readLogsHere();
       return;
     }
-    var base = new URL('.', document.baseURI).href;
     var logs = [LOG_FILE, TRIALS_FILE];
     var askedWithTexts = false;
     var done = function (level) {
@@ -636,7 +613,7 @@
         askedWithTexts = true;
         Promise.all(logs.map(function (name) {
           return storage.readLog(name).catch(function () { return null; });
-        })).then(function (texts) { worker.postMessage({ base: base, texts: texts }); });
+        })).then(function (texts) { worker.postMessage({ texts: texts }); });
       } else {
         done(0);
       }
@@ -647,7 +624,7 @@
       readLogsHere();
     };
     // The records this page's start moves from localStorage first.
-    storage.flush().then(function () { worker.postMessage({ base: base, logs: logs }); });
+    storage.flush().then(function () { worker.postMessage({ logs: logs }); });
   }
   readProgress();
   storage.onHeldChange(function (now) {
@@ -792,6 +769,10 @@
   });
   new MutationObserver(showMoreCue).observe(menu, { attributes: true, attributeFilter: ['hidden'] });
 
+  // A visit after the first has every file from the service worker's cache:
+  // the game is loaded at once.
+  var returning = Boolean(navigator.serviceWorker && navigator.serviceWorker.controller);
+
   canvas.width = CANVAS_W;
   canvas.height = CANVAS_H;
   showWording();
@@ -801,59 +782,22 @@
 
   // ---- Loading the game -------------------------------------------------------
 
-  // Fetches and compiles a wasm file. A host that sends it with another type
-  // than application/wasm only costs the streaming. It also runs in a worker,
-  // given there as text, so it names nothing outside itself.
-  function compileWasm(url) {
+  // Fetches and compiles the wasm file, streaming: the browser compiles it
+  // on threads of its own as it arrives, so the page goes on answering. A
+  // host that sends it with another type than application/wasm only costs
+  // the streaming. It is asked for with the game's script and compiled
+  // while that script loads and runs.
+  function compileGame() {
+    var url = new URL('tamsel_54.wasm', document.baseURI).href;
     var fromBytes = function () {
       return fetch(url, { credentials: 'same-origin' }).then(function (response) {
         if (!response.ok) throw new Error(url + ': ' + response.status);
         return response.arrayBuffer();
       }).then(function (bytes) { return WebAssembly.compile(bytes); });
     };
-    if (typeof WebAssembly.compileStreaming !== 'function') return fromBytes();
-    return WebAssembly.compileStreaming(fetch(url, { credentials: 'same-origin' }))
-      .catch(fromBytes);
-  }
-  function compileInWorker(url) {
-    return new Promise(function (resolve, reject) {
-      var source = compileWasm.toString() + '\nonmessage = function (event) {\n' +
-        '  compileWasm(event.data).then(function (module) { self.postMessage(module); },\n' +
-        '    function (error) { self.postMessage(String(error)); });\n};\n';
-      var address = URL.createObjectURL(new Blob([source], { type: 'text/javascript' }));
-      var worker = new Worker(address);
-      var finish = function () {
-        worker.terminate();
-        URL.revokeObjectURL(address);
-      };
-      worker.onmessage = function (event) {
-        finish();
-        if (event.data instanceof WebAssembly.Module) resolve(event.data);
-        else reject(new Error(String(event.data)));
-      };
-      worker.onerror = function (event) {
-        event.preventDefault();
-        finish();
-        reject(new Error('the worker failed'));
-      };
-      worker.postMessage(url);
-    });
-  }
-  // A visit after the first has every file from the service worker's cache
-  // and the browser's compiled code for the wasm: the game is loaded at once
-  // and compiled here, which then takes little time.
-  var returning = Boolean(navigator.serviceWorker && navigator.serviceWorker.controller);
-
-  // The wasm is fetched and compiled while its script loads and runs, not
-  // after it. On a first visit it is compiled in a worker: compiling takes
-  // the main thread for a few hundred milliseconds on a slow phone, in which
-  // the page would not answer. Where workers are missing or fail it is
-  // compiled here.
-  function compileGame() {
-    var url = new URL('tamsel_54.wasm', document.baseURI).href;
-    var compiled = !returning && typeof Worker === 'function'
-      ? compileInWorker(url).catch(function () { return compileWasm(url); })
-      : compileWasm(url);
+    var compiled = typeof WebAssembly.compileStreaming === 'function'
+      ? WebAssembly.compileStreaming(fetch(url, { credentials: 'same-origin' })).catch(fromBytes)
+      : fromBytes();
     return compiled.then(function (module) {
       performance.mark('kelto-wasm-compiled');
       return module;
@@ -887,18 +831,32 @@
   }
   // On a first visit the menu is on screen before the game's files are asked
   // for: on a slow phone the game takes seconds to arrive, and the page shows
-  // the menu and says it is loading meanwhile. An animation frame's callback
-  // runs before that frame is drawn, so the second one runs once the first,
-  // with the menu, was presented. A page in the background gets no animation
-  // frames and loads the game after a moment all the same; a visible page
-  // waits for its frames however long a busy machine makes it wait.
+  // the menu and says it is loading meanwhile. The browser reports the first
+  // frame with text (the menu's, the first text the page shows) once that
+  // frame is on screen; where it does not report paints, an animation
+  // frame's callback runs before that frame is drawn, so the second one runs
+  // once the first, with the menu, was presented. A page in the background
+  // gets no frames and loads the game after a moment all the same; a
+  // visible page waits for its frames however long a busy machine makes it
+  // wait.
   function whenMenuPresented() {
-    requestAnimationFrame(function () {
-      requestAnimationFrame(function () {
-        performance.mark('kelto-menu-presented');
-        loadGame('menu-presented');
+    var presented = function () {
+      performance.mark('kelto-menu-presented');
+      loadGame('menu-presented');
+    };
+    var types = (window.PerformanceObserver && PerformanceObserver.supportedEntryTypes) || [];
+    if (types.indexOf('paint') < 0) {
+      requestAnimationFrame(function () { requestAnimationFrame(presented); });
+    } else {
+      var observer = new PerformanceObserver(function (list) {
+        if (list.getEntriesByName('first-contentful-paint').length === 0) return;
+        observer.disconnect();
+        // A page that says it is in the background is not looked at, even
+        // if it was drawn: it waits as such a page does (below).
+        if (document.visibilityState !== 'hidden') presented();
       });
-    });
+      observer.observe({ type: 'paint', buffered: true });
+    }
     var hiddenTimer = null;
     function whileHidden() {
       if (document.visibilityState !== 'hidden') {

@@ -1,0 +1,28 @@
+// The page's worker that reads how far the player has come (kelto_page.js,
+// readProgress): both logs from the database itself, or as the page gives
+// them when this worker cannot open it, by the report's own rules
+// (report.js); it answers with the highest level finished, never the texts.
+// A file of its own, not a script the page makes: making one costs the page
+// a blob and its address, synchronously, at the start.
+'use strict';
+
+var started = false;
+var report = null;
+
+onmessage = function (event) {
+  var m = event.data;
+  if (!started) {
+    started = true;
+    self.window = self;
+    importScripts('kelto_facts.js', 'kelto_records.js');
+    self.module = { exports: {} };
+    importScripts('report.js');
+    report = self.module.exports;
+  }
+  var texts = m.texts ? Promise.resolve(m.texts) : Promise.all(m.logs.map(function (name) {
+    return self.keltoReadStoredLog(name);
+  }));
+  texts.then(function (t) {
+    postMessage({ level: report.highestLevelFinished(t[0], t[1]) });
+  }, function () { postMessage({ unread: true }); });
+};
