@@ -61,7 +61,7 @@ for f in "$out"/*; do
     "$(gzip -9 -c "$f" | wc -c)" >&2
 done
 
-# Compressed copies for the web host to send as they are (see the README,
+# Compressed copies for the web host to send as they are (see docs/browser.md,
 # "Serving the browser build"); made last, so neither the list above nor the
 # service worker's list names them.
 /usr/bin/python3 tools/build/precompress.py "$out"

@@ -6,8 +6,8 @@
 #
 # The package holds
 #   /usr/lib/tamsel_54/          the program with assets/ beside it (an installed
-#                                copy, see README "Where the game finds its
-#                                files"), RESEARCH_BASIS.md, and the marker
+#                                copy, see docs/behaviour.md "Where the game
+#                                finds its files"), RESEARCH_BASIS.md, and the marker
 #                                tamsel_54.installed that sends the session logs
 #                                to ~/.local/share/tamsel_54/session_logs
 #   /usr/games/tamsel_54         the launcher on the PATH (a link to the program)
