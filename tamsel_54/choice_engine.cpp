@@ -176,7 +176,7 @@ bool ChoiceGame::_handle_intent(const Intent& intent) {
             break;
         case Intent::Back:
             if (state == GAME_STATES::LICENSE) {
-                state = GAME_STATES::MENU;
+                go_to_menu(MenuRoute::GuideClosed);
             } else if (state == GAME_STATES::PLAYING || state == GAME_STATES::FEEDBACK) {
                 // Escape asks first, as the stop button does; Escape in the
                 // question stops.
@@ -404,7 +404,7 @@ void ChoiceGame::_go_next_level() {
 
 void ChoiceGame::_pointer_pressed(Point pointer_pos, InputDevice device) {
     if (state == GAME_STATES::LICENSE) {
-        state = GAME_STATES::MENU;
+        go_to_menu(MenuRoute::GuideClosed);
         return;
     }
     _confirm(pointer_pos, device);

@@ -39,6 +39,23 @@ inline constexpr int STUDY_GUARD_FRAMES = FPS / 2;
 // flood of input cannot keep the game from drawing.
 inline constexpr int MAX_EVENTS_PER_FRAME = 256;
 
+// How the flow comes back to the menu, and what each route clears besides.
+enum class MenuRoute {
+    // Escape, a press or a tap on the guide: nothing else.
+    GuideClosed,
+    // "네, 그만할게요" (or Escape in the stop dialog): the run ends as
+    // "stopped", the toast goes, the focus is on the plain start.
+    Stopped,
+    // From the level-complete or game-complete screen: a run still open
+    // between two levels ends as "stopped", the summary goes, the focus is
+    // on the plain start.
+    CompletionLeft,
+    // The page's "menu" or "stop" action: a run in progress ends as
+    // "stopped" (the menu comes whether or not its row could be written),
+    // and the guide's place, the toast and the summary go.
+    PageAction,
+};
+
 // The three settings a game of the family chooses for itself.
 struct GameSettings {
     std::string_view caption;
@@ -188,6 +205,9 @@ class ChoiceGame {
     // its button (the desktop's only) and what it does, as Escape does.
     std::optional<Rect> completion_menu_button() const;
     void _leave_to_menu();
+    // The one way back to the menu, for every route; the route says what
+    // else it clears (see MenuRoute).
+    void go_to_menu(MenuRoute route);
 
     // ---- Settings ----
     // The settings screen over the menu (the desktop's: the page has its

@@ -3,6 +3,7 @@
 // its dialog.
 #include <algorithm>
 #include <cstdio>
+#include <exception>
 
 #include "choice_engine.h"
 #include "records_progress.h"
@@ -153,12 +154,7 @@ void ChoiceGame::_open_stop_dialog() {
 void ChoiceGame::_close_stop_dialog(bool stop) {
     stop_dialog_open = false;
     if (!held()) records_.resume_clock();
-    if (!stop) return;
-    _finish_session("stopped");
-    feedback_timer = 0;
-    feedback_text.clear();
-    menu_focus_index = 0;
-    state = GAME_STATES::MENU;
+    if (stop) go_to_menu(MenuRoute::Stopped);
 }
 
 void ChoiceGame::_confirm_stop_dialog(std::optional<Point> at) {
@@ -191,9 +187,38 @@ std::optional<Rect> ChoiceGame::completion_menu_button() const {
 }
 
 void ChoiceGame::_leave_to_menu() {
-    // Between two levels the run is still open: leaving it here stops it.
-    _finish_session("stopped");
-    summary_lines.clear();
-    menu_focus_index = 0;
+    go_to_menu(MenuRoute::CompletionLeft);
+}
+
+void ChoiceGame::go_to_menu(MenuRoute route) {
+    switch (route) {
+        case MenuRoute::GuideClosed:
+            break;
+        case MenuRoute::Stopped:
+            _finish_session("stopped");
+            feedback_timer = 0;
+            feedback_text.clear();
+            menu_focus_index = 0;
+            break;
+        case MenuRoute::CompletionLeft:
+            // Between two levels the run is still open: leaving it here stops it.
+            _finish_session("stopped");
+            summary_lines.clear();
+            menu_focus_index = 0;
+            break;
+        case MenuRoute::PageAction:
+            if (state != GAME_STATES::MENU && state != GAME_STATES::GAME_COMPLETE) {
+                // The menu is shown whether or not the row could be written.
+                try {
+                    _finish_session("stopped");
+                } catch (const std::exception&) {
+                }
+            }
+            license_scroll_offset = 0;
+            feedback_text.clear();
+            feedback_timer = 0;
+            summary_lines.clear();
+            break;
+    }
     state = GAME_STATES::MENU;
 }

@@ -233,18 +233,7 @@ void _reset_start_fields(ChoiceGame& game) {
 }
 
 void _go_menu(ChoiceGame& game) {
-    if (game.state != GAME_STATES::MENU && game.state != GAME_STATES::GAME_COMPLETE) {
-        // The menu is shown whether or not the row could be written.
-        try {
-            game._finish_session("stopped");
-        } catch (const std::exception&) {
-        }
-    }
-    game.license_scroll_offset = 0;
-    game.feedback_text.clear();
-    game.feedback_timer = 0;
-    game.summary_lines.clear();
-    game.state = GAME_STATES::MENU;
+    game.go_to_menu(MenuRoute::PageAction);
 }
 
 void _advance_level(ChoiceGame& game) {
