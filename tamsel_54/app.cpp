@@ -153,20 +153,20 @@ int run_desktop(const DesktopOptions& desktop) {
         for (const std::string& problem : settings.problems) {
             std::fprintf(stderr, "tamsel_54: settings: %s; its default is used\n", problem.c_str());
         }
-        game->player_settings = settings.settings;
-        game->save_settings = [g = game.get()](const PlayerSettings& changed) {
+        game->flow.player_settings = settings.settings;
+        game->flow.save_settings = [g = game.get()](const PlayerSettings& changed) {
             return ::save_settings({g->session_logger.log_dir(), session_log_fallback_directory()},
                                    changed);
         };
         // The menu's records button: the report `--report` makes, opened,
         // made off the game's thread; the menu says what became of it.
-        game->open_records = [g = game.get(), &background_report] {
-            if (background_report.start()) g->menu_notice = std::string(RECORDS_NOTICE_MAKING);
+        game->flow.open_records = [g = game.get(), &background_report] {
+            if (background_report.start()) g->flow.menu_notice = std::string(RECORDS_NOTICE_MAKING);
         };
         game->update = [g = game.get(), &background_report] {
             g->default_update();
             if (const std::optional<ReportResult> made = background_report.take()) {
-                g->menu_notice = records_notice(*made);
+                g->flow.menu_notice = records_notice(*made);
             }
         };
 #endif

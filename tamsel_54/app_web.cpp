@@ -22,9 +22,9 @@ namespace {
 // after an unchanged one, at the frame rate while a period counted in frames
 // runs; otherwise only when something happens.
 void yield_to_browser(const Game& game, bool unchanged) noexcept {
-    const int how = !unchanged               ? TAMSEL_NEXT_ANIMATION_FRAME
-                    : game.counting_frames() ? TAMSEL_NEXT_FRAME_TIME
-                                             : TAMSEL_NEXT_EVENT;
+    const int how = !unchanged                    ? TAMSEL_NEXT_ANIMATION_FRAME
+                    : game.flow.counting_frames() ? TAMSEL_NEXT_FRAME_TIME
+                                                  : TAMSEL_NEXT_EVENT;
     tamsel_yield_to_browser(how);
 }
 

@@ -18,6 +18,7 @@
 #include "desktop_window.h"
 #include "event_translation.h"
 #include "frame_commands.h"
+#include "game_flow.h"
 #include "language.h"
 #include "levels.h"
 #include "platform_utils.h"
@@ -31,30 +32,9 @@
 #include "ui.h"
 #include "web_dom_overlay.h"
 
-inline constexpr int FEEDBACK_DURATION = 72;
-// A study screen ignores presses for its first half second, so that a double
-// click or two quick Spaces cannot pass the promises unseen.
-inline constexpr int STUDY_GUARD_FRAMES = FPS / 2;
 // Events handled in one frame at most; the rest wait for the next, so that a
 // flood of input cannot keep the game from drawing.
 inline constexpr int MAX_EVENTS_PER_FRAME = 256;
-
-// How the flow comes back to the menu, and what each route clears besides.
-enum class MenuRoute {
-    // Escape, a press or a tap on the guide: nothing else.
-    GuideClosed,
-    // "네, 그만할게요" (or Escape in the stop dialog): the run ends as
-    // "stopped", the toast goes, the focus is on the plain start.
-    Stopped,
-    // From the level-complete or game-complete screen: a run still open
-    // between two levels ends as "stopped", the summary goes, the focus is
-    // on the plain start.
-    CompletionLeft,
-    // The page's "menu" or "stop" action: a run in progress ends as
-    // "stopped" (the menu comes whether or not its row could be written),
-    // and the guide's place, the toast and the summary go.
-    PageAction,
-};
 
 // The three settings a game of the family chooses for itself.
 struct GameSettings {
@@ -100,6 +80,22 @@ class FrameClock {
 // laid out from it.
 Rect question_board();
 
+// The sizes the flow needs that follow the screen renderer's typeface.
+class RendererMeasures final : public FlowMeasures {
+  public:
+    explicit RendererMeasures(const std::unique_ptr<UIRenderer>& renderer) : renderer_(renderer) {}
+    int toast_text_height() const override;
+    int guide_max_scroll() const override;
+    int guide_page_lines() const override;
+
+  private:
+    const std::unique_ptr<UIRenderer>& renderer_;
+};
+
+// The family's engine: the window, the frame loop and the painting around a
+// game flow (`flow`, game_flow.h), which holds the state and every
+// transition. The fields and operations the flow's readers know by name are
+// kept here as thin members over it.
 class ChoiceGame {
   public:
     static constexpr std::string_view CAPTION = "인지 훈련";
@@ -118,62 +114,36 @@ class ChoiceGame {
     // handle_events gave.
     bool step_frame();
     bool handle_events();
-    // Whether a period counted in frames is running (the feedback, the study
-    // screen's guard): then every frame must come, even when none changes
-    // the picture.
-    // A toast waiting for a press counts nothing.
-    bool counting_frames() const {
-        return (feedback_timer > 0 && !feedback_waiting()) || study_guard_frames > 0;
-    }
     // Replaceable per object; the browser overlay decorates both.
     std::function<void()> update;
     std::function<void()> draw;
-    void default_update();
+    void default_update() { flow.tick(); }
     void default_draw();
     // Closes fonts, the window and SDL; runs once.
     void shutdown();
 
-    // ---- Game flow ----
-    void start_level(int level_index);
-    bool level_study_active() const;
-    void _advance_study();
-    void _prepare_trial();
-    // The toast after an answer: its text, colour, kind and length together.
-    void _set_feedback(ToastKind kind, std::string text);
-    // Whether the toast has been shown for the build's own period, after
-    // which a press moves on at once.
-    bool feedback_read() const;
-    // The toast has had its length and stays: until a press (the player's
-    // pace says so), or while the page is still speaking it.
-    bool feedback_waiting() const;
-    void _handle_choice(int option_index, InputDevice device = InputDevice::Key);
-    // The answer's row for the per-answer log, as far as the flow knows it.
-    TrialAnswer _trial_answer(const Trial& trial, int option_index, bool right,
-                              InputDevice device) const;
-    void _advance_after_feedback();
-    void _start_new_game();
-    // `total_score` and `total_trials` to 0, with the records behind them.
-    void _reset_totals();
-    void _go_next_level();
-    void _pointer_pressed(Point pointer_pos, InputDevice device = InputDevice::Mouse);
-    // What each intent does (event_translation.h gives an event's meaning).
-    bool _handle_intent(const Intent& intent);
-    void _confirm(std::optional<Point> at, InputDevice device = InputDevice::Key);
-    void _confirm_key();
-    void _layout(int option_count);
-    // The guide screen, opened at its top, and its wheel.
-    void _open_guide();
-    void _scroll_guide(long long wheel_y);
-    // Arrows a line, PageUp/PageDown a screenful, Home/End the ends.
-    void _scroll_guide_key(SDL_Keycode key);
+    // ---- Game flow, over `flow` ----
+    void start_level(int level_index) { flow.start_level(level_index); }
+    bool level_study_active() const { return flow.level_study_active(); }
+    void _advance_study() { flow.advance_study(); }
+    void _prepare_trial() { flow.prepare_trial(); }
+    void _set_feedback(ToastKind kind, std::string text) {
+        flow.set_feedback(kind, std::move(text));
+    }
+    void _handle_choice(int option_index, InputDevice device = InputDevice::Key) {
+        flow.handle_choice(option_index, device);
+    }
+    void _advance_after_feedback() { flow.advance_after_feedback(); }
+    void _start_new_game() { flow.start_new_game(); }
+    void _go_next_level() { flow.go_next_level(); }
+    void _pointer_pressed(Point pointer_pos, InputDevice device = InputDevice::Mouse) {
+        flow.pointer_pressed(pointer_pos, device);
+    }
+    void _layout(int option_count) { flow.layout(option_count); }
+    void _ensure_session_started() { flow.ensure_session_started(); }
+    void _finish_session(const std::string& status) { flow.finish_session(status); }
 
-    // ---- Menu buttons, continuing, the stop dialog ----
-    // The desktop menu's buttons (none in the browser, whose page has its
-    // own), in focus order.
-    std::vector<MenuButton> current_menu_buttons() const;
-    void _press_menu(MenuAction action);
-    // A game begun at `continue_level`, written exactly as one begun there.
-    void _continue_game();
+    // ---- Records ----
     // The highest level finished so far, from the logs in the game's folder
     // and in `fallback_dir`, where they go when the first refuses them. A log
     // that cannot be read is said on standard error and on the menu.
@@ -182,55 +152,11 @@ class ChoiceGame {
     // not being kept (a write refused) or an old log could not be read;
     // empty while all is well. The desktop's only: the page says it itself.
     std::string records_notice() const;
-    // Level `level` (1-based) has been finished, here or in an earlier game.
-    void note_level_finished(int level);
-    // The stop button's place on the screen shown, or none where there is
-    // no stop button (only on the desktop's study and question screens).
-    std::optional<Rect> stop_button() const;
-    void _open_stop_dialog();
-    // Closes the dialog; `stop` ends the run as "stopped" and shows the menu.
-    void _close_stop_dialog(bool stop);
-    // A press in the dialog (on an answer, or anywhere: nothing), or a key
-    // (`at` none: the focused answer).
-    void _confirm_stop_dialog(std::optional<Point> at);
-    // Whether the game stands still: the feedback timer, the study guard and
-    // the answer clock wait while a stop dialog (the game's or the page's)
-    // is open.
-    bool held() const { return stop_dialog_open || held_by_page; }
-    void set_held_by_page(bool held);
-    // Set by the browser's overlay: asks the page to open its own stop
-    // dialog, true when it did. Escape in play then asks there.
-    std::function<bool()> ask_page_to_stop;
-    // The level-complete and game-complete screens' way back to the menu:
-    // its button (the desktop's only) and what it does, as Escape does.
-    std::optional<Rect> completion_menu_button() const;
-    void _leave_to_menu();
-    // The one way back to the menu, for every route; the route says what
-    // else it clears (see MenuRoute).
-    void go_to_menu(MenuRoute route);
-
-    // ---- Settings ----
-    // The settings screen over the menu (the desktop's: the page has its
-    // own); closing it saves what changed.
-    void _open_settings();
-    void _close_settings();
-    // Keys and presses while the settings screen is open; false for those
-    // it leaves to the game (quitting, full screen, the window's events).
-    bool _settings_intent(const Intent& intent);
-    // The study screen's guard at the player's pace.
-    int study_guard_length() const;
-
-    // ---- Session log ----
-    void _ensure_session_started();
-    void _finish_session(const std::string& status);
 
     // ---- Play screen ----
     // The frame the current state shows, as a list of draw commands.
     void _describe_frame(FrameCommands& out) const;
     void _draw_gameplay(FrameCommands& out) const;
-    // The game-complete screen's lines: what this run played, its score and
-    // its promises.
-    Lines game_complete_lines() const;
     void _draw_study_screen(FrameCommands& out) const;
     void _draw_menu_buttons(FrameCommands& out) const;
     void _draw_stop_button(FrameCommands& out) const;
@@ -280,9 +206,6 @@ class ChoiceGame {
     TTF_Font* study_line_font(int size);
 
     bool is_web() const { return web_; }
-    int feedback_duration() const {
-        return web_ ? std::min(FEEDBACK_DURATION, FPS) : FEEDBACK_DURATION;
-    }
     const GameSettings& settings() const { return settings_; }
     SDL_Window* window() const { return window_ ? window_->sdl_window() : nullptr; }
 
@@ -292,66 +215,41 @@ class ChoiceGame {
     LanguageManager language_manager;
     LevelManager level_manager;
     std::unique_ptr<UIRenderer> ui_renderer;
-    std::string state{GAME_STATES::MENU};
-    std::vector<StudyScreen> study_screens;
-    int study_index = 0;
-    std::optional<Rect> board_rect;
-    std::optional<Rect> prompt_rect;
-    std::vector<Rect> option_rects;
-    int keyboard_focus_index = 0;
-    int feedback_timer = 0;
-    // The whole length of the current toast, in frames.
-    int feedback_length = 0;
-    std::string feedback_text;
-    Color feedback_color = COLORS::SUCCESS;
-    ToastKind feedback_kind = ToastKind::Right;
-    std::vector<std::string> summary_lines;
-    // Promises of the level in progress that were kept.
-    int promises_kept = 0;
-    // The run's first level (0-based) and the promises of its finished
-    // levels, made and kept: what the game-complete screen tells.
-    int run_first_level = 0;
-    int run_promises = 0;
-    int run_promises_kept = 0;
-    int license_scroll_offset = 0;
-    // The level the menu offers to continue from; 1 offers nothing.
-    int continue_level = 1;
-    // The logs found but not read at start, each with its cause.
-    std::vector<std::string> unreadable_logs;
-    int menu_focus_index = 0;
-    // Writes and opens the progress report; without it the menu has no
-    // records button (the browser's page has its own).
-    std::function<void()> open_records;
-    // A short line the menu shows under its buttons (what became of the
-    // report the records button asked for); empty for none.
-    std::string menu_notice;
-    bool stop_dialog_open = false;
-    // The player's settings, as read at start (the desktop's file, the
-    // page's store) and changed on the settings screen.
-    PlayerSettings player_settings;
-    // Open over the menu while the player sets things; the state stays the
-    // menu's.
-    std::optional<SettingsScreen> settings_screen;
-    // Keeps the settings with the player's records; gives why it could not,
-    // or nothing. Unset: the settings last until the game ends.
-    std::function<std::string(const PlayerSettings&)> save_settings;
-    // Set by the browser's overlay: the page reads the screen aloud, and is
-    // still speaking the toast's message.
-    bool reading_aloud = false;
-    bool message_speaking = false;
-    // 0 the answer that stops, 1 the one that goes on (the first focused).
-    int stop_focus_index = 1;
-    // The page's own stop dialog is open.
-    bool held_by_page = false;
-    // Frames left in which the study screen ignores presses.
-    int study_guard_frames = 0;
-    int total_score = 0;
-    int total_trials = 0;
-    std::vector<ContentBlock> _web_content_blocks;
     SessionLogger session_logger;
-    bool session_active = false;
     // One row per answered question, in the session log's folder.
     CsvLogFile trial_log;
+
+  private:
+    bool web_;
+    GameSettings settings_;
+    const CanvasMetricsSource* canvas_metrics_;
+    // The counts, the answer rows and the rescue hand-off behind
+    // `total_score`, `total_trials`, `session_active` and both logs.
+    SessionRecords records_;
+    RendererMeasures measures_{ui_renderer};
+
+  public:
+    // The state and its transitions.
+    GameFlow flow;
+    // The flow's fields under the names the painting and the overlay read.
+    std::string& state = flow.state;
+    std::vector<StudyScreen>& study_screens = flow.study_screens;
+    int& study_index = flow.study_index;
+    std::optional<Rect>& board_rect = flow.board_rect;
+    std::optional<Rect>& prompt_rect = flow.prompt_rect;
+    std::vector<Rect>& option_rects = flow.option_rects;
+    int& keyboard_focus_index = flow.keyboard_focus_index;
+    int& feedback_timer = flow.feedback_timer;
+    std::string& feedback_text = flow.feedback_text;
+    Color& feedback_color = flow.feedback_color;
+    std::vector<std::string>& summary_lines = flow.summary_lines;
+    int& license_scroll_offset = flow.license_scroll_offset;
+    int& total_score = flow.total_score;
+    int& total_trials = flow.total_trials;
+    bool& session_active = flow.session_active;
+    // The logs found but not read at start, each with its cause.
+    std::vector<std::string> unreadable_logs;
+    std::vector<ContentBlock> _web_content_blocks;
     // The browser overlay's record of what the page shows; set when the
     // overlay is installed.
     std::unique_ptr<OverlayCapture> _kelto_overlay_capture;
@@ -360,25 +258,9 @@ class ChoiceGame {
     long long presented_frames = 0;
 
   private:
-    // The flow has put a question on screen (it is in the next frame drawn):
-    // its response time starts.
-    void _note_question_shown();
-    // The one place where the totals and the session flag follow the records.
-    void _sync_records();
-    // The errand promised for the current question; empty when none is.
-    std::string _current_errand() const;
+    // What each intent does: the window's own here, the rest the flow's.
+    bool _handle_intent(const Intent& intent);
 
-    // Set when a press has moved on past a toast; the frame's later presses
-    // are dropped, so that one double click cannot also answer the question
-    // it brought up.
-    bool presses_spent_ = false;
-
-    bool web_;
-    GameSettings settings_;
-    const CanvasMetricsSource* canvas_metrics_;
-    // The counts, the answer rows and the rescue hand-off behind
-    // `total_score`, `total_trials`, `session_active` and both logs.
-    SessionRecords records_;
     // The window, its surface and the frame's scaling; `screen` is its canvas.
     std::unique_ptr<DesktopWindow> window_;
     bool shut_down_ = false;

@@ -33,25 +33,25 @@ void ChoiceGame::_describe_frame(FrameCommands& out) const {
     out.clear();
     out.push_back(cmd::Clear{COLORS::BACKGROUND});
 
-    if (state == GAME_STATES::MENU && settings_screen) {
-        settings_screen->describe(out);
+    if (state == GAME_STATES::MENU && flow.settings_screen) {
+        flow.settings_screen->describe(out);
     } else if (state == GAME_STATES::MENU) {
         out.push_back(cmd::Menu{});
         _draw_menu_buttons(out);
     } else if (state == GAME_STATES::PLAYING || state == GAME_STATES::FEEDBACK) {
         _draw_gameplay(out);
-        if (stop_dialog_open) _draw_stop_dialog(out);
+        if (flow.stop_dialog_open) _draw_stop_dialog(out);
         if (feedback_timer > 0) {
-            out.push_back(cmd::Toast{feedback_text, feedback_color, feedback_kind});
+            out.push_back(cmd::Toast{feedback_text, feedback_color, flow.feedback_kind});
         }
     } else if (state == GAME_STATES::LEVEL_COMPLETE) {
         out.push_back(cmd::LevelComplete{summary_lines});
     } else if (state == GAME_STATES::GAME_COMPLETE) {
-        out.push_back(cmd::GameComplete{game_complete_lines(), run_first_level == 0});
+        out.push_back(cmd::GameComplete{flow.game_complete_lines(), flow.run_first_level == 0});
     } else if (state == GAME_STATES::LICENSE) {
         out.push_back(cmd::Guide{license_scroll_offset});
     }
-    if (const std::optional<Rect> back = completion_menu_button()) {
+    if (const std::optional<Rect> back = flow.completion_menu_button()) {
         out.push_back(screen_button(*back, std::string(BUTTON_TEXTS::BACK_TO_MENU), COLORS::WHITE,
                                     COLORS::PANEL_BORDER));
     }
@@ -65,13 +65,6 @@ void ChoiceGame::_describe_frame(FrameCommands& out) const {
             out.push_back(std::move(text));
         }
     }
-}
-
-Lines ChoiceGame::game_complete_lines() const {
-    const int levels = level_manager.current_level - run_first_level + 1;
-    return {run_levels_line(language_manager, run_first_level + 1, levels),
-            "전체 점수 " + std::to_string(total_score) + " / " + std::to_string(total_trials),
-            promise_count_line(language_manager, run_promises, run_promises_kept)};
 }
 
 void ChoiceGame::_draw_gameplay(FrameCommands& out) const {
@@ -158,26 +151,28 @@ void ChoiceGame::_draw_study_screen(FrameCommands& out) const {
 }
 
 void ChoiceGame::_draw_menu_buttons(FrameCommands& out) const {
-    const std::vector<MenuButton> buttons = current_menu_buttons();
+    const std::vector<MenuButton> buttons = flow.current_menu_buttons();
     for (const MenuButton& button : buttons) {
         const bool start = button.action == MenuAction::Start;
         out.push_back(screen_button(button.rect, button.label,
                                     start ? COLORS::ACCENT : COLORS::WHITE, COLORS::PANEL_BORDER));
     }
     if (!buttons.empty()) {
-        const int focus = std::clamp(menu_focus_index, 0, static_cast<int>(buttons.size()) - 1);
+        const int focus =
+            std::clamp(flow.menu_focus_index, 0, static_cast<int>(buttons.size()) - 1);
         out.push_back(cmd::FocusRing{buttons[static_cast<size_t>(focus)].rect, COLORS::HEADER});
     }
-    if (!menu_notice.empty() && !buttons.empty()) {
+    if (!flow.menu_notice.empty() && !buttons.empty()) {
         const Rect& last = buttons.back().rect;
         const int left = buttons.front().rect.x;
         const Rect notice{left, last.bottom() + 12, last.right() - left, FONT_SIZE_SMALL * 3};
-        out.push_back(centred_text(notice, menu_notice, TextFont::Small, FONT_SIZE_SMALL, 700));
+        out.push_back(
+            centred_text(notice, flow.menu_notice, TextFont::Small, FONT_SIZE_SMALL, 700));
     }
 }
 
 void ChoiceGame::_draw_stop_button(FrameCommands& out) const {
-    if (const std::optional<Rect> stop = stop_button()) {
+    if (const std::optional<Rect> stop = flow.stop_button()) {
         out.push_back(screen_button(*stop, std::string(BUTTON_TEXTS::STOP), COLORS::WHITE,
                                     COLORS::PANEL_BORDER));
     }
@@ -196,5 +191,6 @@ void ChoiceGame::_draw_stop_dialog(FrameCommands& out) const {
                                 COLORS::ERROR));
     out.push_back(screen_button(dialog.no, std::string(BUTTON_TEXTS::STOP_NO), COLORS::ACCENT,
                                 COLORS::HEADER));
-    out.push_back(cmd::FocusRing{stop_focus_index == 0 ? dialog.yes : dialog.no, COLORS::HEADER});
+    out.push_back(
+        cmd::FocusRing{flow.stop_focus_index == 0 ? dialog.yes : dialog.no, COLORS::HEADER});
 }

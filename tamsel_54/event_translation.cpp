@@ -2,6 +2,40 @@
 
 #include "window_fit.h"
 
+namespace {
+
+NavKey arrow_key(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_LEFT:
+            return NavKey::Left;
+        case SDLK_RIGHT:
+            return NavKey::Right;
+        case SDLK_UP:
+            return NavKey::Up;
+        case SDLK_DOWN:
+            return NavKey::Down;
+        default:
+            return NavKey::None;
+    }
+}
+
+NavKey scroll_key(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_PAGEUP:
+            return NavKey::PageUp;
+        case SDLK_PAGEDOWN:
+            return NavKey::PageDown;
+        case SDLK_HOME:
+            return NavKey::Home;
+        case SDLK_END:
+            return NavKey::End;
+        default:
+            return NavKey::None;
+    }
+}
+
+}  // namespace
+
 std::optional<Point> press_position(const SDL_Event& event, const PressMapping& mapping) {
     const auto at = get_touch_pos(event, mapping.surface, mapping.canvas);
     if (!at || !mapping.scaled_target) return at;
@@ -23,11 +57,11 @@ std::optional<Intent> translate_event(const SDL_Event& event, const EventContext
             if (key == SDLK_SPACE || key == SDLK_RETURN) return Intent{Intent::Confirm};
             if (key == SDLK_ESCAPE) return Intent{Intent::Back};
             if (key == SDLK_i) return Intent{Intent::OpenGuide};
-            if (key == SDLK_LEFT || key == SDLK_RIGHT || key == SDLK_UP || key == SDLK_DOWN) {
-                return Intent{Intent::MoveFocus, std::nullopt, key};
+            if (const NavKey arrow = arrow_key(key); arrow != NavKey::None) {
+                return Intent{Intent::MoveFocus, std::nullopt, arrow};
             }
-            if (key == SDLK_PAGEUP || key == SDLK_PAGEDOWN || key == SDLK_HOME || key == SDLK_END) {
-                return Intent{Intent::ScrollKey, std::nullopt, key};
+            if (const NavKey scroll = scroll_key(key); scroll != NavKey::None) {
+                return Intent{Intent::ScrollKey, std::nullopt, scroll};
             }
             return std::nullopt;
         }
@@ -43,11 +77,11 @@ std::optional<Intent> translate_event(const SDL_Event& event, const EventContext
             if (const auto at = press_position(event, context.presses)) {
                 const InputDevice device =
                     event.type == SDL_FINGERDOWN ? InputDevice::Touch : InputDevice::Mouse;
-                return Intent{Intent::Confirm, at, 0, 0, device};
+                return Intent{Intent::Confirm, at, NavKey::None, 0, device};
             }
             return std::nullopt;
         case SDL_MOUSEWHEEL:
-            return Intent{Intent::Scroll, std::nullopt, 0, event.wheel.y};
+            return Intent{Intent::Scroll, std::nullopt, NavKey::None, event.wheel.y};
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
                 event.window.event == SDL_WINDOWEVENT_SHOWN ||

@@ -7,31 +7,8 @@
 #include <optional>
 
 #include "constants.h"
+#include "intent.h"
 #include "platform_utils.h"
-#include "trial_log.h"
-
-// What an input means. Each kind has one handler that keys, presses and the
-// page's actions share; the device a press came from travels with it.
-struct Intent {
-    enum Kind {
-        Quit,
-        Confirm,  // Space, Return, a press or a tap (with where it landed)
-        Back,     // Escape
-        OpenGuide,
-        MoveFocus,  // an arrow key
-        Scroll,     // the wheel
-        ScrollKey,  // PageUp, PageDown, Home or End
-        ToggleFullscreen,
-        WindowShown,
-        WindowResized,
-        DisplayChanged,  // a display's size, or the window's display
-    };
-    Kind kind = Quit;
-    std::optional<Point> at = std::nullopt;
-    SDL_Keycode key = 0;
-    long long amount = 0;
-    InputDevice device = InputDevice::Key;
-};
 
 // How a press's window position reaches the logical frame.
 struct PressMapping {

@@ -55,3 +55,16 @@ std::optional<Orientation> orientation_for_viewport(double width, double height)
 // screen size and font sizes every drawing reads).
 const ScreenLayout& screen_layout();
 void apply_screen_layout(const ScreenLayout& layout);
+
+// Where the answer toast's parts go for a text image of `text_w` by
+// `text_h`: sign and text side by side, centred 52 above the screen's
+// bottom, in a box 36 wider and 20 taller than the two.
+struct ToastLayout {
+    Rect sign;
+    Point text;
+    Rect box;
+};
+ToastLayout toast_layout(int text_w, int text_h);
+// How far above the screen's bottom a toast of text `text_h` high reaches,
+// with a gap above it: what the options must leave free.
+int toast_room(int text_h);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "../keyboard_nav.h"
+#include "../rect_focus.h"
 #include "frame_shapes.h"
 #include "screen_buttons.h"
 
@@ -72,8 +72,8 @@ SettingsScreen::Result SettingsScreen::press(Point at) {
     return Result::Stay;
 }
 
-void SettingsScreen::move_focus(int key) {
-    focus_ = move_rect_focus(controls(), focus_, key);
+void SettingsScreen::move_focus(NavKey key) {
+    focus_ = move_focus_toward(controls(), focus_, focus_step(key));
 }
 
 void SettingsScreen::describe(FrameCommands& out) const {

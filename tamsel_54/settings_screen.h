@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "frame_commands.h"
+#include "intent.h"
 #include "player_settings.h"
 
 namespace SETTINGS_TEXTS {
@@ -50,7 +51,7 @@ class SettingsScreen {
     // A press at `at`; anywhere off the controls does nothing.
     Result press(Point at);
     // An arrow key.
-    void move_focus(int key);
+    void move_focus(NavKey key);
 
     const PlayerSettings& settings() const { return settings_; }
     int focus() const { return focus_; }

@@ -216,23 +216,6 @@ void UIRenderer::paint_top_bar(const Lines& left_lines,
     }
 }
 
-ToastLayout toast_layout(int text_w, int text_h) {
-    const int sign = text_h * 3 / 4;
-    const int gap = text_h / 4;
-    const int width = sign + gap + text_w;
-    const Point corner = place_center(width, text_h, SCREEN_WIDTH / 2, SCREEN_HEIGHT - 52);
-    return ToastLayout{Rect{corner.x, corner.y + (text_h - sign) / 2, sign, sign},
-                       Point{corner.x + sign + gap, corner.y},
-                       Rect{corner.x, corner.y, width, text_h}.inflate(36, 20)};
-}
-
-int toast_room(int text_h) {
-    // The box's top is its text's top less its 10-pixel margin; 8 more
-    // keep it off the answers' edge.
-    const ToastLayout layout = toast_layout(0, text_h);
-    return SCREEN_HEIGHT - layout.box.y + 8;
-}
-
 void UIRenderer::paint_feedback(const std::string& text, Color color, ToastKind kind) {
     const TextImage image = text_image(font_medium.get(), text, color);
     if (!image) return;

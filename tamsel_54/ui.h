@@ -14,20 +14,8 @@
 #include "frame_commands.h"
 #include "language.h"
 #include "platform_utils.h"
+#include "screen_layout.h"
 #include "toast_kind.h"
-
-// Where the answer toast's parts go for a text image of `text_w` by
-// `text_h`: sign and text side by side, centred 52 above the screen's
-// bottom, in a box 36 wider and 20 taller than the two.
-struct ToastLayout {
-    Rect sign;
-    Point text;
-    Rect box;
-};
-ToastLayout toast_layout(int text_w, int text_h);
-// How far above the screen's bottom a toast of text `text_h` high reaches,
-// with a gap above it: what the options must leave free.
-int toast_room(int text_h);
 
 class UIRenderer {
   public:

@@ -82,7 +82,7 @@ void BrowserOverlayBridge::read_stored_progress(ChoiceGame& game) {
     if (read_by_page == GameUiPage::STILL_READING) return;
     if (read_by_page >= 0) {
         progress_read_ = true;
-        game.note_level_finished(read_by_page);
+        game.flow.note_level_finished(read_by_page);
         return;
     }
     if (!stored_sessions_) {
@@ -93,7 +93,7 @@ void BrowserOverlayBridge::read_stored_progress(ChoiceGame& game) {
     }
     if (!stored_sessions_ || !stored_answers_) return;
     progress_read_ = true;
-    game.note_level_finished(
+    game.flow.note_level_finished(
         highest_level_finished(stored_sessions_, stored_answers_, game.session_logger.game_key()));
     // The texts are not needed again.
     stored_sessions_.emplace();
@@ -117,10 +117,10 @@ void BrowserOverlayBridge::read_page_settings(ChoiceGame& game) {
     if (page == nullptr) return;
     // A pace the page does not say (or an older page) leaves the game's own.
     if (const std::optional<FeedbackPace> pace = pace_from_key(page->feedback_pace())) {
-        game.player_settings.feedback_pace = *pace;
+        game.flow.player_settings.feedback_pace = *pace;
     }
-    game.reading_aloud = page->reads_aloud();
-    game.message_speaking = page->message_speaking();
+    game.flow.reading_aloud = page->reads_aloud();
+    game.flow.message_speaking = page->message_speaking();
 }
 
 bool BrowserOverlayBridge::open_page_stop_dialog() {
@@ -225,15 +225,11 @@ StatePayload _build_payload(const ChoiceGame& game) {
 // ---- Page actions ------------------------------------------------------------
 
 void _reset_start_fields(ChoiceGame& game) {
-    game._reset_totals();
-    game.license_scroll_offset = 0;
-    game.summary_lines.clear();
-    game.feedback_text.clear();
-    game.feedback_timer = 0;
+    game.flow.clear_for_new_game(StartRoute::PageAction);
 }
 
 void _go_menu(ChoiceGame& game) {
-    game.go_to_menu(MenuRoute::PageAction);
+    game.flow.go_to_menu(MenuRoute::PageAction);
 }
 
 void _advance_level(ChoiceGame& game) {
@@ -242,7 +238,7 @@ void _advance_level(ChoiceGame& game) {
 
 void _continue_from_menu(ChoiceGame& game) {
     _reset_start_fields(game);
-    game.start_level(game.continue_level - 1);
+    game.start_level(game.flow.continue_level - 1);
 }
 
 void _handle_action(ChoiceGame& game, const std::optional<std::string>& action,
@@ -253,11 +249,12 @@ void _handle_action(ChoiceGame& game, const std::optional<std::string>& action,
     if (state == GAME_STATES::MENU && *action == "start") {
         _reset_start_fields(game);
         game.start_level(0);
-    } else if (state == GAME_STATES::MENU && *action == "continue" && game.continue_level > 1) {
+    } else if (state == GAME_STATES::MENU && *action == "continue" &&
+               game.flow.continue_level > 1) {
         _continue_from_menu(game);
     } else if (playing && *action == "stop") {
         // The player said yes in the page's own dialog.
-        game.set_held_by_page(false);
+        game.flow.set_held_by_page(false);
         _go_menu(game);
     } else if (state == GAME_STATES::LEVEL_COMPLETE && *action == "next") {
         _advance_level(game);
@@ -300,14 +297,14 @@ std::shared_ptr<BrowserOverlayBridge> install_web_dom_overlay(ChoiceGame& game,
     };
     ui.draw_license = [g](int) { g->_kelto_overlay_capture->modal = _capture_license(); };
 
-    game.ask_page_to_stop = [bridge] { return bridge->open_page_stop_dialog(); };
+    game.flow.ask_page_to_stop = [bridge] { return bridge->open_page_stop_dialog(); };
     game.update = [g, bridge, inner = std::move(game.update)] {
         bridge->read_stored_progress(*g);
         bridge->read_page_settings(*g);
         _handle_action(*g, bridge->consume_action(), *bridge);
         // While the page asks whether to stop, the game stands still.
-        g->set_held_by_page(bridge->page_holds_game() && (g->state == GAME_STATES::PLAYING ||
-                                                          g->state == GAME_STATES::FEEDBACK));
+        g->flow.set_held_by_page(bridge->page_holds_game() && (g->state == GAME_STATES::PLAYING ||
+                                                               g->state == GAME_STATES::FEEDBACK));
         inner();
     };
     game.draw = [g, bridge, inner = std::move(game.draw)] {
@@ -315,9 +312,9 @@ std::shared_ptr<BrowserOverlayBridge> install_web_dom_overlay(ChoiceGame& game,
         // an idle page then costs the browser next to nothing. The payload
         // is still offered (a page that has just appeared needs it; the
         // bridge sends only what changed).
-        bridge->sync_continue_level(g->continue_level);
+        bridge->sync_continue_level(g->flow.continue_level);
         if (g->_frame_kept()) {
-            bridge->sync_toast_kind(g->feedback_kind);
+            bridge->sync_toast_kind(g->flow.feedback_kind);
             bridge->sync(_build_payload(*g));
             return;
         }
@@ -327,7 +324,7 @@ std::shared_ptr<BrowserOverlayBridge> install_web_dom_overlay(ChoiceGame& game,
         } catch (const std::exception&) {
         }
         inner();
-        bridge->sync_toast_kind(g->feedback_kind);
+        bridge->sync_toast_kind(g->flow.feedback_kind);
         bridge->sync(_build_payload(*g));
     };
     return bridge;

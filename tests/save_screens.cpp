@@ -64,21 +64,21 @@ int main(int argc, char** argv) {
 
     save(game, dir, "menu");
     // A player who has finished level 4 before, with the records button.
-    game.open_records = [] {};
-    game.note_level_finished(4);
+    game.flow.open_records = [] {};
+    game.flow.note_level_finished(4);
     save(game, dir, "menu_buttons");
-    game.menu_focus_index = 1;
+    game.flow.menu_focus_index = 1;
     save(game, dir, "menu_continue_focused");
-    game.menu_focus_index = 0;
-    game._open_settings();
+    game.flow.menu_focus_index = 0;
+    game.flow.open_settings();
     {
         const Rect slower = settings_layout().paces[1];
-        game.settings_screen->press({slower.centerx(), slower.centery()});
+        game.flow.settings_screen->press({slower.centerx(), slower.centery()});
     }
-    game.player_settings = game.settings_screen->settings();
+    game.flow.player_settings = game.flow.settings_screen->settings();
     save(game, dir, "settings");
-    game._close_settings();
-    game.player_settings = {};
+    game.flow.close_settings();
+    game.flow.player_settings = {};
     game._start_new_game();
     // The ninth level has two promises on its study screen.
     game.level_manager.current_level = 8;
@@ -86,9 +86,9 @@ int main(int argc, char** argv) {
     save(game, dir, "study");
     game._advance_study();
     save(game, dir, "question");
-    game._open_stop_dialog();
+    game.flow.open_stop_dialog();
     save(game, dir, "stop_dialog");
-    game._close_stop_dialog(false);
+    game.flow.close_stop_dialog(false);
     // Each way an answer can go, the ring on the option pressed.
     const struct {
         const char* name;

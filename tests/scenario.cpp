@@ -68,8 +68,8 @@ void push_quit() {
 }
 
 void wait_out_study_guard(Game& game) {
-    const int length = game.study_guard_length();
-    for (int frame = 0; frame < length && game.study_guard_frames > 0; ++frame) {
+    const int length = game.flow.study_guard_length();
+    for (int frame = 0; frame < length && game.flow.study_guard_frames > 0; ++frame) {
         game.step_frame();
     }
 }
@@ -86,10 +86,10 @@ int run_until_not_feedback(Game& game, int limit) {
 void show_named_screen(Game& game, std::string_view screen) {
     game.state = std::string(GAME_STATES::MENU);
     game.feedback_timer = 0;
-    game.settings_screen.reset();
+    game.flow.settings_screen.reset();
     if (screen == "menu") return;
     if (screen == "settings") {
-        game._open_settings();
+        game.flow.open_settings();
         return;
     }
     if (screen == "guide") {

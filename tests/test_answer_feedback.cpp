@@ -100,9 +100,9 @@ TEST(AnswerFeedbackText, EachOutcomeSaysWhatHappened) {
         g->_handle_choice(c.pick(*g));
         const bool right =
             c.outcome == AnswerOutcome::Right || c.outcome == AnswerOutcome::PromiseKept;
-        EXPECT_EQ(g->feedback_kind, right ? ToastKind::Right : ToastKind::Wrong);
+        EXPECT_EQ(g->flow.feedback_kind, right ? ToastKind::Right : ToastKind::Wrong);
         EXPECT_EQ(g->feedback_color, right ? COLORS::SUCCESS_INK : COLORS::ERROR_INK);
-        EXPECT_EQ(g->promises_kept, c.outcome == AnswerOutcome::PromiseKept ? 1 : 0);
+        EXPECT_EQ(g->flow.promises_kept, c.outcome == AnswerOutcome::PromiseKept ? 1 : 0);
         switch (c.outcome) {
             case AnswerOutcome::Right:
                 EXPECT_EQ(g->feedback_text, "잘하셨습니다.");
@@ -225,7 +225,7 @@ TEST(AnswerFeedbackTiming, TheToastStaysForItsReadingTimeInBothBuilds) {
         push_key(SDLK_SPACE);
         game->step_frame();  // frame 1: the answer
         ASSERT_EQ(game->state, GAME_STATES::FEEDBACK);
-        const int length = game->feedback_length;
+        const int length = game->flow.feedback_length;
         EXPECT_EQ(length, std::max(web ? 60 : 72, 20 * syllable_count(game->feedback_text)));
         EXPECT_GT(length, 72);
         for (int frame = 2; frame < length; ++frame) {
@@ -264,8 +264,8 @@ TEST(AnswerFeedbackTiming, AfterTheUsualPeriodAPressMovesOnAndDoesNothingElse) {
         push_key(SDLK_SPACE);
         game->step_frame();  // frame 1: the answer
         ASSERT_EQ(game->state, GAME_STATES::FEEDBACK);
-        ASSERT_GT(game->feedback_length, game->feedback_duration());
-        for (int frame = 2; frame < game->feedback_duration(); ++frame) {
+        ASSERT_GT(game->flow.feedback_length, game->flow.feedback_duration());
+        for (int frame = 2; frame < game->flow.feedback_duration(); ++frame) {
             c.press(*game);
             game->step_frame();
             ASSERT_EQ(game->state, GAME_STATES::FEEDBACK) << frame;
@@ -297,7 +297,7 @@ TEST_F(AnswerFeedback, TheLastToastOfALevelGivesWayToTheLevelCompleteScreen) {
         run_until_not_feedback(*game);
     }
     game->_handle_choice(right_option(*game));
-    for (int frame = 1; frame < game->feedback_duration(); ++frame) game->step_frame();
+    for (int frame = 1; frame < game->flow.feedback_duration(); ++frame) game->step_frame();
     push_mouse(5, 5);
     push_mouse(5, 5);
     game->step_frame();
@@ -318,7 +318,7 @@ TEST_F(AnswerFeedback, TheLevelCompleteScreenCountsThePromisesKept) {
                  {6, true, true, "약속 2번 중 2번 지키셨어요"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
-        game->_reset_totals();
+        game->flow.reset_totals();
         game->start_level(c.level);
         while (game->level_study_active()) game->_advance_study();
         bool first = true;

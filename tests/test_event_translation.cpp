@@ -62,13 +62,14 @@ std::string describe(const std::optional<Intent>& intent) {
     std::ostringstream out;
     out << "kind " << intent->kind << ", device " << input_device_name(intent->device);
     if (intent->at) out << ", at " << intent->at->x << "," << intent->at->y;
-    if (intent->key != 0) out << ", key " << intent->key;
+    if (intent->key != NavKey::None) out << ", key " << static_cast<int>(intent->key);
     if (intent->amount != 0) out << ", amount " << intent->amount;
     return out.str();
 }
 
 Intent intent(Intent::Kind kind, std::optional<Point> at = std::nullopt,
-              InputDevice device = InputDevice::Key, SDL_Keycode key = 0, long long amount = 0) {
+              InputDevice device = InputDevice::Key, NavKey key = NavKey::None,
+              long long amount = 0) {
     return Intent{kind, at, key, amount, device};
 }
 
@@ -100,7 +101,7 @@ TEST(EventTranslation, EachEventBecomesItsIntentWithTheDeviceItCameFrom) {
         {"Escape", Window::Frame, key_event(SDLK_ESCAPE), intent(Intent::Back)},
         {"i", Window::Frame, key_event(SDLK_i), intent(Intent::OpenGuide)},
         {"an arrow", Window::Frame, key_event(SDLK_DOWN),
-         intent(Intent::MoveFocus, std::nullopt, InputDevice::Key, SDLK_DOWN)},
+         intent(Intent::MoveFocus, std::nullopt, InputDevice::Key, NavKey::Down)},
         {"a key with no meaning", Window::Frame, key_event(SDLK_q), std::nullopt},
         {"F11 on the desktop", Window::Frame, key_event(SDLK_F11),
          intent(Intent::ToggleFullscreen)},
@@ -122,7 +123,7 @@ TEST(EventTranslation, EachEventBecomesItsIntentWithTheDeviceItCameFrom) {
         {"a finger in a scaled window", Window::Scaled, finger_event(0.5f, 0.5f),
          intent(Intent::Confirm, Point{SCREEN_WIDTH / 2, SCREEN_HEIGHT / 2}, InputDevice::Touch)},
         {"the wheel", Window::Frame, wheel_event(-3),
-         intent(Intent::Scroll, std::nullopt, InputDevice::Key, 0, -3)},
+         intent(Intent::Scroll, std::nullopt, InputDevice::Key, NavKey::None, -3)},
         {"the window exposed", Window::Frame, window_event(SDL_WINDOWEVENT_EXPOSED),
          intent(Intent::WindowShown)},
         {"the window restored", Window::Frame, window_event(SDL_WINDOWEVENT_RESTORED),

@@ -6,9 +6,9 @@
 
 namespace fs = std::filesystem;
 
-class GameFlow : public GameTest<> {};
+class GameFlowTest : public GameTest<> {};
 
-TEST_F(GameFlow, StartsOnTheMenuAndSpaceOpensTheStudyScreen) {
+TEST_F(GameFlowTest, StartsOnTheMenuAndSpaceOpensTheStudyScreen) {
     EXPECT_TRUE(game->step_frame());
     EXPECT_EQ(game->state, GAME_STATES::MENU);
     game->total_score = 3;
@@ -24,13 +24,13 @@ TEST_F(GameFlow, StartsOnTheMenuAndSpaceOpensTheStudyScreen) {
     EXPECT_EQ(game->level_manager.current_level, 0);
 }
 
-TEST_F(GameFlow, TwoSpacesInOneFrameReachTheFirstQuestion) {
+TEST_F(GameFlowTest, TwoSpacesInOneFrameReachTheFirstQuestion) {
     reach_first_question(*game);
     EXPECT_EQ(game->keyboard_focus_index, 0);
     EXPECT_EQ(game->level_manager.get_level_info().question, 1);
 }
 
-TEST_F(GameFlow, TransitionsByKeysAndPresses) {
+TEST_F(GameFlowTest, TransitionsByKeysAndPresses) {
     struct Step {
         std::function<void()> input;
         std::string_view expected;
@@ -74,7 +74,7 @@ TEST_F(GameFlow, TransitionsByKeysAndPresses) {
     EXPECT_EQ(game->total_trials, 1);
 }
 
-TEST_F(GameFlow, OtherMouseButtonsAndKeysDoNothing) {
+TEST_F(GameFlowTest, OtherMouseButtonsAndKeysDoNothing) {
     push_mouse(10, 10, SDL_BUTTON_RIGHT);
     // The click that SDL makes up for a finger tap: the finger event counts.
     SDL_Event touch_click{};
@@ -88,7 +88,7 @@ TEST_F(GameFlow, OtherMouseButtonsAndKeysDoNothing) {
     EXPECT_EQ(game->state, GAME_STATES::MENU);
 }
 
-TEST_F(GameFlow, QuitDropsTheRestOfTheBatchAndTheFrameCompletes) {
+TEST_F(GameFlowTest, QuitDropsTheRestOfTheBatchAndTheFrameCompletes) {
     push_quit();
     push_key(SDLK_SPACE);
     EXPECT_FALSE(game->step_frame());
@@ -98,14 +98,14 @@ TEST_F(GameFlow, QuitDropsTheRestOfTheBatchAndTheFrameCompletes) {
     EXPECT_EQ(game->state, GAME_STATES::MENU);
 }
 
-TEST_F(GameFlow, FeedbackLastsItsReadingTimeAndEndsInTheFrameAfter) {
+TEST_F(GameFlowTest, FeedbackLastsItsReadingTimeAndEndsInTheFrameAfter) {
     reach_first_question(*game);
     game->keyboard_focus_index = right_option(*game);
     push_key(SDLK_SPACE);
     game->step_frame();  // frame 1: the answer
     EXPECT_EQ(game->state, GAME_STATES::FEEDBACK);
     // "잘하셨습니다.": six syllables of 20 frames.
-    EXPECT_EQ(game->feedback_length, 120);
+    EXPECT_EQ(game->flow.feedback_length, 120);
     EXPECT_EQ(game->feedback_timer, 119);
     EXPECT_EQ(game->total_trials, 1);
     for (int frame = 2; frame <= 119; ++frame) {
@@ -118,24 +118,24 @@ TEST_F(GameFlow, FeedbackLastsItsReadingTimeAndEndsInTheFrameAfter) {
     EXPECT_EQ(game->feedback_timer, 0);
 }
 
-TEST_F(GameFlow, FeedbackTextAndColourFollowTheJudgement) {
+TEST_F(GameFlowTest, FeedbackTextAndColourFollowTheJudgement) {
     reach_first_question(*game);
     game->keyboard_focus_index = right_option(*game);
     push_key(SDLK_RETURN);
     game->step_frame();
     EXPECT_EQ(game->feedback_text, "잘하셨습니다.");
     EXPECT_EQ(game->feedback_color, COLORS::SUCCESS_INK);
-    EXPECT_EQ(game->feedback_kind, ToastKind::Right);
+    EXPECT_EQ(game->flow.feedback_kind, ToastKind::Right);
     EXPECT_EQ(game->total_score, 1);
     run_until_not_feedback(*game);
     game->_handle_choice(wrong_option(*game));
     EXPECT_EQ(game->feedback_color, COLORS::ERROR_INK);
-    EXPECT_EQ(game->feedback_kind, ToastKind::Wrong);
+    EXPECT_EQ(game->flow.feedback_kind, ToastKind::Wrong);
     EXPECT_EQ(game->total_score, 1);
     EXPECT_EQ(game->total_trials, 2);
 }
 
-TEST_F(GameFlow, ChoicesOutsideTheQuestionOrTheOptionsAreIgnored) {
+TEST_F(GameFlowTest, ChoicesOutsideTheQuestionOrTheOptionsAreIgnored) {
     game->_handle_choice(0);  // menu
     push_key(SDLK_SPACE);
     game->step_frame();
@@ -150,25 +150,25 @@ TEST_F(GameFlow, ChoicesOutsideTheQuestionOrTheOptionsAreIgnored) {
 
 // Escape during the toast asks, and the toast waits for the answer; the
 // default answer goes on playing where the toast stood.
-TEST_F(GameFlow, EscapeDuringFeedbackAsksAndHoldsTheToast) {
+TEST_F(GameFlowTest, EscapeDuringFeedbackAsksAndHoldsTheToast) {
     reach_first_question(*game);
     push_key(SDLK_SPACE);
     game->step_frame();
     push_key(SDLK_ESCAPE);
     game->step_frame();
     EXPECT_EQ(game->state, GAME_STATES::FEEDBACK);
-    EXPECT_TRUE(game->stop_dialog_open);
+    EXPECT_TRUE(game->flow.stop_dialog_open);
     const int held_at = game->feedback_timer;
     for (int i = 0; i < 300; ++i) game->step_frame();
     EXPECT_EQ(game->feedback_timer, held_at);
     push_key(SDLK_RETURN);  // "아니요, 계속할게요" has the focus
     game->step_frame();
-    EXPECT_FALSE(game->stop_dialog_open);
+    EXPECT_FALSE(game->flow.stop_dialog_open);
     EXPECT_EQ(game->state, GAME_STATES::FEEDBACK);
     EXPECT_EQ(game->total_trials, 1);
 }
 
-TEST_F(GameFlow, WheelScrollsOnlyTheGuide) {
+TEST_F(GameFlowTest, WheelScrollsOnlyTheGuide) {
     push_wheel(-3);
     game->step_frame();
     EXPECT_EQ(game->license_scroll_offset, 0);
@@ -194,7 +194,7 @@ TEST_F(GameFlow, WheelScrollsOnlyTheGuide) {
     EXPECT_EQ(game->license_scroll_offset, 0);
 }
 
-TEST_F(GameFlow, ArrowKeysMoveTheFocusOnlyOnAQuestion) {
+TEST_F(GameFlowTest, ArrowKeysMoveTheFocusOnlyOnAQuestion) {
     push_key(SDLK_UP);
     push_key(SDLK_SPACE);
     push_key(SDLK_DOWN);  // study screen: ignored
@@ -215,7 +215,7 @@ TEST_F(GameFlow, ArrowKeysMoveTheFocusOnlyOnAQuestion) {
     EXPECT_EQ(game->keyboard_focus_index, 0);
 }
 
-TEST_F(GameFlow, LevelSummaryAndNextLevel) {
+TEST_F(GameFlowTest, LevelSummaryAndNextLevel) {
     reach_first_question(*game);
     const int total = game->level_manager.get_level_info().total_questions;
     const bool promise_first = game->level_manager.get_current_trial()->is_reminder;
@@ -236,7 +236,7 @@ TEST_F(GameFlow, LevelSummaryAndNextLevel) {
     EXPECT_EQ(game->total_trials, 6);
 }
 
-TEST_F(GameFlow, WholeGameByPushedEvents) {
+TEST_F(GameFlowTest, WholeGameByPushedEvents) {
     push_key(SDLK_SPACE);
     game->step_frame();
     PlayOptions play;
@@ -302,7 +302,7 @@ TEST(OptionLayout, WorkedValues) {
     fs::remove_all(dir);
 }
 
-TEST_F(GameFlow, UnchangedFramesAreNotPresentedAgainButExposedOnesAre) {
+TEST_F(GameFlowTest, UnchangedFramesAreNotPresentedAgainButExposedOnesAre) {
     game->step_frame();
     const long long first = game->presented_frames;
     EXPECT_GE(first, 1);
@@ -335,7 +335,7 @@ size_t kind() {
 // screen's board, prompt, four labelled options, the stop button and the
 // focus ring; an arrow moves only the ring; a wrong answer adds the toast
 // last.
-TEST_F(GameFlow, AFramesCommandsSayWhatTheScreenShows) {
+TEST_F(GameFlowTest, AFramesCommandsSayWhatTheScreenShows) {
     reach_first_question(*game);
     const FrameCommands question = game->shown_commands();
     const Trial& trial = *game->level_manager.get_current_trial();
@@ -353,7 +353,7 @@ TEST_F(GameFlow, AFramesCommandsSayWhatTheScreenShows) {
         EXPECT_EQ(std::get<cmd::Button>(question[4 + i]).label, trial.options[i]);
         EXPECT_EQ(std::get<cmd::Button>(question[4 + i]).rect, game->option_rects[i]);
     }
-    EXPECT_EQ(std::get<cmd::Button>(question[8]).rect, game->stop_button());
+    EXPECT_EQ(std::get<cmd::Button>(question[8]).rect, game->flow.stop_button());
     EXPECT_EQ(std::get<cmd::FocusRing>(question[9]).rect, game->option_rects[0]);
 
     push_key(SDLK_RIGHT);
@@ -375,7 +375,7 @@ TEST_F(GameFlow, AFramesCommandsSayWhatTheScreenShows) {
 // A double click, a double tap or two quick Spaces must not pass the promises
 // unseen: a study screen takes no press in its first half second, however it
 // was opened.
-TEST_F(GameFlow, AStudyScreenIgnoresPressesInItsFirstHalfSecond) {
+TEST_F(GameFlowTest, AStudyScreenIgnoresPressesInItsFirstHalfSecond) {
     struct Case {
         const char* what;
         std::function<void()> press;
@@ -413,7 +413,7 @@ TEST_F(GameFlow, AStudyScreenIgnoresPressesInItsFirstHalfSecond) {
     EXPECT_EQ(game->level_manager.current_level, 1);
 }
 
-TEST_F(GameFlow, AHeldKeyRepeatsWithoutPressing) {
+TEST_F(GameFlowTest, AHeldKeyRepeatsWithoutPressing) {
     auto push_repeat = [](SDL_Keycode key) {
         SDL_Event event{};
         event.type = SDL_KEYDOWN;
@@ -439,7 +439,7 @@ TEST_F(GameFlow, AHeldKeyRepeatsWithoutPressing) {
 
 // Escape during the feedback toast, then a new game at once: the new study
 // screen shows no toast from the run before.
-TEST_F(GameFlow, ANewGameStartsWithoutTheLastRunsToast) {
+TEST_F(GameFlowTest, ANewGameStartsWithoutTheLastRunsToast) {
     reach_first_question(*game);
     game->_handle_choice(wrong_option(*game));
     push_key(SDLK_ESCAPE);
@@ -456,7 +456,7 @@ TEST_F(GameFlow, ANewGameStartsWithoutTheLastRunsToast) {
 // A window resized beyond what a surface can be made for (the issue: SDL has
 // freed the old surface already) is left undrawn, the session goes on, and
 // drawing resumes once the window has a usable size again.
-TEST_F(GameFlow, AResizeWithoutASurfaceSkipsDrawingAndKeepsTheGame) {
+TEST_F(GameFlowTest, AResizeWithoutASurfaceSkipsDrawingAndKeepsTheGame) {
     push_key(SDLK_SPACE);
     game->step_frame();
     ASSERT_TRUE(game->session_active);
@@ -479,14 +479,14 @@ TEST_F(GameFlow, AResizeWithoutASurfaceSkipsDrawingAndKeepsTheGame) {
 // Both completion screens lead back to the menu by Escape and by their
 // button; between two levels that stops the run, after the last it was
 // already written as completed.
-TEST_F(GameFlow, CompletionScreensLeadBackToTheMenu) {
+TEST_F(GameFlowTest, CompletionScreensLeadBackToTheMenu) {
     for (const bool by_button : {false, true}) {
         push_key(SDLK_SPACE);
         game->step_frame();
         reach_first_question(*game);
         answer_rest_of_level_right(*game);
         ASSERT_EQ(game->state, GAME_STATES::LEVEL_COMPLETE);
-        const std::optional<Rect> back = game->completion_menu_button();
+        const std::optional<Rect> back = game->flow.completion_menu_button();
         ASSERT_TRUE(back);
         if (by_button) {
             push_mouse(back->centerx(), back->centery());
@@ -500,15 +500,15 @@ TEST_F(GameFlow, CompletionScreensLeadBackToTheMenu) {
 }
 
 // A run continued at the last level says so, not "the whole game".
-TEST_F(GameFlow, TheGameCompleteScreenTellsWhatTheRunPlayed) {
-    game->note_level_finished(TOTAL_LEVELS - 1);
-    game->_continue_game();
+TEST_F(GameFlowTest, TheGameCompleteScreenTellsWhatTheRunPlayed) {
+    game->flow.note_level_finished(TOTAL_LEVELS - 1);
+    game->flow.continue_game();
     reach_first_question(*game);
     const int total = game->level_manager.get_level_info().total_questions;
     answer_rest_of_level_right(*game);
     ASSERT_EQ(game->state, GAME_STATES::GAME_COMPLETE);
     const int promised = static_cast<int>(game->level_manager.promises.size());
-    const Lines lines = game->game_complete_lines();
+    const Lines lines = game->flow.game_complete_lines();
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0], "20단계부터 1개 단계를 하셨어요");
     EXPECT_EQ(lines[1], "전체 점수 " + std::to_string(total) + " / " + std::to_string(total));

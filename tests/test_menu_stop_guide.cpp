@@ -72,7 +72,7 @@ void play_level_right(Game& game) {
 }
 
 Rect button_rect(const Game& game, MenuAction action) {
-    for (const MenuButton& button : game.current_menu_buttons()) {
+    for (const MenuButton& button : game.flow.current_menu_buttons()) {
         if (button.action == action) return button.rect;
     }
     ADD_FAILURE() << "no such menu button";
@@ -99,15 +99,15 @@ class Continuing : public GameTest<> {
 };
 
 TEST_F(Continuing, OffersTheLevelAfterTheHighestFinishedButSpaceStillStartsLevelOne) {
-    EXPECT_EQ(game->continue_level, 1);
-    for (const MenuButton& button : game->current_menu_buttons()) {
+    EXPECT_EQ(game->flow.continue_level, 1);
+    for (const MenuButton& button : game->flow.current_menu_buttons()) {
         EXPECT_NE(button.action, MenuAction::Continue) << "nothing to continue";
     }
     remake_with(SESSIONS_HEADER + session_row("stopped", 1),
                 ANSWERS_HEADER + answer_row(1, 6, 6) + answer_row(2, 6, 6) + answer_row(3, 7, 7) +
                     answer_row(4, 3, 7));
-    ASSERT_EQ(game->continue_level, 4);
-    const auto buttons = game->current_menu_buttons();
+    ASSERT_EQ(game->flow.continue_level, 4);
+    const auto buttons = game->flow.current_menu_buttons();
     ASSERT_GE(buttons.size(), 2u);
     EXPECT_EQ(buttons[1].action, MenuAction::Continue);
     EXPECT_EQ(buttons[1].label, "4단계부터 이어하기");
@@ -125,7 +125,7 @@ TEST_F(Continuing, OffersTheLevelAfterTheHighestFinishedButSpaceStillStartsLevel
 
 TEST_F(Continuing, AContinuedGameWritesRowsAsOneBegunThere) {
     remake_with(SESSIONS_HEADER, ANSWERS_HEADER + answer_row(6, 7, 7));
-    ASSERT_EQ(game->continue_level, 7);
+    ASSERT_EQ(game->flow.continue_level, 7);
     click(button_rect(*game, MenuAction::Continue));
     game->step_frame();
     ASSERT_EQ(game->state, GAME_STATES::PLAYING);
@@ -151,13 +151,13 @@ TEST_F(Continuing, AContinuedGameWritesRowsAsOneBegunThere) {
     EXPECT_EQ(sessions[1][6], "1");  // levels_cleared
     EXPECT_EQ(sessions[1][7], std::to_string(questions));
     // The level just finished raises the offer at once.
-    EXPECT_EQ(game->continue_level, 8);
+    EXPECT_EQ(game->flow.continue_level, 8);
 }
 
 TEST_F(Continuing, FinishingLevelTwentyCompletesAGameOfFewerThan170Answers) {
     remake_with(SESSIONS_HEADER + session_row("completed", 20), ANSWERS_HEADER);
-    ASSERT_EQ(game->continue_level, TOTAL_LEVELS);
-    game->menu_focus_index = 1;  // the continue button, beside the start
+    ASSERT_EQ(game->flow.continue_level, TOTAL_LEVELS);
+    game->flow.menu_focus_index = 1;  // the continue button, beside the start
     push_key(SDLK_RETURN);
     game->step_frame();
     ASSERT_EQ(game->level_manager.current_level, TOTAL_LEVELS - 1);
@@ -187,14 +187,14 @@ TEST_F(Continuing, ALevelIsFinishedWithItsLastAnswerEvenWhenStoppedDuringItsToas
         game->step_frame();
         ASSERT_NE(game->state, GAME_STATES::LEVEL_COMPLETE);
     }
-    EXPECT_EQ(game->continue_level, 2);
+    EXPECT_EQ(game->flow.continue_level, 2);
     game->_finish_session("stopped");
     const auto sessions = csv_rows(read_file(sessions_path(*game)));
     ASSERT_EQ(sessions.size(), 2u);
     EXPECT_EQ(sessions[1][6], "1");  // levels_cleared
     // The next start offers what this one counted.
     remake_with(read_file(sessions_path(*game)), read_file(answers_path(*game)));
-    EXPECT_EQ(game->continue_level, 2);
+    EXPECT_EQ(game->flow.continue_level, 2);
 }
 
 // The line at the foot of the screen, or nothing.
@@ -258,7 +258,7 @@ TEST_F(Continuing, AFreshPlayerEarnsTheOfferByFinishingALevel) {
     game->step_frame();
     play_level_right(*game);
     ASSERT_EQ(game->state, GAME_STATES::LEVEL_COMPLETE);
-    EXPECT_EQ(game->continue_level, 2);
+    EXPECT_EQ(game->flow.continue_level, 2);
 }
 
 // ---- The desktop menu's buttons ------------------------------------------------
@@ -267,9 +267,9 @@ class MenuButtons : public GameTest<> {};
 
 TEST_F(MenuButtons, ArrowsMoveTheFocusAndSpacePressesIt) {
     int records_opened = 0;
-    game->open_records = [&] { ++records_opened; };
-    game->note_level_finished(2);
-    const auto buttons = game->current_menu_buttons();
+    game->flow.open_records = [&] { ++records_opened; };
+    game->flow.note_level_finished(2);
+    const auto buttons = game->flow.current_menu_buttons();
     ASSERT_EQ(buttons.size(), 5u);
     const MenuAction order[] = {MenuAction::Start, MenuAction::Continue, MenuAction::Guide,
                                 MenuAction::Settings, MenuAction::Records};
@@ -277,7 +277,7 @@ TEST_F(MenuButtons, ArrowsMoveTheFocusAndSpacePressesIt) {
     // Start and continue side by side, guide, settings and records below.
     EXPECT_EQ(buttons[0].rect.y, buttons[1].rect.y);
     EXPECT_GT(buttons[2].rect.y, buttons[0].rect.bottom());
-    EXPECT_EQ(game->menu_focus_index, 0);
+    EXPECT_EQ(game->flow.menu_focus_index, 0);
 
     struct Step {
         SDL_Keycode key;
@@ -289,13 +289,13 @@ TEST_F(MenuButtons, ArrowsMoveTheFocusAndSpacePressesIt) {
     for (const Step& step : steps) {
         push_key(step.key);
         game->handle_events();
-        EXPECT_EQ(game->menu_focus_index, step.focus) << step.key;
+        EXPECT_EQ(game->flow.menu_focus_index, step.focus) << step.key;
     }
     push_key(SDLK_SPACE);
     game->handle_events();
     EXPECT_EQ(records_opened, 1);
     EXPECT_EQ(game->state, GAME_STATES::MENU);
-    EXPECT_EQ(game->menu_focus_index, 4);
+    EXPECT_EQ(game->flow.menu_focus_index, 4);
 
     push_key(SDLK_LEFT);
     push_key(SDLK_LEFT);
@@ -305,7 +305,7 @@ TEST_F(MenuButtons, ArrowsMoveTheFocusAndSpacePressesIt) {
     push_key(SDLK_ESCAPE);
     game->handle_events();
     // Back on the menu the focus is on the plain start again.
-    EXPECT_EQ(game->menu_focus_index, 0);
+    EXPECT_EQ(game->flow.menu_focus_index, 0);
     push_key(SDLK_SPACE);
     game->handle_events();
     EXPECT_EQ(game->state, GAME_STATES::PLAYING);
@@ -314,7 +314,7 @@ TEST_F(MenuButtons, ArrowsMoveTheFocusAndSpacePressesIt) {
 
 TEST_F(MenuButtons, APressOnAButtonPressesItAndAPressAwayStarts) {
     int records_opened = 0;
-    game->open_records = [&] { ++records_opened; };
+    game->flow.open_records = [&] { ++records_opened; };
     const struct {
         MenuAction button;
         std::string_view state;
@@ -342,7 +342,7 @@ TEST_F(MenuButtons, APressOnAButtonPressesItAndAPressAwayStarts) {
 }
 
 TEST_F(MenuButtons, WithoutRecordsThereIsNoRecordsButton) {
-    const auto buttons = game->current_menu_buttons();
+    const auto buttons = game->flow.current_menu_buttons();
     ASSERT_EQ(buttons.size(), 3u);
     EXPECT_EQ(buttons[1].action, MenuAction::Guide);
     EXPECT_EQ(buttons[2].action, MenuAction::Settings);
@@ -354,14 +354,14 @@ TEST_F(MenuButtons, WithoutRecordsThereIsNoRecordsButton) {
 TEST(MenuButtonsWeb, TheBrowserMenuIsThePagesAndTheArrowsLeaveSpaceToStart) {
     const fs::path dir = make_temp_dir("web-menu");
     auto game = make_test_game(dir, {.web = true});
-    game->note_level_finished(5);
-    EXPECT_TRUE(game->current_menu_buttons().empty());
+    game->flow.note_level_finished(5);
+    EXPECT_TRUE(game->flow.current_menu_buttons().empty());
     push_key(SDLK_DOWN);
     push_key(SDLK_SPACE);
     game->handle_events();
     EXPECT_EQ(game->state, GAME_STATES::PLAYING);
     EXPECT_EQ(game->level_manager.current_level, 0);
-    EXPECT_FALSE(game->stop_button());
+    EXPECT_FALSE(game->flow.stop_button());
     game.reset();
     fs::remove_all(dir);
 }
@@ -371,11 +371,11 @@ TEST(MenuButtonsWeb, TheBrowserMenuIsThePagesAndTheArrowsLeaveSpaceToStart) {
 class Stopping : public GameTest<> {
   protected:
     void open_dialog() {
-        const std::optional<Rect> stop = game->stop_button();
+        const std::optional<Rect> stop = game->flow.stop_button();
         ASSERT_TRUE(stop);
         click(*stop);
         game->step_frame();
-        ASSERT_TRUE(game->stop_dialog_open);
+        ASSERT_TRUE(game->flow.stop_dialog_open);
     }
 };
 
@@ -383,18 +383,18 @@ TEST_F(Stopping, OnTheStudyScreenThePressAsksAndNeverAdvances) {
     push_key(SDLK_SPACE);
     game->step_frame();
     ASSERT_TRUE(game->level_study_active());
-    const int guard = game->study_guard_frames;
+    const int guard = game->flow.study_guard_frames;
     open_dialog();
     EXPECT_TRUE(game->level_study_active());
     // The guard stands still while the dialog is open.
     for (int i = 0; i < 100; ++i) game->step_frame();
-    EXPECT_EQ(game->study_guard_frames, guard);
+    EXPECT_EQ(game->flow.study_guard_frames, guard);
     // Space answers the focused "go on"; the run goes on, still studying.
     push_key(SDLK_SPACE);
     game->step_frame();
-    EXPECT_FALSE(game->stop_dialog_open);
+    EXPECT_FALSE(game->flow.stop_dialog_open);
     EXPECT_TRUE(game->level_study_active());
-    EXPECT_EQ(game->study_guard_frames, guard - 1);
+    EXPECT_EQ(game->flow.study_guard_frames, guard - 1);
 
     open_dialog();
     click(stop_dialog_layout().yes);
@@ -416,16 +416,16 @@ TEST_F(Stopping, OnAQuestionThePressAnswersNothingAndTheDialogTakesItsOwnKeys) {
     click(Rect{option.x + 2, option.y + 2, 1, 1});
     click(Rect{stop_dialog_layout().panel.x + 10, stop_dialog_layout().panel.y + 10, 1, 1});
     game->step_frame();
-    EXPECT_TRUE(game->stop_dialog_open);
+    EXPECT_TRUE(game->flow.stop_dialog_open);
     EXPECT_EQ(game->total_trials, 0);
     // Left moves to "stop", Right back to "go on".
     push_key(SDLK_LEFT);
     game->handle_events();
-    EXPECT_EQ(game->stop_focus_index, 0);
+    EXPECT_EQ(game->flow.stop_focus_index, 0);
     push_key(SDLK_RIGHT);
     push_key(SDLK_RETURN);
     game->handle_events();
-    EXPECT_FALSE(game->stop_dialog_open);
+    EXPECT_FALSE(game->flow.stop_dialog_open);
     EXPECT_EQ(game->state, GAME_STATES::PLAYING);
     EXPECT_EQ(game->total_trials, 0);
     // The focus ring of the question is where it was.
@@ -444,7 +444,7 @@ TEST_F(Stopping, DuringFeedbackTheTimerWaitsAndEscapeStillStops) {
     EXPECT_EQ(game->state, GAME_STATES::FEEDBACK);
     push_key(SDLK_ESCAPE);
     game->step_frame();
-    EXPECT_FALSE(game->stop_dialog_open);
+    EXPECT_FALSE(game->flow.stop_dialog_open);
     EXPECT_EQ(game->state, GAME_STATES::MENU);
     const auto sessions = csv_rows(read_file(sessions_path(*game)));
     ASSERT_EQ(sessions.size(), 2u);
@@ -458,7 +458,7 @@ TEST(StoppingClock, TheAnswerClockStandsStillWhileTheDialogIsOpen) {
     auto game = make_test_game(dir, {.clock = time.clock()});
     reach_first_question(*game);
     time.advance(std::chrono::milliseconds(700));
-    click(*game->stop_button());
+    click(*game->flow.stop_button());
     game->step_frame();
     time.advance(std::chrono::seconds(30));
     click(stop_dialog_layout().no);
@@ -585,10 +585,10 @@ class ButtonPixels : public GameTest<::testing::TestWithParam<ScreenSize>> {
 };
 
 TEST_P(ButtonPixels, MenuButtonsWithTheFocusRingOnThePlainStart) {
-    game->open_records = [] {};
-    game->note_level_finished(3);
+    game->flow.open_records = [] {};
+    game->flow.note_level_finished(3);
     game->step_frame();
-    const auto buttons = game->current_menu_buttons();
+    const auto buttons = game->flow.current_menu_buttons();
     ASSERT_EQ(buttons.size(), 5u);
     expect_button(buttons[0].rect, COLORS::PANEL_BORDER, COLORS::ACCENT);
     for (size_t i = 1; i < buttons.size(); ++i) {
@@ -615,7 +615,7 @@ TEST_P(ButtonPixels, StopButtonAndItsDialog) {
     push_key(SDLK_SPACE);
     game->step_frame();
     ASSERT_TRUE(game->level_study_active());
-    const Rect stop = *game->stop_button();
+    const Rect stop = *game->flow.stop_button();
     expect_button(stop, COLORS::PANEL_BORDER, COLORS::WHITE);
     // It stands inside the study board, in its top right corner.
     const Rect board = *game->board_rect;
@@ -712,7 +712,7 @@ class PageProgress : public ::testing::Test {
 TEST_F(PageProgress, TheStoreIsReadOnceAndTheOfferHandedWhenItChanges) {
     game->step_frame();
     EXPECT_EQ(page.continue_levels, std::vector<int>{1});
-    EXPECT_EQ(game->continue_level, 1);
+    EXPECT_EQ(game->flow.continue_level, 1);
     // The store answers later; until then the game keeps asking.
     page.stored["tamsel_54_time_based_prospective_sessions.csv"] = "";
     game->step_frame();
@@ -739,10 +739,10 @@ TEST_F(PageProgress, TheStoreIsReadOnceAndTheOfferHandedWhenItChanges) {
 TEST_F(PageProgress, ALevelThePageReadItselfIsTakenWithoutTheTexts) {
     page.progress = GameUiPage::STILL_READING;
     for (int i = 0; i < 3; ++i) game->step_frame();
-    EXPECT_EQ(game->continue_level, 1);
+    EXPECT_EQ(game->flow.continue_level, 1);
     page.progress = 9;
     game->step_frame();
-    EXPECT_EQ(game->continue_level, 10);
+    EXPECT_EQ(game->flow.continue_level, 10);
     EXPECT_EQ(page.continue_levels, (std::vector<int>{1, 10}));
     EXPECT_EQ(page.stored_log_calls, 0) << "no log crosses to the game";
 }
@@ -785,15 +785,15 @@ TEST_F(PageProgress, ThePagesOpenDialogHoldsTheGame) {
     const int timer = game->feedback_timer;
     for (int i = 0; i < 200; ++i) game->step_frame();
     EXPECT_EQ(game->feedback_timer, timer);
-    EXPECT_TRUE(game->held());
+    EXPECT_TRUE(game->flow.held());
     page.dialog_open = false;
     run_until_not_feedback(*game);
     EXPECT_EQ(game->state, GAME_STATES::PLAYING);
-    EXPECT_FALSE(game->held());
+    EXPECT_FALSE(game->flow.held());
     // On the menu an open dialog (left over) holds nothing.
     page.dialog_open = true;
     page.actions = {"stop"};
     game->step_frame();
     EXPECT_EQ(game->state, GAME_STATES::MENU);
-    EXPECT_FALSE(game->held());
+    EXPECT_FALSE(game->flow.held());
 }

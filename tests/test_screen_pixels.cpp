@@ -122,7 +122,7 @@ TEST_P(ScreenPixels, MenuLinesAreCentredAtTheirHeights) {
                         H - 85 + lower);
     // Between the subtitle and the start line lie only the buttons (with
     // the focus ring, 6 pixels out).
-    const auto buttons = game->current_menu_buttons();
+    const auto buttons = game->flow.current_menu_buttons();
     ASSERT_FALSE(buttons.empty());
     EXPECT_EQ(ink_in_rows(260, buttons.front().rect.y - 6), Rect{});
     EXPECT_EQ(ink_in_rows(buttons.back().rect.bottom() + 6, H - 220), Rect{});

@@ -18,7 +18,7 @@ void click(const Rect& rect) {
 }
 
 Rect menu_button(const Game& game, MenuAction action) {
-    for (const MenuButton& button : game.current_menu_buttons()) {
+    for (const MenuButton& button : game.flow.current_menu_buttons()) {
         if (button.action == action) return button.rect;
     }
     ADD_FAILURE() << "no such menu button";
@@ -93,7 +93,7 @@ class SettingsFlow : public GameTest<> {
   protected:
     void SetUp() override {
         GameTest::SetUp();
-        game->save_settings = [this](const PlayerSettings& settings) {
+        game->flow.save_settings = [this](const PlayerSettings& settings) {
             saved.push_back(settings);
             return refusal;
         };
@@ -105,10 +105,10 @@ class SettingsFlow : public GameTest<> {
 TEST_F(SettingsFlow, TheMenuOpensItAndEachChoiceIsKeptAtOnce) {
     click(menu_button(*game, MenuAction::Settings));
     game->step_frame();
-    ASSERT_TRUE(game->settings_screen);
+    ASSERT_TRUE(game->flow.settings_screen);
     EXPECT_EQ(game->state, GAME_STATES::MENU);
     // The pace in force has the focus; Space on it changes nothing.
-    EXPECT_EQ(game->settings_screen->focus(), 0);
+    EXPECT_EQ(game->flow.settings_screen->focus(), 0);
     push_key(SDLK_SPACE);
     game->step_frame();
     EXPECT_TRUE(saved.empty());
@@ -119,36 +119,36 @@ TEST_F(SettingsFlow, TheMenuOpensItAndEachChoiceIsKeptAtOnce) {
     game->step_frame();
     ASSERT_EQ(saved.size(), 1u);
     EXPECT_EQ(saved.back().feedback_pace, FeedbackPace::Slower);
-    EXPECT_EQ(game->player_settings.feedback_pace, FeedbackPace::Slower);
+    EXPECT_EQ(game->flow.player_settings.feedback_pace, FeedbackPace::Slower);
     // A press: "until I press".
     click(settings_layout().paces[3]);
     game->step_frame();
     ASSERT_EQ(saved.size(), 2u);
-    EXPECT_EQ(game->player_settings.feedback_pace, FeedbackPace::UntilPress);
+    EXPECT_EQ(game->flow.player_settings.feedback_pace, FeedbackPace::UntilPress);
     // A press away from the controls does nothing; the guide key neither.
     push_mouse(2, 2);
     push_key(SDLK_i);
     game->step_frame();
-    EXPECT_TRUE(game->settings_screen);
+    EXPECT_TRUE(game->flow.settings_screen);
     EXPECT_EQ(game->state, GAME_STATES::MENU);
 
     // Escape goes back to the menu, which then starts as before.
     push_key(SDLK_ESCAPE);
     game->step_frame();
-    EXPECT_FALSE(game->settings_screen);
+    EXPECT_FALSE(game->flow.settings_screen);
     EXPECT_EQ(saved.size(), 2u);
     push_key(SDLK_SPACE);
     game->step_frame();
     EXPECT_EQ(game->state, GAME_STATES::PLAYING);
-    EXPECT_EQ(game->player_settings.feedback_pace, FeedbackPace::UntilPress);
+    EXPECT_EQ(game->flow.player_settings.feedback_pace, FeedbackPace::UntilPress);
 }
 
 TEST_F(SettingsFlow, ItsOwnButtonLeadsBackAndARefusedSaveIsSaid) {
     refusal = "the folder is read-only";
-    game->_open_settings();
+    game->flow.open_settings();
     click(settings_layout().paces[2]);
     game->step_frame();
-    EXPECT_EQ(game->player_settings.feedback_pace, FeedbackPace::Slowest);
+    EXPECT_EQ(game->flow.player_settings.feedback_pace, FeedbackPace::Slowest);
     FrameCommands frame;
     game->_describe_frame(frame);
     bool said = false;
@@ -160,7 +160,7 @@ TEST_F(SettingsFlow, ItsOwnButtonLeadsBackAndARefusedSaveIsSaid) {
     EXPECT_TRUE(said);
     click(settings_layout().back);
     game->step_frame();
-    EXPECT_FALSE(game->settings_screen);
+    EXPECT_FALSE(game->flow.settings_screen);
     EXPECT_EQ(game->state, GAME_STATES::MENU);
 }
 
@@ -198,18 +198,18 @@ class PacedFlow : public GameTest<::testing::TestWithParam<bool>> {
     Toast toast_frames(FeedbackPace pace) {
         game->_finish_session("stopped");
         game->state = std::string(GAME_STATES::MENU);
-        game->player_settings.feedback_pace = pace;
+        game->flow.player_settings.feedback_pace = pace;
         game->_start_new_game();
-        EXPECT_EQ(game->study_guard_frames, paced_frames(pace, STUDY_GUARD_FRAMES));
+        EXPECT_EQ(game->flow.study_guard_frames, paced_frames(pace, STUDY_GUARD_FRAMES));
         int guard = 0;
-        while (game->study_guard_frames > 0) {
+        while (game->flow.study_guard_frames > 0) {
             game->step_frame();
             ++guard;
         }
         EXPECT_EQ(guard, paced_frames(pace, STUDY_GUARD_FRAMES));
         game->_advance_study();
         game->_handle_choice(wrong_option(*game));
-        const int own = feedback_frames(game->feedback_duration(), game->feedback_text);
+        const int own = feedback_frames(game->flow.feedback_duration(), game->feedback_text);
         return {run_until_not_feedback(*game, 3 * own), own};
     }
 };
@@ -217,7 +217,7 @@ class PacedFlow : public GameTest<::testing::TestWithParam<bool>> {
 TEST_P(PacedFlow, TheToastAndTheStudyGuardFollowThePace) {
     const Toast normal = toast_frames(FeedbackPace::Normal);
     EXPECT_EQ(normal.frames, normal.own);
-    EXPECT_GE(normal.own, game->feedback_duration());
+    EXPECT_GE(normal.own, game->flow.feedback_duration());
     const Toast slower = toast_frames(FeedbackPace::Slower);
     EXPECT_EQ(slower.frames, (3 * slower.own + 1) / 2);
     const Toast slowest = toast_frames(FeedbackPace::Slowest);
@@ -228,9 +228,9 @@ TEST_P(PacedFlow, UntilPressTheToastWaitsWithoutCountingAndAPressMovesOn) {
     const Toast waiting = toast_frames(FeedbackPace::UntilPress);
     EXPECT_EQ(waiting.frames, 3 * waiting.own);
     EXPECT_EQ(game->state, GAME_STATES::FEEDBACK);
-    EXPECT_TRUE(game->feedback_waiting());
+    EXPECT_TRUE(game->flow.feedback_waiting());
     // Nothing is counting: the loop may wait for the next event.
-    EXPECT_FALSE(game->counting_frames());
+    EXPECT_FALSE(game->flow.counting_frames());
     FrameCommands frame;
     game->_describe_frame(frame);
     EXPECT_TRUE(std::any_of(frame.begin(), frame.end(), [](const DrawCommand& command) {
@@ -255,8 +255,8 @@ class SettingsPixels : public GameTest<::testing::TestWithParam<ScreenSize>> {
 };
 
 TEST_P(SettingsPixels, TheChosenPaceIsFilledAndEveryLabelFitsItsButton) {
-    game->player_settings.feedback_pace = FeedbackPace::Slowest;
-    game->_open_settings();
+    game->flow.player_settings.feedback_pace = FeedbackPace::Slowest;
+    game->flow.open_settings();
     game->step_frame();
     const SettingsLayout layout = settings_layout();
     std::vector<Rect> controls = layout.paces;
@@ -327,8 +327,8 @@ TEST(PageSettings, TheBrowserGameTakesThePacesThePageSaysAndNothingElse) {
         install_web_dom_overlay(*game, "tamsel_54", &page);
         // The browser's menu has no settings screen of the game's own: the
         // page's panel is the one.
-        game->_open_settings();
-        EXPECT_FALSE(game->settings_screen);
+        game->flow.open_settings();
+        EXPECT_FALSE(game->flow.settings_screen);
         const struct {
             const char* said;
             FeedbackPace pace;
@@ -340,13 +340,14 @@ TEST(PageSettings, TheBrowserGameTakesThePacesThePageSaysAndNothingElse) {
         for (const auto& step : steps) {
             page.pace = step.said;
             game->step_frame();
-            EXPECT_EQ(game->player_settings.feedback_pace, step.pace) << step.said;
+            EXPECT_EQ(game->flow.player_settings.feedback_pace, step.pace) << step.said;
         }
         // The study guard of a game begun now follows the page's pace.
         page.pace = "1.5";
         game->step_frame();
         game->_start_new_game();
-        EXPECT_EQ(game->study_guard_frames, paced_frames(FeedbackPace::Slower, STUDY_GUARD_FRAMES));
+        EXPECT_EQ(game->flow.study_guard_frames,
+                  paced_frames(FeedbackPace::Slower, STUDY_GUARD_FRAMES));
         game->_finish_session("stopped");
     }
     fs::remove_all(log_dir);
@@ -360,16 +361,16 @@ TEST(PageSettings, AToastStaysWhileThePageIsStillSpeakingIt) {
         auto game = make_test_game(log_dir, {.web = true});
         install_web_dom_overlay(*game, "tamsel_54", &page);
         game->step_frame();
-        EXPECT_TRUE(game->reading_aloud);
+        EXPECT_TRUE(game->flow.reading_aloud);
         game->_start_new_game();
         game->_advance_study();
         game->_handle_choice(wrong_option(*game));
-        const int length = game->feedback_length;
+        const int length = game->flow.feedback_length;
         page.speaking = true;
         for (int frame = 0; frame < 3 * length; ++frame) game->step_frame();
         EXPECT_EQ(game->state, GAME_STATES::FEEDBACK);
-        EXPECT_TRUE(game->feedback_waiting());
-        EXPECT_FALSE(game->counting_frames());
+        EXPECT_TRUE(game->flow.feedback_waiting());
+        EXPECT_FALSE(game->flow.counting_frames());
         // Said to the end: the toast goes with the next frame.
         page.speaking = false;
         game->step_frame();
@@ -379,7 +380,7 @@ TEST(PageSettings, AToastStaysWhileThePageIsStillSpeakingIt) {
         page.speaking = true;
         game->step_frame();
         page.speaking = false;
-        EXPECT_EQ(run_until_not_feedback(*game), game->feedback_length - 1);
+        EXPECT_EQ(run_until_not_feedback(*game), game->flow.feedback_length - 1);
         // A question answered after the reading was turned off says so.
         page.reads = false;
         game->step_frame();

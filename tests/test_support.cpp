@@ -169,7 +169,7 @@ void push_random_input(Game& game, std::mt19937& rng, ScreenSize window) {
     };
     const int kind = pick(0, 19);
     const bool on_guide = game.state == GAME_STATES::LICENSE;
-    if (game.stop_dialog_open && pick(0, 2) > 0) {
+    if (game.flow.stop_dialog_open && pick(0, 2) > 0) {
         // Either answer: Space goes on, Escape again stops.
         push_key(pick(0, 1) == 0 ? SDLK_SPACE : SDLK_ESCAPE);
     } else if (pick(0, on_guide ? 30 : 400) == 0) {

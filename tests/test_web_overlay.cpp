@@ -257,7 +257,7 @@ TEST_F(WebOverlay, ModalPayloadsAreExact) {
     const std::vector<std::string> summary = {
         "이번 단계 점수 " + std::to_string(info.score) + " / " +
             std::to_string(info.total_questions),
-        "약속 1번 중 " + std::to_string(game->promises_kept) + "번 지키셨어요"};
+        "약속 1번 중 " + std::to_string(game->flow.promises_kept) + "번 지키셨어요"};
     EXPECT_EQ(last(),
               json_of(modal_payload({"ROUND CLEAR", "단계를 마쳤습니다",
                                      "다음 단계 버튼이나 스페이스바로 계속 진행할 수 있습니다.",
@@ -276,8 +276,8 @@ TEST_F(WebOverlay, ModalPayloadsAreExact) {
                                {"1단계부터 20개 단계를 하셨어요",
                                 "전체 점수 " + std::to_string(game->total_score) + " / " +
                                     std::to_string(game->total_trials),
-                                "약속 " + std::to_string(game->run_promises) + "번 중 " +
-                                    std::to_string(game->run_promises_kept) + "번 지키셨어요"},
+                                "약속 " + std::to_string(game->flow.run_promises) + "번 중 " +
+                                    std::to_string(game->flow.run_promises_kept) + "번 지키셨어요"},
                                "menu",
                                "메인으로",
                                "",

@@ -1,0 +1,625 @@
+#include "game_flow.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+
+#include "../rect_focus.h"
+#include "reading_pace.h"
+#include "records_progress.h"
+#include "screen_layout.h"
+
+GameFlow::GameFlow(FlowOptions options, LevelManager& levels, const LanguageManager& language,
+                   SessionRecords& records, const FlowMeasures* measures)
+    : options_(options),
+      levels_(levels),
+      language_(language),
+      records_(records),
+      measures_(measures) {}
+
+// ---- Input and time ---------------------------------------------------------
+
+bool GameFlow::handle(const Intent& intent) {
+    if (settings_screen && settings_intent(intent)) return true;
+    // The stop dialog answers presses, Space, Return and the arrows itself;
+    // Escape in it stops (below).
+    if (stop_dialog_open && stop_dialog_intent(intent)) return true;
+    switch (intent.kind) {
+        case Intent::Quit:
+            finish_session("stopped");
+            return false;
+        case Intent::Confirm:
+            if (presses_spent_) break;
+            if (intent.at) {
+                pointer_pressed(*intent.at, intent.device);
+            } else {
+                confirm_key();
+            }
+            break;
+        case Intent::Back:
+            if (state == GAME_STATES::LICENSE) {
+                go_to_menu(MenuRoute::GuideClosed);
+            } else if (state == GAME_STATES::PLAYING || state == GAME_STATES::FEEDBACK) {
+                // Escape asks first, as the stop button does; Escape in the
+                // question stops.
+                if (stop_dialog_open) {
+                    close_stop_dialog(true);
+                } else if (!(ask_page_to_stop && ask_page_to_stop())) {
+                    open_stop_dialog();
+                }
+            } else if (state == GAME_STATES::LEVEL_COMPLETE ||
+                       state == GAME_STATES::GAME_COMPLETE) {
+                go_to_menu(MenuRoute::CompletionLeft);
+            }
+            break;
+        case Intent::OpenGuide:
+            if (state == GAME_STATES::MENU) open_guide();
+            break;
+        case Intent::MoveFocus:
+            if (state == GAME_STATES::PLAYING && !level_study_active()) {
+                keyboard_focus_index =
+                    move_focus_toward(option_rects, keyboard_focus_index, focus_step(intent.key));
+            } else if (state == GAME_STATES::MENU) {
+                std::vector<Rect> rects;
+                for (const MenuButton& button : current_menu_buttons())
+                    rects.push_back(button.rect);
+                if (!rects.empty()) {
+                    menu_focus_index =
+                        move_focus_toward(rects, menu_focus_index, focus_step(intent.key));
+                }
+            } else if (state == GAME_STATES::LICENSE) {
+                scroll_guide_key(intent.key);
+            }
+            break;
+        case Intent::Scroll:
+            if (state == GAME_STATES::LICENSE) scroll_guide(intent.amount);
+            break;
+        case Intent::ScrollKey:
+            if (state == GAME_STATES::LICENSE) scroll_guide_key(intent.key);
+            break;
+        case Intent::ToggleFullscreen:
+        case Intent::WindowShown:
+        case Intent::WindowResized:
+        case Intent::DisplayChanged:
+            break;
+    }
+    return true;
+}
+
+bool GameFlow::stop_dialog_intent(const Intent& intent) {
+    if (intent.kind == Intent::Confirm) {
+        confirm_stop_dialog(intent.at);
+        return true;
+    }
+    if (intent.kind == Intent::MoveFocus) {
+        const StopDialogLayout dialog = stop_dialog_layout();
+        stop_focus_index =
+            move_focus_toward({dialog.yes, dialog.no}, stop_focus_index, focus_step(intent.key));
+        return true;
+    }
+    return false;
+}
+
+void GameFlow::confirm_key() {
+    // Nothing on the guide screen.
+    if (state == GAME_STATES::PLAYING && !level_study_active()) {
+        handle_choice(keyboard_focus_index);
+    } else if (state != GAME_STATES::LICENSE) {
+        confirm(std::nullopt);
+    }
+}
+
+void GameFlow::tick() {
+    // A stop dialog holds the game where it stands.
+    if (held()) return;
+    if (study_guard_frames > 0) --study_guard_frames;
+    if (feedback_waiting()) return;
+    if (feedback_timer > 0) {
+        --feedback_timer;
+        if (feedback_timer == 0 && state == GAME_STATES::FEEDBACK) advance_after_feedback();
+    }
+}
+
+// ---- Transitions ------------------------------------------------------------
+
+bool GameFlow::level_study_active() const {
+    return !study_screens.empty() && study_index < static_cast<int>(study_screens.size());
+}
+
+void GameFlow::start_level(int level_index) {
+    if (!session_active) {
+        run_first_level = level_index;
+        run_promises = 0;
+        run_promises_kept = 0;
+    }
+    ensure_session_started();
+    levels_.start_level(level_index);
+    study_screens = levels_.study_screens;
+    study_index = 0;
+    promises_kept = 0;
+    prepare_trial();
+    if (level_study_active()) study_guard_frames = study_guard_length();
+}
+
+void GameFlow::advance_study() {
+    ++study_index;
+    if (level_study_active()) study_guard_frames = study_guard_length();
+    note_question_shown();
+}
+
+void GameFlow::prepare_trial() {
+    const Trial* trial = levels_.get_current_trial();
+    layout(trial != nullptr ? static_cast<int>(trial->options.size()) : 0);
+    keyboard_focus_index = 0;
+    state = GAME_STATES::PLAYING;
+    records_.question_hidden();
+    note_question_shown();
+}
+
+void GameFlow::note_question_shown() {
+    if (state == GAME_STATES::PLAYING && !level_study_active()) records_.question_shown();
+}
+
+void GameFlow::set_feedback(ToastKind kind, std::string text) {
+    feedback_text = std::move(text);
+    feedback_color = kind == ToastKind::Right ? COLORS::SUCCESS_INK : COLORS::ERROR_INK;
+    feedback_kind = kind;
+    feedback_length = paced_frames(player_settings.feedback_pace,
+                                   feedback_frames(feedback_duration(), feedback_text));
+    feedback_timer = feedback_length;
+}
+
+bool GameFlow::feedback_waiting() const {
+    return state == GAME_STATES::FEEDBACK && feedback_timer == 1 &&
+           (player_settings.feedback_pace == FeedbackPace::UntilPress || message_speaking);
+}
+
+int GameFlow::study_guard_length() const {
+    return paced_frames(player_settings.feedback_pace, STUDY_GUARD_FRAMES);
+}
+
+bool GameFlow::feedback_read() const {
+    // The toast was painted from the answer's frame on; the frame in which
+    // the build's own period would have ended may take a press.
+    return state == GAME_STATES::FEEDBACK && feedback_timer > 0 &&
+           feedback_length - feedback_timer >= feedback_duration() - 1;
+}
+
+std::string GameFlow::current_errand() const {
+    for (const auto& [slot, errand] : levels_.promises) {
+        if (slot == levels_.current_trial_index) return errand;
+    }
+    return {};
+}
+
+void GameFlow::handle_choice(int option_index, InputDevice device) {
+    if (state != GAME_STATES::PLAYING || level_study_active()) return;
+    if (option_index < 0 || option_index >= static_cast<int>(option_rects.size())) return;
+    const bool right = levels_.check_answer(option_index);
+    std::optional<TrialAnswer> row;
+    AnswerOutcome outcome = right ? AnswerOutcome::Right : AnswerOutcome::QuizSlip;
+    std::string message;
+    if (const Trial* trial = levels_.get_current_trial()) {
+        row = trial_answer(*trial, option_index, right, device);
+        outcome = judge_answer(*trial, trial->options.at(static_cast<size_t>(option_index)));
+        message = feedback_message(language_, outcome, current_errand(), trial->answer);
+    }
+    if (outcome == AnswerOutcome::PromiseKept) ++promises_kept;
+    // The answer to a level's last question finishes the level, in the logs
+    // (its row and `levels_cleared` together) and in the menu's offer.
+    const bool finishes_level = row && row->question == row->questions_in_level;
+    records_.answer(right, std::move(row));
+    if (finishes_level) note_level_finished(levels_.current_level + 1);
+    sync_records();
+    set_feedback(toast_kind_of(outcome), std::move(message));
+    state = GAME_STATES::FEEDBACK;
+}
+
+TrialAnswer GameFlow::trial_answer(const Trial& trial, int option_index, bool right,
+                                   InputDevice device) const {
+    TrialAnswer answer;
+    answer.level = levels_.current_level + 1;
+    answer.question = levels_.current_trial_index + 1;
+    answer.questions_in_level = static_cast<int>(levels_.trials.size());
+    answer.promise = trial.is_reminder;
+    answer.errand = current_errand();
+    answer.expected = trial.is_reminder ? std::string(REMINDER_OPTION) : trial.answer;
+    answer.chosen = trial.options.at(static_cast<size_t>(option_index));
+    answer.correct = right;
+    answer.input = device;
+    // The page read the question aloud (its setting on, a Korean voice).
+    answer.read_aloud = reading_aloud;
+    return answer;
+}
+
+void GameFlow::advance_after_feedback() {
+    if (levels_.next_trial()) {
+        prepare_trial();
+        return;
+    }
+    const LevelInfo info = levels_.get_level_info();
+    summary_lines = {
+        "이번 단계 점수 " + std::to_string(info.score) + " / " +
+            std::to_string(info.total_questions),
+        promise_count_line(language_, static_cast<int>(levels_.promises.size()), promises_kept)};
+    run_promises += static_cast<int>(levels_.promises.size());
+    run_promises_kept += promises_kept;
+    if (levels_.is_last_level()) {
+        state = GAME_STATES::GAME_COMPLETE;
+        finish_session("completed");
+    } else {
+        state = GAME_STATES::LEVEL_COMPLETE;
+    }
+}
+
+void GameFlow::start_new_game(StartRoute route) {
+    start_game(route, 0);
+}
+
+void GameFlow::continue_game(StartRoute route) {
+    start_game(route, continue_level > 1 ? continue_level - 1 : 0);
+}
+
+void GameFlow::start_game(StartRoute route, int level_index) {
+    clear_for_new_game(route);
+    start_level(level_index);
+}
+
+void GameFlow::clear_for_new_game(StartRoute route) {
+    reset_totals();
+    // The last run's toast may still be counting down (Escape during
+    // feedback); it does not belong on the new game's study screen.
+    feedback_timer = 0;
+    feedback_text.clear();
+    if (route == StartRoute::PageAction) {
+        license_scroll_offset = 0;
+        summary_lines.clear();
+    }
+}
+
+void GameFlow::reset_totals() {
+    records_.reset_totals();
+    sync_records();
+}
+
+void GameFlow::go_next_level() {
+    levels_.next_level();
+    start_level(levels_.current_level);
+}
+
+void GameFlow::go_to_menu(MenuRoute route) {
+    switch (route) {
+        case MenuRoute::GuideClosed:
+            break;
+        case MenuRoute::Stopped:
+            finish_session("stopped");
+            feedback_timer = 0;
+            feedback_text.clear();
+            menu_focus_index = 0;
+            break;
+        case MenuRoute::CompletionLeft:
+            // Between two levels the run is still open: leaving it here stops it.
+            finish_session("stopped");
+            summary_lines.clear();
+            menu_focus_index = 0;
+            break;
+        case MenuRoute::PageAction:
+            if (state != GAME_STATES::MENU && state != GAME_STATES::GAME_COMPLETE) {
+                // The menu is shown whether or not the row could be written.
+                try {
+                    finish_session("stopped");
+                } catch (const std::exception&) {
+                }
+            }
+            license_scroll_offset = 0;
+            feedback_text.clear();
+            feedback_timer = 0;
+            summary_lines.clear();
+            break;
+    }
+    state = GAME_STATES::MENU;
+}
+
+void GameFlow::pointer_pressed(Point at, InputDevice device) {
+    if (state == GAME_STATES::LICENSE) {
+        go_to_menu(MenuRoute::GuideClosed);
+        return;
+    }
+    confirm(at, device);
+}
+
+void GameFlow::confirm(std::optional<Point> at, InputDevice device) {
+    // A press on the stop button asks first, and does nothing else.
+    if (const std::optional<Rect> stop = stop_button(); at && stop && stop->contains(*at)) {
+        open_stop_dialog();
+        return;
+    }
+    if (state == GAME_STATES::MENU) {
+        // A press on a button presses it, a press away from them starts;
+        // a key presses the focused button (the plain start at first).
+        const std::vector<MenuButton> buttons = current_menu_buttons();
+        for (size_t i = 0; i < buttons.size(); ++i) {
+            if (at ? buttons[i].rect.contains(*at) : static_cast<int>(i) == menu_focus_index) {
+                press_menu(buttons[i].action);
+                return;
+            }
+        }
+        press_menu(MenuAction::Start);
+    } else if (state == GAME_STATES::PLAYING) {
+        if (level_study_active()) {
+            // The study screen's guard lives here, for every kind of press.
+            if (study_guard_frames == 0) advance_study();
+            return;
+        }
+        if (!at) {
+            handle_choice(keyboard_focus_index, device);
+            return;
+        }
+        for (size_t i = 0; i < option_rects.size(); ++i) {
+            if (option_rects[i].contains(*at)) {
+                // The ring marks what was pressed while the toast speaks of it.
+                keyboard_focus_index = static_cast<int>(i);
+                handle_choice(static_cast<int>(i), device);
+                return;
+            }
+        }
+    } else if (state == GAME_STATES::FEEDBACK) {
+        // Once read, the toast gives way to a press, which does nothing more.
+        if (feedback_read()) {
+            feedback_timer = 0;
+            presses_spent_ = true;
+            advance_after_feedback();
+        }
+    } else if (state == GAME_STATES::LEVEL_COMPLETE || state == GAME_STATES::GAME_COMPLETE) {
+        // The way back to the menu first; anywhere else goes on (the next
+        // level, or the menu after the last).
+        const std::optional<Rect> back = completion_menu_button();
+        if ((at && back && back->contains(*at)) || state == GAME_STATES::GAME_COMPLETE) {
+            go_to_menu(MenuRoute::CompletionLeft);
+        } else {
+            go_next_level();
+        }
+    }
+}
+
+void GameFlow::press_menu(MenuAction action) {
+    switch (action) {
+        case MenuAction::Start:
+            menu_focus_index = 0;
+            start_new_game();
+            break;
+        case MenuAction::Continue:
+            menu_focus_index = 0;
+            continue_game();
+            break;
+        case MenuAction::Guide:
+            menu_focus_index = 0;
+            open_guide();
+            break;
+        case MenuAction::Settings:
+            open_settings();
+            break;
+        case MenuAction::Records:
+            // The menu stays, with the focus on the button pressed.
+            if (open_records) open_records();
+            break;
+    }
+}
+
+void GameFlow::layout(int option_count) {
+    const ScreenLayout& screen = screen_layout();
+    board_rect = screen.board;
+    const int w = board_rect->width;
+    const int board_x = board_rect->x;
+    prompt_rect = board_rect->inflate(-screen.prompt_inset, -screen.prompt_inset);
+
+    const int columns = screen.option_columns > 0 ? screen.option_columns : options_.option_columns;
+    const int rows = std::max(1, (option_count + columns - 1) / columns);
+    const int gap = screen.option_gap;
+    const int button_w = (w - gap * (columns - 1)) / columns;
+    // The options end above the toast, however short the window: the toast
+    // of an answer must never cover the next press's target.
+    const int toast_text_h =
+        measures_ != nullptr ? measures_->toast_text_height() : FONT_SIZE_MEDIUM * 5 / 4;
+    const int bottom_room = std::max(screen.options_bottom_room, toast_room(toast_text_h));
+    const int top = board_rect->bottom() + screen.options_top_gap;
+    const int available = SCREEN_HEIGHT - top - bottom_room;
+    const int button_h = std::clamp((available - gap * (rows - 1)) / rows, screen.option_min_height,
+                                    screen.option_max_height);
+
+    option_rects.clear();
+    for (int i = 0; i < option_count; ++i) {
+        const int row = i / columns;
+        const int column = i % columns;
+        option_rects.push_back(Rect{board_x + column * (button_w + gap),
+                                    top + row * (button_h + gap), button_w, button_h});
+    }
+}
+
+// ---- The session ------------------------------------------------------------
+
+void GameFlow::ensure_session_started() {
+    if (session_active) return;
+    records_.start_session(language_.get_current_language());
+    sync_records();
+}
+
+void GameFlow::finish_session(const std::string& status) {
+    if (!session_active) return;
+    records_.finish_session(status);
+    sync_records();
+}
+
+void GameFlow::sync_records() {
+    total_score = records_.score();
+    total_trials = records_.trials();
+    session_active = records_.session_open();
+}
+
+// ---- The guide --------------------------------------------------------------
+
+void GameFlow::open_guide() {
+    state = GAME_STATES::LICENSE;
+    license_scroll_offset = 0;
+}
+
+void GameFlow::scroll_guide(long long wheel_y) {
+    // Turning the wheel away from the player scrolls back toward the top;
+    // the guide stops where its last line stands whole at the band's bottom.
+    const long long offset = static_cast<long long>(license_scroll_offset) - wheel_y;
+    const int last = measures_ != nullptr ? measures_->guide_max_scroll() : 0;
+    license_scroll_offset = static_cast<int>(std::clamp<long long>(offset, 0, last));
+}
+
+void GameFlow::scroll_guide_key(NavKey key) {
+    const int last = measures_ != nullptr ? measures_->guide_max_scroll() : 0;
+    // A screenful keeps one line of the last in sight.
+    const int page = measures_ != nullptr ? std::max(1, measures_->guide_page_lines() - 1) : 1;
+    long long offset = license_scroll_offset;
+    switch (key) {
+        case NavKey::Up:
+            offset -= 1;
+            break;
+        case NavKey::Down:
+            offset += 1;
+            break;
+        case NavKey::PageUp:
+            offset -= page;
+            break;
+        case NavKey::PageDown:
+            offset += page;
+            break;
+        case NavKey::Home:
+            offset = 0;
+            break;
+        case NavKey::End:
+            offset = last;
+            break;
+        default:
+            return;
+    }
+    license_scroll_offset = static_cast<int>(std::clamp<long long>(offset, 0, last));
+}
+
+// ---- The menu, continuing ---------------------------------------------------
+
+std::vector<MenuButton> GameFlow::current_menu_buttons() const {
+    if (options_.buttons_on_page) return {};
+    return menu_buttons(continue_level, static_cast<bool>(open_records));
+}
+
+void GameFlow::note_level_finished(int level) {
+    continue_level = std::max(continue_level, continue_level_after(level));
+}
+
+// ---- Stopping ---------------------------------------------------------------
+
+std::optional<Rect> GameFlow::stop_button() const {
+    // The page shows its own stop button over the browser's canvas.
+    if (options_.buttons_on_page ||
+        (state != GAME_STATES::PLAYING && state != GAME_STATES::FEEDBACK)) {
+        return std::nullopt;
+    }
+    if (level_study_active()) {
+        const Rect board = board_rect.value_or(screen_layout().board);
+        return stop_button_rect(Rect{board.x, board.y, board.width, SCREEN_HEIGHT - board.y - 110});
+    }
+    if (!board_rect) return std::nullopt;
+    return stop_button_rect(*board_rect);
+}
+
+void GameFlow::open_stop_dialog() {
+    const bool was_held = held();
+    stop_dialog_open = true;
+    stop_focus_index = 1;
+    if (!was_held) records_.pause_clock();
+}
+
+void GameFlow::close_stop_dialog(bool stop) {
+    stop_dialog_open = false;
+    if (!held()) records_.resume_clock();
+    if (stop) go_to_menu(MenuRoute::Stopped);
+}
+
+void GameFlow::confirm_stop_dialog(std::optional<Point> at) {
+    const StopDialogLayout dialog = stop_dialog_layout();
+    if (!at) {
+        close_stop_dialog(stop_focus_index == 0);
+    } else if (dialog.yes.contains(*at)) {
+        close_stop_dialog(true);
+    } else if (dialog.no.contains(*at)) {
+        close_stop_dialog(false);
+    }
+}
+
+void GameFlow::set_held_by_page(bool held_now) {
+    if (held_now == held_by_page) return;
+    const bool was_held = held();
+    held_by_page = held_now;
+    if (!was_held && held()) records_.pause_clock();
+    if (was_held && !held()) records_.resume_clock();
+}
+
+std::optional<Rect> GameFlow::completion_menu_button() const {
+    // The page's dialogs have their own "메인으로".
+    if (options_.buttons_on_page ||
+        (state != GAME_STATES::LEVEL_COMPLETE && state != GAME_STATES::GAME_COMPLETE)) {
+        return std::nullopt;
+    }
+    return completion_menu_button_rect();
+}
+
+// ---- Settings ---------------------------------------------------------------
+
+void GameFlow::open_settings() {
+    if (options_.buttons_on_page || state != GAME_STATES::MENU) return;
+    settings_screen.emplace(player_settings);
+}
+
+void GameFlow::close_settings() {
+    // The menu comes back with the focus on the button that opened it.
+    settings_screen.reset();
+}
+
+bool GameFlow::settings_intent(const Intent& intent) {
+    SettingsScreen& open = *settings_screen;
+    SettingsScreen::Result result = SettingsScreen::Result::Stay;
+    switch (intent.kind) {
+        case Intent::Confirm:
+            if (presses_spent_) return true;
+            result = intent.at ? open.press(*intent.at) : open.confirm();
+            break;
+        case Intent::MoveFocus:
+            open.move_focus(intent.key);
+            return true;
+        case Intent::Back:
+            result = SettingsScreen::Result::Close;
+            break;
+        case Intent::OpenGuide:
+        case Intent::Scroll:
+        case Intent::ScrollKey:
+            return true;
+        default:
+            return false;
+    }
+    if (result == SettingsScreen::Result::Changed) {
+        player_settings = open.settings();
+        // A refusal is said on the screen; the setting holds for this game
+        // all the same.
+        const std::string why = save_settings ? save_settings(player_settings) : std::string();
+        if (!why.empty()) {
+            std::fprintf(stderr, "tamsel_54: the settings were not saved: %s\n", why.c_str());
+        }
+        open.set_notice(why.empty() ? std::string() : std::string(SETTINGS_TEXTS::NOT_SAVED));
+    } else if (result == SettingsScreen::Result::Close) {
+        close_settings();
+    }
+    return true;
+}
+
+Lines GameFlow::game_complete_lines() const {
+    const int levels = levels_.current_level - run_first_level + 1;
+    return {run_levels_line(language_, run_first_level + 1, levels),
+            "전체 점수 " + std::to_string(total_score) + " / " + std::to_string(total_trials),
+            promise_count_line(language_, run_promises, run_promises_kept)};
+}
