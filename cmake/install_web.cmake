@@ -48,6 +48,8 @@ set(icons "")
 foreach(size 192 512)
   add_custom_command(
     OUTPUT ${made}/icon-${size}.png
+    # The folder may not be there yet: nothing else made for it need run first.
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${made}
     COMMAND rsvg-convert -w ${size} -h ${size} ${web}/icon.svg -o ${made}/icon-${size}.png
     DEPENDS ${web}/icon.svg
     VERBATIM)
