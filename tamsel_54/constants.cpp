@@ -4,22 +4,11 @@
 
 #include <algorithm>
 
-#include "screen_layout.h"
-
-int SCREEN_WIDTH = FULL_SCREEN_SIZE.width;
-int SCREEN_HEIGHT = FULL_SCREEN_SIZE.height;
-int FONT_SIZE_LARGE = 67;
-int FONT_SIZE_MEDIUM = 49;
-int FONT_SIZE_SMALL = 34;
 
 ScreenSize screen_size_for_display(bool have_mode, int display_w, int display_h) {
     if (!have_mode) return FULL_SCREEN_SIZE;
     return {std::min(FULL_SCREEN_SIZE.width, std::max(1100, display_w - 60)),
             std::min(FULL_SCREEN_SIZE.height, std::max(740, display_h - 90))};
-}
-
-void fix_screen_size(ScreenSize size) {
-    apply_screen_layout(landscape_layout(size));
 }
 
 ScreenSize measure_screen_size() {

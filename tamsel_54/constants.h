@@ -19,12 +19,27 @@ inline constexpr bool IS_WEB_PLATFORM = false;
 
 inline constexpr int FPS = 60;
 
-// Fixed once at start-up by fix_screen_size(); read everywhere afterwards.
-extern int SCREEN_WIDTH;
-extern int SCREEN_HEIGHT;
-extern int FONT_SIZE_LARGE;
-extern int FONT_SIZE_MEDIUM;
-extern int FONT_SIZE_SMALL;
+// The log name of this game's records, its game key: the session log and
+// the answers log are named from it, and every reader of them finds them by
+// it (the game, its report, the page).
+inline constexpr std::string_view GAME_SESSION_NAME = "tamsel_54_time_based_prospective";
+
+// The logical frame's size and the three font sizes of the layout in force.
+// Only the screen layout writes them (apply_screen_layout, screen_layout.h):
+// at start-up, and again when a phone turns upright or sideways; everything
+// else reads them through these names.
+namespace layout_in_force {
+extern int screen_width;
+extern int screen_height;
+extern int font_size_large;
+extern int font_size_medium;
+extern int font_size_small;
+}  // namespace layout_in_force
+inline const int& SCREEN_WIDTH = layout_in_force::screen_width;
+inline const int& SCREEN_HEIGHT = layout_in_force::screen_height;
+inline const int& FONT_SIZE_LARGE = layout_in_force::font_size_large;
+inline const int& FONT_SIZE_MEDIUM = layout_in_force::font_size_medium;
+inline const int& FONT_SIZE_SMALL = layout_in_force::font_size_small;
 
 struct ScreenSize {
     int width;
@@ -37,9 +52,6 @@ inline constexpr ScreenSize FULL_SCREEN_SIZE{1440, 900};
 // The desktop rule: the desktop mode less a margin, clamped to 1100..1440 by
 // 740..900. Without a display mode the full 1440 x 900 is used.
 ScreenSize screen_size_for_display(bool have_mode, int display_w, int display_h);
-
-// Sets the screen size and the three font sizes derived from its height.
-void fix_screen_size(ScreenSize size);
 
 // Browser: always 1440 x 900. Desktop: starts SDL's video if needed and asks
 // for the desktop display mode.

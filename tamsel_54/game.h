@@ -6,7 +6,7 @@
 class Game : public ChoiceGame {
   public:
     static constexpr std::string_view CAPTION = "솔가람";
-    static constexpr std::string_view SESSION_NAME = "tamsel_54_time_based_prospective";
+    static constexpr std::string_view SESSION_NAME = GAME_SESSION_NAME;
     static constexpr int OPTION_COLUMNS = 2;
 
     explicit Game(GameOptions options = {})

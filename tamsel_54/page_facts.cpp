@@ -3,9 +3,12 @@
 #include <utility>
 #include <vector>
 
-#include "game.h"
+#include "../shared_session_logger.h"
+#include "constants.h"
+#include "json_text.h"
 #include "screen_layout.h"
 #include "settings_screen.h"
+#include "trial_log.h"
 
 namespace {
 
@@ -51,7 +54,7 @@ std::string settings_facts() {
 }  // namespace
 
 std::string page_facts_json() {
-    const std::string key(Game::SESSION_NAME);
+    const std::string key(GAME_SESSION_NAME);
     return "{\"game\": " + json_string(key) + ", \"version\": " + json_string(TAMSEL_VERSION) +
            ", \"canvas\": {\"width\": " + std::to_string(FULL_SCREEN_SIZE.width) +
            ", \"height\": " + std::to_string(FULL_SCREEN_SIZE.height) +

@@ -27,14 +27,14 @@ extern char** environ;
 
 #include "../csv_log_file.h"
 #include "../log_file_read.h"
+#include "../shared_session_logger.h"
 #include "constants.h"
-#include "game.h"
+#include "json_text.h"
 #include "log_rows.h"
 #include "page_facts.h"
 #include "platform_utils.h"
 #include "report_file.h"
 #include "trial_log.h"
-#include "web_dom_overlay.h"
 
 namespace fs = std::filesystem;
 
@@ -164,7 +164,7 @@ void summarise_log(const fs::path& path, LogKind kind, HistorySummary& summary,
     const auto required_end =
         columns.begin() +
         static_cast<std::ptrdiff_t>(sessions ? columns.size() : TRIAL_LOG_FIRST_COLUMNS);
-    LogRowReader rows(kind, std::string(Game::SESSION_NAME));
+    LogRowReader rows(kind, std::string(GAME_SESSION_NAME));
     std::vector<std::string> fields;
     std::vector<std::string> header;
     bool first = true;
@@ -470,7 +470,7 @@ ReportResult make_report(const ReportOptions& options) {
     // ending the program.
     prepare_process();
     ReportResult result;
-    const std::string game_key(Game::SESSION_NAME);
+    const std::string game_key(GAME_SESSION_NAME);
     const std::string sessions_file = session_log_file_name(game_key);
     const std::string trials_file = trial_log_file_name(game_key);
     std::string dir;

@@ -3,6 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+namespace layout_in_force {
+// Before a layout is applied: the full-size landscape frame's.
+int screen_width = FULL_SCREEN_SIZE.width;
+int screen_height = FULL_SCREEN_SIZE.height;
+int font_size_large = 67;
+int font_size_medium = 49;
+int font_size_small = 34;
+}  // namespace layout_in_force
+
 namespace {
 
 ScreenLayout& current() {
@@ -60,11 +69,15 @@ const ScreenLayout& screen_layout() {
 
 void apply_screen_layout(const ScreenLayout& layout) {
     current() = layout;
-    SCREEN_WIDTH = layout.size.width;
-    SCREEN_HEIGHT = layout.size.height;
-    FONT_SIZE_LARGE = layout.font_large;
-    FONT_SIZE_MEDIUM = layout.font_medium;
-    FONT_SIZE_SMALL = layout.font_small;
+    layout_in_force::screen_width = layout.size.width;
+    layout_in_force::screen_height = layout.size.height;
+    layout_in_force::font_size_large = layout.font_large;
+    layout_in_force::font_size_medium = layout.font_medium;
+    layout_in_force::font_size_small = layout.font_small;
+}
+
+void fix_screen_size(ScreenSize size) {
+    apply_screen_layout(landscape_layout(size));
 }
 
 ToastLayout toast_layout(int text_w, int text_h) {

@@ -55,6 +55,9 @@ std::optional<Orientation> orientation_for_viewport(double width, double height)
 // screen size and font sizes every drawing reads).
 const ScreenLayout& screen_layout();
 void apply_screen_layout(const ScreenLayout& layout);
+// The desktop's start: the landscape layout for a window of `size`, with the
+// three font sizes derived from its height.
+void fix_screen_size(ScreenSize size);
 
 // Where the answer toast's parts go for a text image of `text_w` by
 // `text_h`: sign and text side by side, centred 52 above the screen's

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "constants.h"
+#include "json_text.h"
 #include "toast_kind.h"
 
 class ChoiceGame;
@@ -118,10 +119,6 @@ struct StatePayload : ModalCapture {
 std::string serialise_payload(const StatePayload& payload);
 // The toast kind's name on the page.
 std::string_view toast_kind_name(ToastKind kind);
-// A JSON string literal in pure ASCII; invalid UTF-8 becomes U+FFFD.
-std::string json_string(std::string_view utf8);
-// The shortest decimal text that reads back as the same double.
-std::string shortest_decimal(double value);
 
 StatePayload _build_payload(const ChoiceGame& game);
 ModalCapture _capture_level_complete(const std::vector<std::string>& summary_lines);

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "constants.h"
+#include "screen_layout.h"
 
 TEST(ScreenSize, DesktopRuleAndFallBack) {
     struct Case {
