@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "../shared_session_logger.h"
+#include "shared_session_logger.h"
 #include "answer_feedback.h"
 #include "constants.h"
 #include "desktop_window.h"

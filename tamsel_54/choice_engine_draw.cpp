@@ -8,9 +8,9 @@
 #include <utility>
 #include <variant>
 
-#include "../keyboard_nav.h"
-#include "../render_cache.h"
-#include "../senior_helpers.h"
+#include "keyboard_nav.h"
+#include "render_cache.h"
+#include "senior_helpers.h"
 #include "choice_engine.h"
 #include "signs.h"
 #include "window_fit.h"

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "../geometry.h"
+#include "geometry.h"
 
 #ifdef __EMSCRIPTEN__
 inline constexpr bool IS_WEB_PLATFORM = true;

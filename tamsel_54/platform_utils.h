@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "../utf8.h"
+#include "utf8.h"
 #include "constants.h"
 
 // ---- Platform identification ----------------------------------------------

@@ -10,8 +10,8 @@
 #include <string>
 #include <utility>
 
-#include "../render_cache.h"
-#include "../utf8.h"
+#include "render_cache.h"
+#include "utf8.h"
 #include "builtin_font.h"
 #include "language.h"
 #include "platform_utils.h"

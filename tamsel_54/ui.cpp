@@ -7,8 +7,8 @@
 #include <memory>
 #include <tuple>
 
-#include "../render_cache.h"
-#include "../senior_helpers.h"
+#include "render_cache.h"
+#include "senior_helpers.h"
 #include "signs.h"
 
 namespace {

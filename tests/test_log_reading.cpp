@@ -11,8 +11,8 @@
 #include <unistd.h>
 #endif
 
-#include "../log_file_read.h"
-#include "../shared_session_logger.h"
+#include "log_file_read.h"
+#include "shared_session_logger.h"
 #include "log_rows.h"
 #include "records_progress.h"
 #include "test_support.h"

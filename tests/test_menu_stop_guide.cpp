@@ -13,7 +13,7 @@
 #include <sys/stat.h>
 #endif
 
-#include "../log_file_faults.h"
+#include "log_file_faults.h"
 #include "records_progress.h"
 #include "test_support.h"
 

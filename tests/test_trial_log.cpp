@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "../log_file_read.h"
+#include "log_file_read.h"
 #include "app.h"
 #include "test_support.h"
 #include "trial_log.h"

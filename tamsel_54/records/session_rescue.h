@@ -22,7 +22,7 @@
 #include <string>
 #include <thread>
 
-#include "../shared_session_logger.h"
+#include "shared_session_logger.h"
 
 // ---- Stop signals -----------------------------------------------------------
 

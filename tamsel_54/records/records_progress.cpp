@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "../log_file_read.h"
+#include "log_file_read.h"
 #include "constants.h"
 
 void ProgressTally::take(const SessionRowRead& row) {

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "../csv_log_file.h"
+#include "csv_log_file.h"
 
 // How an answer was given.
 enum class InputDevice { Key, Mouse, Touch };

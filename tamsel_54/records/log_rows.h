@@ -26,7 +26,7 @@
 #include <string_view>
 #include <vector>
 
-#include "../log_file_read.h"
+#include "log_file_read.h"
 
 enum class LogKind { Sessions, Answers };
 

@@ -5,8 +5,8 @@
 
 #include <optional>
 
-#include "../geometry.h"
-#include "../rect_focus.h"
+#include "geometry.h"
+#include "rect_focus.h"
 #include "trial_log.h"
 
 // The keys that move or scroll, named by what they do.

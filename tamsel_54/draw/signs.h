@@ -5,7 +5,7 @@
 
 #include <SDL.h>
 
-#include "../geometry.h"
+#include "geometry.h"
 #include "toast_kind.h"
 
 // A disc in `color` filling `box`, with a white check (right) or a white

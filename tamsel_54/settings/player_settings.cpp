@@ -1,8 +1,8 @@
 #include "player_settings.h"
 
 #ifndef __EMSCRIPTEN__
-#include "../log_file_read.h"
-#include "../utf8.h"
+#include "log_file_read.h"
+#include "utf8.h"
 #include "report_file.h"
 #endif
 

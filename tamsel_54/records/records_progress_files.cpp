@@ -6,9 +6,9 @@
 #include <map>
 #include <sstream>
 
-#include "../log_file_read.h"
-#include "../shared_session_logger.h"
-#include "../utf8.h"
+#include "log_file_read.h"
+#include "shared_session_logger.h"
+#include "utf8.h"
 #include "records_progress.h"
 #include "report_file.h"
 #include "trial_log.h"

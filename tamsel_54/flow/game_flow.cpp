@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <exception>
 
-#include "../rect_focus.h"
+#include "rect_focus.h"
 #include "reading_pace.h"
 #include "records_progress.h"
 #include "screen_layout.h"

@@ -3,7 +3,7 @@
 #include <utility>
 #include <vector>
 
-#include "../shared_session_logger.h"
+#include "shared_session_logger.h"
 #include "constants.h"
 #include "json_text.h"
 #include "screen_layout.h"

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "../shared_session_logger.h"
+#include "shared_session_logger.h"
 #include "session_rescue.h"
 #include "trial_log.h"
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "../utf8.h"
+#include "utf8.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "../shared_session_logger.h"
+#include "shared_session_logger.h"
 
 void print_banner();
 std::string banner_text();

@@ -25,9 +25,9 @@
 extern char** environ;
 #endif
 
-#include "../csv_log_file.h"
-#include "../log_file_read.h"
-#include "../shared_session_logger.h"
+#include "csv_log_file.h"
+#include "log_file_read.h"
+#include "shared_session_logger.h"
 #include "constants.h"
 #include "json_text.h"
 #include "log_rows.h"

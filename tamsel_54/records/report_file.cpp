@@ -18,8 +18,8 @@
 #include <unistd.h>
 #endif
 
-#include "../log_file_append.h"
-#include "../utf8.h"
+#include "log_file_append.h"
+#include "utf8.h"
 
 namespace fs = std::filesystem;
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "../rect_focus.h"
+#include "rect_focus.h"
 #include "frame_shapes.h"
 #include "screen_buttons.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "../senior_helpers.h"
+#include "senior_helpers.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "../shared_session_logger.h"
+#include "shared_session_logger.h"
 #include "constants.h"
 #include "trial_log.h"
 
