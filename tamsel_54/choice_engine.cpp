@@ -49,6 +49,10 @@ ChoiceGame::ChoiceGame(GameOptions options, GameSettings settings)
     // An answers file of an earlier version keeps its rows as they are; this
     // version's rows go beside it.
     trial_log.continue_beside_other_headers();
+    if (options.log_sink) {
+        session_logger.set_sink(options.log_sink);
+        trial_log.set_sink(options.log_sink);
+    }
     // The fonts' configuration is read while SDL starts and opens the window.
     if (!web_) prepare_system_fonts();
     setup_sdl_environment();
@@ -589,6 +593,13 @@ void ChoiceGame::_finish_session(const std::string& status) {
     if (!session_active) return;
     records_.finish_session(status);
     _sync_records();
+}
+
+std::string ChoiceGame::end_run(
+    std::optional<std::chrono::steady_clock::time_point> lock_deadline) {
+    std::string report = records_.end_run(lock_deadline);
+    _sync_records();
+    return report;
 }
 
 void ChoiceGame::_sync_records() {

@@ -75,6 +75,8 @@ struct GameOptions {
     // Where the loop publishes its session for the endings it cannot run
     // itself (see session_rescue.h); null in tests and in the browser.
     SessionRescue* rescue = nullptr;
+    // Where both logs' rows go (log_sink.h); null: their files.
+    std::shared_ptr<LogSink> log_sink;
     // The desktop window's first size (default: the logical size) and
     // whether it starts in desktop full screen.
     std::optional<ScreenSize> window_size;
@@ -223,6 +225,10 @@ class ChoiceGame {
     // ---- Session log ----
     void _ensure_session_started();
     void _finish_session(const std::string& status);
+    // The records' part of every ending: the open session ends "stopped" and
+    // every row held is written (SessionRecords::end_run); gives the lines
+    // to print for rows that could not be.
+    std::string end_run(std::optional<std::chrono::steady_clock::time_point> lock_deadline);
 
     // ---- Play screen ----
     // The frame the current state shows, as a list of draw commands.

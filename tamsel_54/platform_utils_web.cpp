@@ -7,7 +7,6 @@
 #include <cstdlib>
 
 #include "platform_utils.h"
-#include "session_log_mirror.h"
 #include "web_dom_overlay.h"
 
 // ---- __keltoGameUi -------------------------------------------------------------
