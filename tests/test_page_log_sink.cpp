@@ -108,3 +108,47 @@ TEST_F(PageSink, RefusedRowsAreHeldReportedAndStoredLaterInOrder) {
     EXPECT_EQ(store.unsaved["g_sessions.csv"], "") << "the page is told that all are stored";
     EXPECT_TRUE(log.pending_rows().empty());
 }
+
+// The browser's game, natively: its answers and the session ended by the
+// page's closing reach the store as rows, the session row counting exactly
+// the answers stored, and no log file is made anywhere on the way.
+TEST_F(PageSink, TheBrowserGameHandsEveryRowToTheStore) {
+    SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
+    fix_screen_size({1440, 900});
+    MemoryStore store;
+    GameOptions options;
+    options.web = true;
+    options.rng = std::mt19937_64(7);
+    options.log_dir = logs().string();
+    options.canvas_metrics = nullptr;
+    options.log_sink = std::make_shared<PageLogSink>(store);
+    auto game = std::make_unique<Game>(std::move(options));
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    reach_first_question(*game);
+    game->_handle_choice(right_option(*game));
+    run_until_not_feedback(*game);
+    store.refuse = true;  // the page's script fails for a while
+    game->_handle_choice(wrong_option(*game));
+    EXPECT_EQ(game->trial_log.pending_rows().size(), 1u);
+    store.refuse = false;
+    EXPECT_EQ(game->end_run(std::nullopt), "");
+    EXPECT_FALSE(game->session_active);
+
+    std::map<std::string, std::vector<std::vector<std::string>>> stored;
+    for (const std::string& row : store.rows) {
+        const size_t colon = row.find(": ");
+        stored[row.substr(0, colon)].push_back(csv_rows(row.substr(colon + 2)).at(0));
+    }
+    const auto& trials = stored["tamsel_54_time_based_prospective_trials.csv"];
+    const auto& sessions = stored["tamsel_54_time_based_prospective_sessions.csv"];
+    ASSERT_EQ(trials.size(), 2u);
+    EXPECT_EQ(trials[0][9], "1") << "the first answer, right";
+    EXPECT_EQ(trials[1][9], "0") << "the held answer, after it";
+    ASSERT_EQ(sessions.size(), 1u);
+    EXPECT_EQ(sessions[0][1], "stopped");
+    EXPECT_EQ(sessions[0][7], "1") << "correct_actions";
+    EXPECT_EQ(sessions[0][8], "1") << "wrong_actions";
+    EXPECT_EQ(trials[0][0], sessions[0][2]) << "joined on the session's start";
+    EXPECT_EQ(store.unsaved.at("tamsel_54_time_based_prospective_trials.csv"), "");
+    EXPECT_FALSE(fs::exists(logs()) && !fs::is_empty(logs())) << "a file was written";
+}
