@@ -137,7 +137,7 @@ std::string CsvLogFile::path() const {
 }
 
 bool CsvLogFile::make_folder() {
-    return folder_->prepare();
+    return sink_->prepare(*folder_);
 }
 
 bool CsvLogFile::append(std::string row) {

@@ -36,7 +36,7 @@ class CsvLogFile {
     CsvLogFile(std::shared_ptr<LogFolder> folder, std::string file_name,
                std::vector<std::string> columns);
     // A copy is a snapshot that moves on its own: it shares no folder with
-    // the log it was taken from.
+    // the log it was taken from, only its sink.
     CsvLogFile(const CsvLogFile& other);
     CsvLogFile& operator=(const CsvLogFile& other);
     CsvLogFile(CsvLogFile&&) = default;
@@ -47,7 +47,7 @@ class CsvLogFile {
 
     // Makes the folder and checks that the logs in it can be written (and
     // moves them all to the fallback when not); false when no folder could
-    // be had.
+    // be had. A sink that keeps no files (the page's) needs no folder.
     bool make_folder();
     // Queues one finished row (ending with CR LF) and writes every queued row.
     // False when rows are left pending.

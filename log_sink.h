@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "log_file_append.h"
+#include "log_folder.h"
 
 // One write of a log's rows.
 struct LogRows {
@@ -45,6 +46,10 @@ struct LogWritten {
 class LogSink {
   public:
     virtual ~LogSink() = default;
+    // Makes ready the place the rows of the logs in `folder` go, at a
+    // session's start; false when it cannot be had. A sink on disk makes the
+    // folder and checks its logs (LogFolder::prepare).
+    virtual bool prepare(LogFolder& folder) { return folder.prepare(); }
     virtual LogWritten write(const LogRows& rows) = 0;
 };
 

@@ -112,8 +112,8 @@ class SessionLogger {
     const std::vector<std::string>& pending_rows() const { return file_.pending_rows(); }
     // Why the last attempt to write failed; empty after a success.
     const std::string& last_error() const { return file_.last_error(); }
-    // Grows with every change of the session or of the rows kept, so that a
-    // copy can tell whether it is still current.
+    // Grows with every change of the session or of the rows kept, so that
+    // the rescue can tell whether the rows it took are still current.
     unsigned long long revision() const { return revision_ + file_.revision(); }
 
   private:

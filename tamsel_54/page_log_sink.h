@@ -34,6 +34,9 @@ class PageLogSink final : public LogSink {
   public:
     explicit PageLogSink(RecordStore& store) : store_(store) {}
 
+    // The page's store is always there to be asked; no folder is made.
+    bool prepare(LogFolder&) override { return true; }
+
     // The header goes first, once a page run for each log (a reload starts
     // afresh and hands it again, which the page takes as a header it has);
     // then the rows one by one, in order, up to the first the page refuses.

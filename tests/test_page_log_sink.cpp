@@ -63,7 +63,7 @@ TEST_F(PageSink, EveryRowIsHandedOverOnceAcrossReloads) {
     ASSERT_EQ(store.rows.size(), 4u);
     EXPECT_EQ(store.rows[0].substr(0, 26), "g_sessions.csv: g,stopped,");
     EXPECT_EQ(store.rows[3].substr(0, 28), "g_sessions.csv: g,completed,");
-    EXPECT_FALSE(fs::exists(logs() / "g_sessions.csv")) << "a row written to a file";
+    EXPECT_FALSE(fs::exists(logs())) << "a row written to a file";
 }
 
 // The two logs share the store, each under its own name and header; an
@@ -150,5 +150,5 @@ TEST_F(PageSink, TheBrowserGameHandsEveryRowToTheStore) {
     EXPECT_EQ(sessions[0][8], "1") << "wrong_actions";
     EXPECT_EQ(trials[0][0], sessions[0][2]) << "joined on the session's start";
     EXPECT_EQ(store.unsaved.at("tamsel_54_time_based_prospective_trials.csv"), "");
-    EXPECT_FALSE(fs::exists(logs()) && !fs::is_empty(logs())) << "a file was written";
+    EXPECT_FALSE(fs::exists(logs())) << "the browser's logs made a folder";
 }
