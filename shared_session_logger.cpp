@@ -117,28 +117,29 @@ std::string OpenSessionRow::finish(const std::string& status) const {
     const auto elapsed =
         std::chrono::duration_cast<std::chrono::seconds>(clock.steady() - started_steady);
     const long long duration = std::max<long long>(0, elapsed.count());
-    std::vector<std::string> fields = {game_key, status, started_at,
-                                       format_local_timestamp(ended_at), std::to_string(duration)};
-    fields.insert(fields.end(), rest.begin(), rest.end());
+    std::vector<std::string> fields = {game_key,
+                                       status,
+                                       format_local_timestamp(started_at),
+                                       format_local_timestamp(ended_at),
+                                       std::to_string(duration),
+                                       language};
+    for (const long long counter : counters) fields.push_back(std::to_string(counter));
     return csv_row(fields);
 }
 
 std::optional<OpenSessionRow> SessionLogger::open_row() const {
     if (!active_ || !started_at_) return std::nullopt;
     const auto language = metadata_.find("language");
+    // Taken at every change the rescue is handed: values only, the words
+    // are made when the row is.
     return OpenSessionRow{
         game_key_,
-        format_local_timestamp(*started_at_),
+        language == metadata_.end() ? "ko" : language->second,
+        *started_at_,
         started_steady_,
-        {
-            language == metadata_.end() ? "ko" : language->second,
-            std::to_string(metric_or_zero(metrics_, "levels_cleared")),
-            std::to_string(metric_or_zero(metrics_, "correct_actions")),
-            std::to_string(metric_or_zero(metrics_, "wrong_actions")),
-            std::to_string(metric_or_zero(metrics_, "hints_used")),
-            std::to_string(metric_or_zero(metrics_, "restarts")),
-            std::to_string(metric_or_zero(metrics_, "score")),
-        },
+        {metric_or_zero(metrics_, "levels_cleared"), metric_or_zero(metrics_, "correct_actions"),
+         metric_or_zero(metrics_, "wrong_actions"), metric_or_zero(metrics_, "hints_used"),
+         metric_or_zero(metrics_, "restarts"), metric_or_zero(metrics_, "score")},
         clock_,
     };
 }

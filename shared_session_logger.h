@@ -6,6 +6,7 @@
 // at the end of the program).
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <functional>
 #include <map>
@@ -44,10 +45,12 @@ std::string format_local_timestamp(std::chrono::system_clock::time_point when);
 // "stopped" now).
 struct OpenSessionRow {
     std::string game_key;
-    std::string started_at;
+    std::string language;
+    std::chrono::system_clock::time_point started_at{};
     std::chrono::steady_clock::time_point started_steady{};
-    // The columns after the duration, in their order.
-    std::vector<std::string> rest;
+    // The counters in the order of their columns: levels_cleared,
+    // correct_actions, wrong_actions, hints_used, restarts, score.
+    std::array<long long, 6> counters{};
     SessionClock clock;
 
     // The finished row, ended now with `status`, ending with CR LF.
