@@ -35,7 +35,63 @@ namespace {
 // Far past any generation a game makes: one per change of its columns.
 constexpr int LAST_GENERATION = 999;
 
+class LogFileSink final : public LogSink {
+  public:
+    LogWritten write(const LogRows& log) override {
+        LogWritten written;
+        if (log.dir.empty()) {
+            written.folder_refusal = "there is no folder for the logs";
+            written.error = written.folder_refusal;
+            return written;
+        }
+        std::error_code ec;
+        fs::create_directories(path_from_utf8(log.dir), ec);
+        if (ec) {
+            written.folder_refusal = log.dir + ": " + ec.message();
+            written.error = "the directory " + log.dir + " cannot be made: " + ec.message();
+            return written;
+        }
+        std::string rows;
+        for (const std::string& row : log.rows) rows += row;
+        // Header and rows go out in one append, so that a failure is undone
+        // as a whole and no half row is ever left in the file.
+        AppendResult result;
+        for (;;) {
+            // Asked under the file's lock, so that no other game can put a
+            // header there between the question and the rows.
+            result =
+                append_log_rows(path_of(log), log.header, rows, log.lock_deadline, log.accepts);
+            if (!result.other_header) break;
+            if (log.generation >= LAST_GENERATION) {
+                result.error = "every generation of the log has another header";
+                break;
+            }
+            ++log.generation;
+        }
+        if (!result.written) {
+            if (result.denied)
+                written.folder_refusal = utf8_from_path(path_of(log)) + ": " + result.error;
+            written.error = result.error;
+            return written;
+        }
+        written.taken = log.rows.size();
+        return written;
+    }
+
+  private:
+    static fs::path path_of(const LogRows& log) {
+        return path_from_utf8(log.dir) /
+               path_from_utf8(log_generation_name(log.file_name, log.generation));
+    }
+};
+
 }  // namespace
+
+std::shared_ptr<LogSink> log_file_sink() {
+    // It holds nothing of its own: every log on disk shares the one.
+    static const std::shared_ptr<LogSink> sink = std::make_shared<LogFileSink>();
+    return sink;
+}
 
 CsvLogFile::CsvLogFile(std::string dir, std::string file_name, std::vector<std::string> columns)
     : CsvLogFile(std::make_shared<LogFolder>(std::move(dir)), std::move(file_name),
@@ -43,17 +99,22 @@ CsvLogFile::CsvLogFile(std::string dir, std::string file_name, std::vector<std::
 
 CsvLogFile::CsvLogFile(std::shared_ptr<LogFolder> folder, std::string file_name,
                        std::vector<std::string> columns)
-    : folder_(std::move(folder)), file_name_(std::move(file_name)), columns_(std::move(columns)) {
+    : folder_(std::move(folder)),
+      sink_(log_file_sink()),
+      file_name_(std::move(file_name)),
+      columns_(std::move(columns)) {
     folder_->add_file(file_name_);
 }
 
 CsvLogFile::CsvLogFile(const CsvLogFile& other)
     : folder_(std::make_shared<LogFolder>(*other.folder_)),
+      sink_(other.sink_),
       file_name_(other.file_name_),
       columns_(other.columns_),
       pending_rows_(other.pending_rows_),
       last_error_(other.last_error_),
       revision_(other.revision_),
+      place_revision_(other.place_revision_),
       lock_deadline_(other.lock_deadline_),
       rolls_over_(other.rolls_over_),
       generation_(other.generation_),
@@ -64,6 +125,11 @@ CsvLogFile& CsvLogFile::operator=(const CsvLogFile& other) {
     return *this;
 }
 
+void CsvLogFile::set_sink(std::shared_ptr<LogSink> sink) {
+    sink_ = sink ? std::move(sink) : log_file_sink();
+    ++place_revision_;
+}
+
 std::string CsvLogFile::path() const {
     const int generation = generation_dir_ == dir() ? generation_ : 1;
     return utf8_from_path(path_from_utf8(dir()) /
@@ -71,13 +137,18 @@ std::string CsvLogFile::path() const {
 }
 
 bool CsvLogFile::make_folder() {
-    return folder_->prepare();
+    return sink_->prepare(*folder_);
 }
 
 bool CsvLogFile::append(std::string row) {
     ++revision_;
     pending_rows_.push_back(std::move(row));
     return flush_pending();
+}
+
+void CsvLogFile::hold(std::vector<std::string> rows) {
+    ++revision_;
+    pending_rows_ = std::move(rows);
 }
 
 bool CsvLogFile::flush_pending() {
@@ -91,31 +162,12 @@ bool CsvLogFile::flush_pending() {
 bool CsvLogFile::write_pending_here(std::string& folder_refusal) {
     folder_refusal.clear();
     if (pending_rows_.empty()) return true;
-    auto fail = [this](const std::string& why) {
-        last_error_ = why;
-        return false;
-    };
-
-    if (dir().empty()) {
-        folder_refusal = "there is no folder for the logs";
-        return fail(folder_refusal);
-    }
-    std::error_code ec;
-    fs::create_directories(path_from_utf8(dir()), ec);
-    if (ec) {
-        folder_refusal = dir() + ": " + ec.message();
-        return fail("the directory " + dir() + " cannot be made: " + ec.message());
-    }
-
-    std::string rows;
-    for (const std::string& row : pending_rows_) rows += row;
-    // Header and rows go out in one append, so that a failure is undone as a
-    // whole and no half row is ever left in the file.
     auto lock_deadline = std::chrono::steady_clock::now() + LOG_LOCK_WAIT;
     if (lock_deadline_) lock_deadline = std::min(lock_deadline, *lock_deadline_);
     if (generation_dir_ != dir()) {
         generation_dir_ = dir();
         generation_ = 1;
+        ++place_revision_;
     }
     HeaderCheck accepts;
     if (rolls_over_) {
@@ -126,26 +178,25 @@ bool CsvLogFile::write_pending_here(std::string& folder_refusal) {
             });
         };
     }
-    AppendResult result;
-    for (;;) {
-        // Asked under the file's lock, so that no other game can put a header
-        // there between the question and the rows.
-        result = append_log_rows(path_from_utf8(path()), csv_row(columns_), rows, lock_deadline,
-                                 accepts);
-        if (!result.other_header) break;
-        if (generation_ >= LAST_GENERATION) {
-            result.error = "every generation of the log has another header";
-            break;
-        }
-        ++generation_;
+    const std::string header = csv_row(columns_);
+    const int generation = generation_;
+    const LogWritten written = sink_->write(
+        {dir(), file_name_, header, pending_rows_, lock_deadline, accepts, generation_});
+    if (generation_ != generation) {
         ++revision_;
+        ++place_revision_;
     }
-    if (!result.written) {
-        if (result.denied) folder_refusal = path() + ": " + result.error;
-        return fail(result.error);
+    if (written.taken > 0) {
+        ++revision_;
+        pending_rows_.erase(pending_rows_.begin(),
+                            pending_rows_.begin() + static_cast<std::ptrdiff_t>(std::min(
+                                                        written.taken, pending_rows_.size())));
     }
-    ++revision_;
-    pending_rows_.clear();
+    if (!pending_rows_.empty()) {
+        folder_refusal = written.folder_refusal;
+        last_error_ = written.error;
+        return false;
+    }
     last_error_.clear();
     return true;
 }

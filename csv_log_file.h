@@ -1,5 +1,6 @@
-// One CSV log file that rows are only ever appended to, whole, and a queue of
-// rows the disk has not taken yet.
+// One CSV log that rows are only ever appended to, whole, and a queue of rows
+// its sink (log_sink.h) has not taken yet: the log's file, unless another
+// sink is given (the browser's page store).
 //
 // A fault on disk never reaches the caller as an exception: a row that cannot
 // be written is kept in memory, exactly as it was formed, and written with the
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "log_folder.h"
+#include "log_sink.h"
 
 // One CSV field: quoted only when it holds a comma, a double quote, a CR or
 // a LF, with inner double quotes doubled.
@@ -34,21 +36,27 @@ class CsvLogFile {
     CsvLogFile(std::shared_ptr<LogFolder> folder, std::string file_name,
                std::vector<std::string> columns);
     // A copy is a snapshot that moves on its own: it shares no folder with
-    // the log it was taken from.
+    // the log it was taken from, only its sink.
     CsvLogFile(const CsvLogFile& other);
     CsvLogFile& operator=(const CsvLogFile& other);
     CsvLogFile(CsvLogFile&&) = default;
     CsvLogFile& operator=(CsvLogFile&&) = default;
 
+    // From now on the rows go to `sink` (null: the log's file).
+    void set_sink(std::shared_ptr<LogSink> sink);
+
     // Makes the folder and checks that the logs in it can be written (and
     // moves them all to the fallback when not); false when no folder could
-    // be had.
+    // be had. A sink that keeps no files (the page's) needs no folder.
     bool make_folder();
     // Queues one finished row (ending with CR LF) and writes every queued row.
     // False when rows are left pending.
     bool append(std::string row);
     // Writes the rows still pending; true when none is left.
     bool flush_pending();
+    // Takes `rows` as its pending rows, in place of those it held, without
+    // writing them: a copy that writes what another log held.
+    void hold(std::vector<std::string> rows);
 
     // From now on a file whose first line lacks a column this log writes (a
     // header of an earlier version, or a file that lost its header) is never
@@ -76,16 +84,21 @@ class CsvLogFile {
     const std::string& last_error() const { return last_error_; }
     // Grows with every change of the rows kept or of the folder.
     unsigned long long revision() const { return revision_ + folder_->revision(); }
+    // Grows with every change of where the rows go: the folder, its
+    // fallback, the generation.
+    unsigned long long place_revision() const { return place_revision_ + folder_->revision(); }
 
   private:
     bool write_pending_here(std::string& folder_refusal);
 
     std::shared_ptr<LogFolder> folder_;
+    std::shared_ptr<LogSink> sink_;
     std::string file_name_;
     std::vector<std::string> columns_;
     std::vector<std::string> pending_rows_;
     std::string last_error_;
     unsigned long long revision_ = 0;
+    unsigned long long place_revision_ = 0;
     std::optional<std::chrono::steady_clock::time_point> lock_deadline_;
     bool rolls_over_ = false;
     // The generation written to in `generation_dir_`; a folder moved to

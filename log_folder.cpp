@@ -37,6 +37,7 @@ void LogFolder::add_file(const std::string& file_name) {
 void LogFolder::set_fallback(std::string dir, std::function<void(const LogFolderMove&)> on_move) {
     fallback_ = absolute_log_dir(dir);
     on_move_ = std::move(on_move);
+    ++revision_;
 }
 
 bool LogFolder::refuse(const std::string& why) {

@@ -48,7 +48,7 @@ class LogFolder {
     // False when there is nowhere to go (the watcher is still told, once).
     bool refuse(const std::string& why);
 
-    // Grows with every move.
+    // Grows with every move and every change of the fallback.
     unsigned long long revision() const { return revision_; }
 
   private:

@@ -110,28 +110,38 @@ void SessionLogger::set_metadata(const std::string& key, const std::string& valu
     if (active_) metadata_[key] = value;
 }
 
-std::string SessionLogger::build_row(const std::string& status) const {
-    const system_clock::time_point ended_at = clock_.wall();
+std::string OpenSessionRow::finish(const std::string& status) const {
+    const system_clock::time_point ended_at = clock.wall();
     // The duration comes from the monotonic clock: whole seconds, truncated,
     // never negative.
     const auto elapsed =
-        std::chrono::duration_cast<std::chrono::seconds>(clock_.steady() - started_steady_);
+        std::chrono::duration_cast<std::chrono::seconds>(clock.steady() - started_steady);
     const long long duration = std::max<long long>(0, elapsed.count());
+    std::vector<std::string> fields = {game_key,
+                                       status,
+                                       format_local_timestamp(started_at),
+                                       format_local_timestamp(ended_at),
+                                       std::to_string(duration),
+                                       language};
+    for (const long long counter : counters) fields.push_back(std::to_string(counter));
+    return csv_row(fields);
+}
+
+std::optional<OpenSessionRow> SessionLogger::open_row() const {
+    if (!active_ || !started_at_) return std::nullopt;
     const auto language = metadata_.find("language");
-    return csv_row({
+    // Taken at every change the rescue is handed: values only, the words
+    // are made when the row is.
+    return OpenSessionRow{
         game_key_,
-        status,
-        format_local_timestamp(*started_at_),
-        format_local_timestamp(ended_at),
-        std::to_string(duration),
         language == metadata_.end() ? "ko" : language->second,
-        std::to_string(metric_or_zero(metrics_, "levels_cleared")),
-        std::to_string(metric_or_zero(metrics_, "correct_actions")),
-        std::to_string(metric_or_zero(metrics_, "wrong_actions")),
-        std::to_string(metric_or_zero(metrics_, "hints_used")),
-        std::to_string(metric_or_zero(metrics_, "restarts")),
-        std::to_string(metric_or_zero(metrics_, "score")),
-    });
+        *started_at_,
+        started_steady_,
+        {metric_or_zero(metrics_, "levels_cleared"), metric_or_zero(metrics_, "correct_actions"),
+         metric_or_zero(metrics_, "wrong_actions"), metric_or_zero(metrics_, "hints_used"),
+         metric_or_zero(metrics_, "restarts"), metric_or_zero(metrics_, "score")},
+        clock_,
+    };
 }
 
 bool SessionLogger::finish(const std::string& status) {
@@ -139,10 +149,18 @@ bool SessionLogger::finish(const std::string& status) {
     // The row is fixed now, with this status and this end, whether or not
     // the disk takes it at once.
     ++revision_;
-    std::string row = build_row(status);
+    std::string row = open_row()->finish(status);
     active_ = false;
     started_at_.reset();
     metrics_.clear();
     metadata_.clear();
     return file_.append(std::move(row));
+}
+
+std::string unwritten_sessions_report(const CsvLogFile& sessions) {
+    return unwritten_rows_report(sessions, "a finished session");
+}
+
+std::string unwritten_sessions_report(const SessionLogger& logger) {
+    return unwritten_sessions_report(logger.file());
 }

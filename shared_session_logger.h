@@ -6,6 +6,7 @@
 // at the end of the program).
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <functional>
 #include <map>
@@ -39,6 +40,23 @@ std::string session_log_file_name(const std::string& game_key);
 // A local date-time without zone and without fractions: 2024-01-15T10:00:02.
 std::string format_local_timestamp(std::chrono::system_clock::time_point when);
 
+// An open session's row, all but its end: what a program that must end at
+// once writes for the session in place of its logger (the session ended
+// "stopped" now).
+struct OpenSessionRow {
+    std::string game_key;
+    std::string language;
+    std::chrono::system_clock::time_point started_at{};
+    std::chrono::steady_clock::time_point started_steady{};
+    // The counters in the order of their columns: levels_cleared,
+    // correct_actions, wrong_actions, hints_used, restarts, score.
+    std::array<long long, 6> counters{};
+    SessionClock clock;
+
+    // The finished row, ended now with `status`, ending with CR LF.
+    std::string finish(const std::string& status) const;
+};
+
 class SessionLogger {
   public:
     // `log_dir` defaults to `session_logs` beside this component; it is made
@@ -59,6 +77,9 @@ class SessionLogger {
 
     // Writes the rows still pending; gives true when none is left.
     bool flush_pending() { return file_.flush_pending(); }
+
+    // From now on its rows go to `sink` (null: the log's file).
+    void set_sink(std::shared_ptr<LogSink> sink) { file_.set_sink(std::move(sink)); }
 
     // A second folder for the log and the logs that share its folder, for
     // when the first cannot be made or a file in it cannot be opened for want
@@ -85,19 +106,20 @@ class SessionLogger {
         return started_at_;
     }
     const CsvLogFile& file() const { return file_; }
+    CsvLogFile& file() { return file_; }
+    // The open session's row but for its end; nothing when none is open.
+    std::optional<OpenSessionRow> open_row() const;
     const std::map<std::string, long long>& metrics() const { return metrics_; }
     const std::map<std::string, std::string>& metadata() const { return metadata_; }
     // Finished rows not yet on disk, oldest first, each ending with CR LF.
     const std::vector<std::string>& pending_rows() const { return file_.pending_rows(); }
     // Why the last attempt to write failed; empty after a success.
     const std::string& last_error() const { return file_.last_error(); }
-    // Grows with every change of the session or of the rows kept, so that a
-    // copy can tell whether it is still current.
+    // Grows with every change of the session or of the rows kept, so that
+    // the rescue can tell whether the rows it took are still current.
     unsigned long long revision() const { return revision_ + file_.revision(); }
 
   private:
-    std::string build_row(const std::string& status) const;
-
     std::string game_key_;
     CsvLogFile file_;
     SessionClock clock_;
@@ -108,3 +130,8 @@ class SessionLogger {
     std::map<std::string, std::string> metadata_;
     unsigned long long revision_ = 0;
 };
+
+// One line per session row the log still holds unwritten, naming the log
+// file, the cause and the row; empty when every row is on disk.
+std::string unwritten_sessions_report(const CsvLogFile& sessions);
+std::string unwritten_sessions_report(const SessionLogger& logger);

@@ -49,11 +49,14 @@ tamsel_layer(family DIR .
   SOURCES shared_session_logger.cpp csv_log_file.cpp log_folder.cpp log_file_append.cpp
           log_file_read.cpp utf8.cpp rect_focus.cpp
   HEADERS shared_session_logger.h csv_log_file.h log_folder.h log_file_append.h log_file_read.h
-          log_file_faults.h utf8.h rect_focus.h geometry.h)
+          log_file_faults.h log_sink.h utf8.h rect_focus.h geometry.h)
 # The drawing primitives and the focus ring, on SDL.
 tamsel_layer(family_draw DIR . DEPENDS family
   SOURCES render_cache.cpp senior_helpers.cpp senior_helpers_text.cpp keyboard_nav.cpp
   HEADERS render_cache.h senior_helpers.h keyboard_nav.h)
+# A logger told no folder writes beside the family's modules in the build tree.
+target_compile_definitions(tamsel_family PRIVATE
+  TAMSEL_DEFAULT_LOG_DIR="${CMAKE_CURRENT_SOURCE_DIR}/session_logs")
 target_link_libraries(tamsel_family_draw PUBLIC SDL2_ttf::SDL2_ttf SDL2::SDL2)
 
 # ---- The game's content: its configuration, levels and texts ----
@@ -73,7 +76,7 @@ tamsel_layer(layout DIR tamsel_54/layout DEPENDS content
 # logs back, safe whole-file writes.
 tamsel_layer(records DIR tamsel_54/records DEPENDS family content
   SOURCES trial_log.cpp session_records.cpp session_rescue.cpp log_rows.cpp records_progress.cpp
-          session_log_mirror.cpp
+          page_log_sink.cpp
   DESKTOP_SOURCES report_file.cpp records_progress_files.cpp)
 # The player's settings: the paces and their file.
 tamsel_layer(settings DIR tamsel_54/settings DEPENDS records

@@ -55,6 +55,10 @@ ChoiceGame::ChoiceGame(GameOptions options, GameSettings settings)
     // An answers file of an earlier version keeps its rows as they are; this
     // version's rows go beside it.
     trial_log.continue_beside_other_headers();
+    if (options.log_sink) {
+        session_logger.set_sink(options.log_sink);
+        trial_log.set_sink(options.log_sink);
+    }
     // The fonts' configuration is read while SDL starts and opens the window.
     if (!web_) prepare_system_fonts();
     setup_sdl_environment();

@@ -12,7 +12,6 @@
 #include <string_view>
 #include <vector>
 
-#include "shared_session_logger.h"
 #include "answer_feedback.h"
 #include "constants.h"
 #include "desktop_window.h"
@@ -27,6 +26,7 @@
 #include "session_records.h"
 #include "session_rescue.h"
 #include "settings_screen.h"
+#include "shared_session_logger.h"
 #include "toast_kind.h"
 #include "trial_log.h"
 #include "ui.h"
@@ -55,6 +55,8 @@ struct GameOptions {
     // Where the loop publishes its session for the endings it cannot run
     // itself (see session_rescue.h); null in tests and in the browser.
     SessionRescue* rescue = nullptr;
+    // Where both logs' rows go (log_sink.h); null: their files.
+    std::shared_ptr<LogSink> log_sink;
     // The desktop window's first size (default: the logical size) and
     // whether it starts in desktop full screen.
     std::optional<ScreenSize> window_size;
@@ -152,6 +154,12 @@ class ChoiceGame {
     // not being kept (a write refused) or an old log could not be read;
     // empty while all is well. The desktop's only: the page says it itself.
     std::string records_notice() const;
+    // The records' part of every ending: the open session ends "stopped" and
+    // every row held is written (SessionRecords::end_run); gives the lines
+    // to print for rows that could not be.
+    std::string end_run(std::optional<std::chrono::steady_clock::time_point> lock_deadline) {
+        return flow.end_run(lock_deadline);
+    }
 
     // ---- Play screen ----
     // The frame the current state shows, as a list of draw commands.

@@ -205,6 +205,35 @@ TEST_F(Rescue, ALogLockedElsewhereDoesNotHoldTheRescue) {
 }
 #endif
 
+// The rescue writes where the loop's logs are now: a folder refused at the
+// session's start sends both logs to the fallback, and the rows the rescue
+// took go there too, not to the folder it first heard of.
+TEST_F(Rescue, TheRescueWritesWhereTheLogsWent) {
+    const fs::path blocked = dir / "install" / "session_logs";
+    fs::create_directories(blocked.parent_path());
+    std::ofstream(blocked).put('x');  // as unwritable as a system folder
+    const fs::path fallback = dir / "home";
+    SessionLogger logger("rescued", blocked.string());
+    CsvLogFile answers(logger.shared_folder(), "rescued_trials.csv", trial_log_columns());
+    SessionRescue rescue;
+    rescue.publish(logger, answers);  // before the program names a fallback
+    logger.set_fallback_dir(fallback.string(), [](const LogFolderMove&) {});
+    rescue.change(logger, answers, [&] {
+        logger.start();
+        logger.increment("correct_actions", 4);
+        answers.append("a1,x\r\n");
+    });
+
+    const auto report = rescue.rescue(steady::now() + 1s);
+    ASSERT_TRUE(report.has_value());
+    EXPECT_EQ(*report, "");
+    EXPECT_EQ(rescue.exit_status(), 0);
+    const std::string sessions = read_file(fallback / "rescued_sessions.csv");
+    EXPECT_EQ(count(sessions, ",stopped,"), 1);
+    EXPECT_NE(sessions.find(",ko,0,4,0,"), std::string::npos) << sessions;
+    EXPECT_NE(read_file(fallback / "rescued_trials.csv").find("a1,x\r\n"), std::string::npos);
+}
+
 // The exit handler's road: the game publishes each change to its logs as it
 // makes it, so a program ended inside the very next SDL call is rescued with
 // a session row that counts exactly the answers in the per-answer log.

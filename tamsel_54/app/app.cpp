@@ -30,10 +30,6 @@ void print_banner() {
     std::fflush(stdout);
 }
 
-std::string unwritten_sessions_report(const SessionLogger& logger) {
-    return unwritten_rows_report(logger.file(), "a finished session");
-}
-
 std::string log_folder_move_text(const LogFolderMove& move) {
     if (move.from.empty()) {
         return "tamsel_54: an installed copy keeps its logs in the player's own data folder, "
@@ -181,18 +177,10 @@ int run_desktop(const DesktopOptions& desktop) {
     // keeps locked holds it up for a moment at most; the rows are then
     // printed, and said before anything that may wait on the display.
     std::string report;
-    if (game) {
-        const auto deadline = std::chrono::steady_clock::now() + LOG_LOCK_WAIT;
-        game->session_logger.set_lock_deadline(deadline);
-        game->trial_log.set_lock_deadline(deadline);
-    }
+    const auto deadline = std::chrono::steady_clock::now() + LOG_LOCK_WAIT;
     rescue.close([&] {
         if (game) {
-            game->_finish_session("stopped");
-            game->session_logger.flush_pending();
-            game->trial_log.flush_pending();
-            report = unwritten_sessions_report(game->session_logger) +
-                     unwritten_rows_report(game->trial_log, "an answer");
+            report = game->end_run(deadline);
             std::fputs(report.c_str(), stderr);
         }
         if (!failure.empty()) std::fprintf(stderr, "tamsel_54: %s\n", failure.c_str());

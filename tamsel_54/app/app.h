@@ -20,9 +20,6 @@ std::string desktop_usage();
 // 1 after a failure, which is named in one line on standard error).
 int run_desktop(const DesktopOptions& options = {});
 
-// One line per session row the logger still holds unwritten, naming the log
-// file, the cause and the row; empty when every row is on disk.
-std::string unwritten_sessions_report(const SessionLogger& logger);
 // What the desktop program says, once, when its logs leave their first
 // folder or have none: the folder, the cause and where they go instead.
 std::string log_folder_move_text(const LogFolderMove& move);

@@ -1,6 +1,7 @@
 // The browser entry: the same game in the page's canvas, with the overlay
-// laid over it, one frame per display refresh, and every new row of the two
-// logs handed to the page, which keeps them in its database.
+// laid over it, one frame per display refresh, and every row of the two logs
+// handed straight to the page (page_log_sink.h), which keeps them in its
+// database.
 #include <SDL.h>
 #include <emscripten.h>
 
@@ -12,7 +13,7 @@
 #include "builtin_font.h"
 #include "game.h"
 #include "language.h"
-#include "session_log_mirror.h"
+#include "page_log_sink.h"
 #include "web_dom_overlay.h"
 #include "web_frame_yield.h"
 
@@ -95,19 +96,14 @@ void hand_page_texts() {
     kelto_page_texts(json.data(), static_cast<int>(json.size()));
 }
 
-// What the page-closing hook needs; set while the loop runs. The mirrors
-// keep the session log and the per-answer log.
+// The game, for the page-closing hook; set while the loop runs.
 Game* running_game = nullptr;
-std::vector<SessionLogMirror>* running_mirrors = nullptr;
 
-void persist_log() noexcept {
-    if (running_mirrors == nullptr) return;
-    for (SessionLogMirror& mirror : *running_mirrors) {
-        try {
-            mirror.persist_new_rows();
-        } catch (...) {
-        }
-    }
+// Rows the page refused are handed over again every frame, before the page
+// runs, so that they go in as soon as it takes rows again.
+void retry_held_rows(Game& game) {
+    game.session_logger.flush_pending();
+    game.trial_log.flush_pending();
 }
 
 }  // namespace
@@ -117,26 +113,21 @@ void persist_log() noexcept {
 extern "C" EMSCRIPTEN_KEEPALIVE void tamsel_page_closing() {
     if (running_game == nullptr) return;
     try {
-        if (running_game->session_active) {
-            running_game->_finish_session("stopped");
-            running_game->session_logger.flush_pending();
-            running_game->trial_log.flush_pending();
-            // If the page comes back from the browser's page cache, it shows
-            // the menu rather than a run whose session was closed.
-            running_game->state = GAME_STATES::MENU;
-        }
+        const bool running = running_game->session_active;
+        running_game->end_run(std::nullopt);
+        // If the page comes back from the browser's page cache, it shows
+        // the menu rather than a run whose session was closed.
+        if (running) running_game->state = GAME_STATES::MENU;
     } catch (...) {
     }
-    persist_log();
 }
 
 namespace {
 
 // The game's pieces while it runs in the page, and what a piece threw.
 struct WebRun {
+    PageRecordStore store;
     std::unique_ptr<Game> game;
-    std::unique_ptr<PageRecordStore> storage;
-    std::vector<SessionLogMirror> mirrors;
     std::exception_ptr failure;
 };
 
@@ -162,16 +153,12 @@ void finish_web_run(WebRun& run) noexcept {
     running_game = nullptr;
     if (run.game) {
         try {
-            run.game->_finish_session("stopped");
-            run.game->session_logger.flush_pending();
-            run.game->trial_log.flush_pending();
+            run.game->end_run(std::nullopt);
         } catch (...) {
             if (!run.failure) run.failure = std::current_exception();
         }
-        persist_log();
         run.game->shutdown();
     }
-    running_mirrors = nullptr;
     SDL_Quit();
 }
 
@@ -195,17 +182,15 @@ int run_web() {
     const bool font_received = tamsel_receive_builtin_font() != 0;
     attempt(run, [&] {
         if (!font_received) throw StartupError("the game's typeface could not be loaded");
-        run.game = std::make_unique<Game>();
+        GameOptions options;
+        options.log_sink = std::make_shared<PageLogSink>(run.store);
+        run.game = std::make_unique<Game>(std::move(options));
         // A milestone of the start (the window and the font are ready), read
         // by the start-up benchmark.
         EM_ASM(performance.mark('kelto-game-ready'));
     });
     tamsel_let_page_run();
     attempt(run, [&] {
-        run.storage = std::make_unique<PageRecordStore>();
-        run.mirrors.emplace_back(run.game->session_logger.log_path(), *run.storage);
-        run.mirrors.emplace_back(run.game->trial_log.path(), *run.storage);
-        running_mirrors = &run.mirrors;
         apply_web_dom_overlay(*run.game, "tamsel_54");
         hand_page_texts();
         running_game = run.game.get();
@@ -217,8 +202,7 @@ int run_web() {
     while (keep_running && attempt(run, [&] {
                const long long presented = run.game->presented_frames;
                keep_running = run.game->step_frame();
-               // Rows written in this frame are stored before the page runs.
-               persist_log();
+               retry_held_rows(*run.game);
                unchanged = run.game->presented_frames == presented;
            })) {
         if (keep_running) yield_to_browser(*run.game, unchanged);

@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <exception>
 
-#include "rect_focus.h"
 #include "reading_pace.h"
 #include "records_progress.h"
+#include "rect_focus.h"
 #include "screen_layout.h"
 
 GameFlow::GameFlow(FlowOptions options, LevelManager& levels, const LanguageManager& language,
@@ -448,6 +448,12 @@ void GameFlow::finish_session(const std::string& status) {
     if (!session_active) return;
     records_.finish_session(status);
     sync_records();
+}
+
+std::string GameFlow::end_run(std::optional<std::chrono::steady_clock::time_point> lock_deadline) {
+    std::string report = records_.end_run(lock_deadline);
+    sync_records();
+    return report;
 }
 
 void GameFlow::sync_records() {

@@ -135,6 +135,10 @@ class GameFlow {
     // ---- The session ----
     void ensure_session_started();
     void finish_session(const std::string& status);
+    // The records' part of every ending: the open session ends "stopped" and
+    // every row held is written; gives the lines to print for rows that
+    // could not be.
+    std::string end_run(std::optional<std::chrono::steady_clock::time_point> lock_deadline);
 
     // ---- The toast ----
     // Whether the toast has been shown for the build's own period, after

@@ -72,6 +72,19 @@ void SessionRecords::answer(bool right, std::optional<TrialAnswer> row) {
     });
 }
 
+std::string SessionRecords::end_run(
+    std::optional<std::chrono::steady_clock::time_point> lock_deadline) {
+    std::string report;
+    change([&] {
+        report = end_logs(logger_.file(), answers_, lock_deadline, [&] {
+            if (!logger_.active()) return;
+            logger_.finish("stopped");
+            answers_.flush_pending();
+        });
+    });
+    return report;
+}
+
 void SessionRecords::publish() {
     if (rescue_ != nullptr) rescue_->publish(logger_, answers_);
 }

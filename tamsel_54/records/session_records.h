@@ -9,14 +9,14 @@
 #include <optional>
 #include <string>
 
-#include "shared_session_logger.h"
 #include "session_rescue.h"
+#include "shared_session_logger.h"
 #include "trial_log.h"
 
 class SessionRecords {
   public:
-    // Both logs belong to the game (they keep its names); `rescue` is null in
-    // tests and in the browser.
+    // Both logs belong to the game (they keep its names) and write through
+    // their sinks; `rescue` is null in tests and in the browser.
     SessionRecords(SessionLogger& logger, CsvLogFile& answers, SessionClock clock,
                    SessionRescue* rescue);
 
@@ -46,6 +46,12 @@ class SessionRecords {
 
     // The loop's view of both logs, for the endings it cannot run itself.
     void publish();
+
+    // The run's last writes, however it ended (see end_logs): the open
+    // session ends "stopped" and every row held is written, no lock waited
+    // for past `lock_deadline`. Gives the lines to print for the rows that
+    // could not be written.
+    std::string end_run(std::optional<std::chrono::steady_clock::time_point> lock_deadline);
 
   private:
     // Runs a change to the logs, through the rescue when there is one.

@@ -3,8 +3,6 @@
 #include <csignal>
 #include <cstdio>
 
-#include "app.h"
-
 #if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
 #include <unistd.h>
 #define TAMSEL_STOP_SIGNALS 1
@@ -61,6 +59,19 @@ void request_stop_for_tests() {
     stop_pending.store(true);
 }
 
+// ---- The end of a run ------------------------------------------------------
+
+std::string end_logs(CsvLogFile& sessions, CsvLogFile& answers,
+                     std::optional<std::chrono::steady_clock::time_point> lock_deadline,
+                     const std::function<void()>& end_session) {
+    sessions.set_lock_deadline(lock_deadline);
+    answers.set_lock_deadline(lock_deadline);
+    end_session();
+    sessions.flush_pending();
+    answers.flush_pending();
+    return unwritten_sessions_report(sessions) + unwritten_rows_report(answers, "an answer");
+}
+
 // ---- SessionRescue ------------------------------------------------------------
 
 void SessionRescue::publish(const SessionLogger& logger, const CsvLogFile& answers) {
@@ -70,14 +81,24 @@ void SessionRescue::publish(const SessionLogger& logger, const CsvLogFile& answe
 
 void SessionRescue::publish_locked(const SessionLogger& logger, const CsvLogFile& answers) {
     if (done_) return;
+    if (!sessions_ || sessions_place_ != logger.file().place_revision()) {
+        sessions_ = logger.file();
+        sessions_place_ = logger.file().place_revision();
+    }
+    if (!answers_ || answers_place_ != answers.place_revision()) {
+        answers_ = answers;
+        answers_place_ = answers.place_revision();
+    }
     if (!published_ || revision_ != logger.revision()) {
-        published_ = logger;
+        open_session_ = logger.open_row();
+        session_rows_ = logger.pending_rows();
         revision_ = logger.revision();
     }
-    if (!answers_ || answers_revision_ != answers.revision()) {
-        answers_ = answers;
+    if (!published_ || answers_revision_ != answers.revision()) {
+        answer_rows_ = answers.pending_rows();
         answers_revision_ = answers.revision();
     }
+    published_ = true;
 }
 
 void SessionRescue::change(SessionLogger& logger, CsvLogFile& answers,
@@ -108,21 +129,12 @@ std::optional<std::string> SessionRescue::rescue(std::chrono::steady_clock::time
     }
     if (done_) return std::nullopt;
     done_ = true;
-    const bool session_left =
-        published_ && (published_->active() || !published_->pending_rows().empty());
-    const bool answers_left = answers_ && !answers_->pending_rows().empty();
-    if (!session_left && !answers_left) return std::nullopt;
-    std::string report;
-    if (session_left) {
-        published_->set_lock_deadline(deadline);
-        if (!published_->finish("stopped")) published_->flush_pending();
-        report += unwritten_sessions_report(*published_);
-    }
-    if (answers_left) {
-        answers_->set_lock_deadline(deadline);
-        answers_->flush_pending();
-        report += unwritten_rows_report(*answers_, "an answer");
-    }
+    if (!open_session_ && session_rows_.empty() && answer_rows_.empty()) return std::nullopt;
+    sessions_->hold(std::move(session_rows_));
+    answers_->hold(std::move(answer_rows_));
+    const std::string report = end_logs(*sessions_, *answers_, deadline, [&] {
+        if (open_session_) sessions_->append(open_session_->finish("stopped"));
+    });
     if (!report.empty()) status_.store(1);
     return report;
 }

@@ -7,11 +7,11 @@
 //     program;
 //   - the display goes away: Xlib ends the program with exit() from inside
 //     an SDL call; the exit handler writes the row.
-// Both write from the last state the loop published (the session and the
-// answers held in memory), under the same lock that the loop's own writes
-// take, so a row is written once. The watchdog also ends a program whose own
-// ending hangs (a display that no longer answers): every stop signal ends the
-// program within two seconds.
+// Both write what the loop last published (the open session's row but for
+// its end, and the rows of both logs held in memory), under the same lock
+// that the loop's own writes take, so a row is written once. The watchdog also ends a program whose
+// own ending hangs (a display that no longer answers): every stop signal ends the program within
+// two seconds.
 #pragma once
 
 #include <atomic>
@@ -39,11 +39,24 @@ unsigned stop_signal_count();
 // As if a stop signal had arrived; for tests.
 void request_stop_for_tests();
 
+// ---- The end of a run ------------------------------------------------------
+
+// The one clean-up at the end of a run, whatever ended it (the loop, a
+// failure, the page closing, a rescue): from now on no write waits for a
+// lock past `lock_deadline` (none: LOG_LOCK_WAIT); `end_session` ends the
+// open session, its row "stopped"; then every row still held in either log
+// is written. Gives the lines to print for the rows that could not be
+// (empty when all were taken).
+std::string end_logs(CsvLogFile& sessions, CsvLogFile& answers,
+                     std::optional<std::chrono::steady_clock::time_point> lock_deadline,
+                     const std::function<void()>& end_session);
+
 // ---- The rescue -------------------------------------------------------------
 
 class SessionRescue {
   public:
-    // The loop's view of both logs; cheap when unchanged.
+    // Takes what the loop holds for both logs: the open session's row but
+    // for its end, and the rows not yet written; cheap when unchanged.
     void publish(const SessionLogger& logger, const CsvLogFile& answers);
     // Makes a change to the logs (a session start, an answer, a session end)
     // under the rescue's lock and publishes what it left, so that a rescued
@@ -69,10 +82,20 @@ class SessionRescue {
     // Recursive: the program's ending (close) ends the session through
     // change(). Timed: a rescue does not wait for ever.
     std::recursive_timed_mutex mutex_;
-    std::optional<SessionLogger> published_;
+    // The rows published.
+    std::optional<OpenSessionRow> open_session_;
+    std::vector<std::string> session_rows_;
+    std::vector<std::string> answer_rows_;
+    // Where they go: copies of the logs, taken again only when a log's place
+    // changes (a folder move, a generation), so that the rescue's writes
+    // never touch the loop's.
+    std::optional<CsvLogFile> sessions_;
     std::optional<CsvLogFile> answers_;
+    bool published_ = false;
     unsigned long long revision_ = 0;
     unsigned long long answers_revision_ = 0;
+    unsigned long long sessions_place_ = 0;
+    unsigned long long answers_place_ = 0;
     bool done_ = false;
     std::atomic<int> status_{0};
 };
