@@ -8,10 +8,10 @@
 #include <utility>
 #include <variant>
 
+#include "choice_engine.h"
 #include "keyboard_nav.h"
 #include "render_cache.h"
 #include "senior_helpers.h"
-#include "choice_engine.h"
 #include "signs.h"
 #include "window_fit.h"
 

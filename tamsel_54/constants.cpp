@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-
 ScreenSize screen_size_for_display(bool have_mode, int display_w, int display_h) {
     if (!have_mode) return FULL_SCREEN_SIZE;
     return {std::min(FULL_SCREEN_SIZE.width, std::max(1100, display_w - 60)),

@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "utf8.h"
 #include "constants.h"
+#include "utf8.h"
 
 // ---- Platform identification ----------------------------------------------
 

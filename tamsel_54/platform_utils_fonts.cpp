@@ -10,11 +10,11 @@
 #include <string>
 #include <utility>
 
-#include "render_cache.h"
-#include "utf8.h"
 #include "builtin_font.h"
 #include "language.h"
 #include "platform_utils.h"
+#include "render_cache.h"
+#include "utf8.h"
 #include "windows_fonts.h"
 
 #if defined(TAMSEL_HAVE_FONTCONFIG)

@@ -12,9 +12,9 @@
 #endif
 
 #include "log_file_read.h"
-#include "shared_session_logger.h"
 #include "log_rows.h"
 #include "records_progress.h"
+#include "shared_session_logger.h"
 #include "test_support.h"
 #include "trial_log.h"
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "log_file_read.h"
 #include "app.h"
+#include "log_file_read.h"
 #include "test_support.h"
 #include "trial_log.h"
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "rect_focus.h"
 #include "frame_shapes.h"
+#include "rect_focus.h"
 #include "screen_buttons.h"
 
 SettingsLayout settings_layout() {

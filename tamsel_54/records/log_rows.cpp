@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <optional>
 
-#include "shared_session_logger.h"
 #include "constants.h"
+#include "shared_session_logger.h"
 #include "trial_log.h"
 
 namespace {

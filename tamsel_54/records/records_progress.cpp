@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "log_file_read.h"
 #include "constants.h"
+#include "log_file_read.h"
 
 void ProgressTally::take(const SessionRowRead& row) {
     if (row.completed) take_level(TOTAL_LEVELS);

@@ -7,11 +7,11 @@
 #include <sstream>
 
 #include "log_file_read.h"
-#include "shared_session_logger.h"
-#include "utf8.h"
 #include "records_progress.h"
 #include "report_file.h"
+#include "shared_session_logger.h"
 #include "trial_log.h"
+#include "utf8.h"
 
 namespace fs = std::filesystem;
 

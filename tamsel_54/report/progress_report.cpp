@@ -25,15 +25,15 @@
 extern char** environ;
 #endif
 
-#include "csv_log_file.h"
-#include "log_file_read.h"
-#include "shared_session_logger.h"
 #include "constants.h"
+#include "csv_log_file.h"
 #include "json_text.h"
+#include "log_file_read.h"
 #include "log_rows.h"
 #include "page_facts.h"
 #include "platform_utils.h"
 #include "report_file.h"
+#include "shared_session_logger.h"
 #include "trial_log.h"
 
 namespace fs = std::filesystem;

@@ -2,8 +2,8 @@
 
 #ifndef __EMSCRIPTEN__
 #include "log_file_read.h"
-#include "utf8.h"
 #include "report_file.h"
+#include "utf8.h"
 #endif
 
 namespace {

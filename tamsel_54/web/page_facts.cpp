@@ -3,11 +3,11 @@
 #include <utility>
 #include <vector>
 
-#include "shared_session_logger.h"
 #include "constants.h"
 #include "json_text.h"
 #include "screen_layout.h"
 #include "settings_screen.h"
+#include "shared_session_logger.h"
 #include "trial_log.h"
 
 namespace {
