@@ -153,6 +153,35 @@ for case in "$$:pid $$ in /elsewhere/checkout" "$ended:a run that does not say w
   [[ -s $lock ]] && fail "the lock still names a holder after the command: $(cat "$lock")"
 done
 
+# The layers' check on a small tree of two libraries: the upper may use the
+# lower, never the other way, every file belongs somewhere, and no circle.
+layers=$tmp/layers
+mkdir -p "$layers/cmake" "$layers/tamsel_54/low" "$layers/tamsel_54/high"
+echo 'add_executable(game tamsel_54/main.cpp)' >"$layers/CMakeLists.txt"
+write_layers() {
+  printf 'tamsel_layer(low DIR tamsel_54/low %s SOURCES a.cpp)\n' "$1" >"$layers/cmake/layers.cmake"
+  printf 'tamsel_layer(high DIR tamsel_54/high DEPENDS low SOURCES b.cpp)\n' >>"$layers/cmake/layers.cmake"
+}
+check_layers() { /usr/bin/python3 "$repo/tools/test/check_layers.py" "$layers" 2>&1; }
+echo '#include "a.h"' >"$layers/tamsel_54/high/b.cpp"
+echo '#include "a.h"' >"$layers/tamsel_54/low/a.cpp"
+touch "$layers/tamsel_54/low/a.h" "$layers/tamsel_54/high/b.h"
+echo '#include "b.h"' >"$layers/tamsel_54/main.cpp"
+write_layers ""
+out=$(check_layers) || fail "the layers' check refuses a tree in order: $out"
+echo '#include "b.h"' >>"$layers/tamsel_54/low/a.cpp"
+out=$(check_layers) && fail "the layers' check lets the lower library include the upper"
+[[ $out == *"tamsel_54/low/a.cpp:2: includes b.h of high, which low may not use"* ]] ||
+  fail "the layers' check does not name the include against the direction: $out"
+echo '#include "a.h"' >"$layers/tamsel_54/low/a.cpp"
+touch "$layers/tamsel_54/stray.cpp"
+out=$(check_layers) && fail "the layers' check lets a file belong to no library"
+[[ $out == *"tamsel_54/stray.cpp: no library holds it"* ]] || fail "no owner not said: $out"
+rm "$layers/tamsel_54/stray.cpp"
+write_layers "DEPENDS high"
+out=$(check_layers) && fail "the layers' check lets two libraries depend on each other"
+[[ $out == *"circle: "* ]] || fail "the circle not said: $out"
+
 ((failures == 0)) || exit 1
 echo "scripts: ${#scripts[@]} scripts' --help and -h, test.sh's missing-script check, its style" \
-  "check and job count, the build lock's messages"
+  "check and job count, the build lock's messages, the layers' check"

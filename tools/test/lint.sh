@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Checks the sources' form, run first by ./test.sh: clang-format (the style
-# in .clang-format) over every C and C++ file, and shellcheck, following
-# sourced files, over every shell script. Prints each file that fails; fix
-# the C++ ones with `clang-format -i FILE`.
+# in .clang-format) over every C and C++ file, shellcheck, following sourced
+# files, over every shell script, and the libraries' directions
+# (tools/test/check_layers.py: every include in the direction
+# cmake/layers.cmake allows). Prints each file that fails; fix the C++ ones
+# with `clang-format -i FILE`.
 set -euo pipefail
 # shellcheck source=tools/dev/script_help.sh
 . "$(dirname "$0")/../dev/script_help.sh"
@@ -29,4 +31,5 @@ echo "== clang-format: ${#sources[@]} files" >&2
 clang-format --dry-run --Werror "${sources[@]}" || status=1
 echo "== shellcheck: ${#scripts[@]} scripts" >&2
 shellcheck -x "${scripts[@]}" || status=1
+/usr/bin/python3 tools/test/check_layers.py . || status=1
 exit "$status"
