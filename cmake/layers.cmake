@@ -107,7 +107,8 @@ target_link_libraries(tamsel_desktop PUBLIC SDL2::SDL2)
 
 tamsel_layer(platform DIR tamsel_54 DEPENDS family family_draw content fonts
   SOURCES platform_utils.cpp platform_utils_fonts.cpp platform_utils_pointer.cpp
-  HEADERS platform_utils.h
+  HEADERS platform_utils.h platform_names.h platform_process.h platform_paths.h platform_fonts.h
+          platform_pointer.h
   WEB_SOURCES platform_utils_web.cpp
   WINDOWS_SOURCES platform_utils_windows.cpp)
 target_compile_definitions(tamsel_platform PRIVATE

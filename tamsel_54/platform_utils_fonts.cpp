@@ -12,7 +12,7 @@
 
 #include "builtin_font.h"
 #include "language.h"
-#include "platform_utils.h"
+#include "platform_fonts.h"
 #include "render_cache.h"
 #include "utf8.h"
 #include "windows_fonts.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform_utils.h"
+#include "platform_pointer.h"
 
 // ---- Pointer positions -----------------------------------------------------
 

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "platform_utils.h"
+#include "platform_pointer.h"
 
 // ---- __keltoCanvasMetrics -----------------------------------------------------
 

@@ -13,7 +13,7 @@
 #include "constants.h"
 #include "frame_commands.h"
 #include "language.h"
-#include "platform_utils.h"
+#include "platform_fonts.h"
 #include "screen_layout.h"
 #include "toast_kind.h"
 

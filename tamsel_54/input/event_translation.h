@@ -8,7 +8,7 @@
 
 #include "constants.h"
 #include "intent.h"
-#include "platform_utils.h"
+#include "platform_pointer.h"
 
 // How a press's window position reaches the logical frame.
 struct PressMapping {

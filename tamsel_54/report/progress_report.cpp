@@ -31,10 +31,13 @@ extern char** environ;
 #include "log_file_read.h"
 #include "log_rows.h"
 #include "page_facts.h"
-#include "platform_utils.h"
+#include "platform_names.h"
+#include "platform_paths.h"
+#include "platform_process.h"
 #include "report_file.h"
 #include "shared_session_logger.h"
 #include "trial_log.h"
+#include "utf8.h"
 
 namespace fs = std::filesystem;
 
