@@ -27,19 +27,17 @@ Uint32 map_color(const SDL_Surface* surface, Color color) {
 void ChoiceGame::default_draw() {
     // After a resize whose surface could not be made: try again each frame.
     if (screen == nullptr && window_ != nullptr && !shut_down_) _take_window_surface();
-    if (screen == nullptr) {
-        _reset_web_content_blocks();
-        return;
-    }
-    if (web_) {
+    _reset_web_content_blocks();
+    if (screen == nullptr) return;
+    if (!web_) {
+        if (_frame_kept()) return;
+        _paint(shown_commands_);
+    } else {
         // The overlay has asked whether the frame is kept before it captures,
         // which described it; without an overlay it is described here.
         if (!std::exchange(frame_described_, false)) _describe_frame(shown_commands_);
-    } else if (_frame_kept()) {
-        return;
-    }
-    _reset_web_content_blocks();
-    if (web_) {
+        // The page sets the texts over the canvas: they become the frame's
+        // content blocks, in painting order, and the canvas paints the rest.
         FrameCommands canvas;
         split_frame_for_page(
             shown_commands_,
@@ -49,8 +47,6 @@ void ChoiceGame::default_draw() {
             },
             canvas);
         _paint(canvas);
-    } else {
-        _paint(shown_commands_);
     }
     _present();
     end_render_cache_frame();

@@ -17,6 +17,7 @@ struct HudCapture {
     std::vector<std::string> left_lines;
     std::string center_line;
     std::vector<std::string> right_lines;
+    friend bool operator==(const HudCapture&, const HudCapture&) = default;
 };
 
 struct ModalCapture {
@@ -28,6 +29,7 @@ struct ModalCapture {
     std::string primaryLabel;
     std::string secondaryAction;
     std::string secondaryLabel;
+    friend bool operator==(const ModalCapture&, const ModalCapture&) = default;
 };
 
 // What the page is to show, recorded during one frame's draw.
@@ -35,6 +37,7 @@ struct OverlayCapture {
     std::optional<HudCapture> hud;
     std::string toast;
     std::optional<ModalCapture> modal;
+    friend bool operator==(const OverlayCapture&, const OverlayCapture&) = default;
 };
 
 // ---- The host page -----------------------------------------------------------

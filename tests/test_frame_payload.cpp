@@ -5,7 +5,9 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <stdexcept>
 
+#include "frame_payload.h"
 #include "test_support.h"
 
 namespace fs = std::filesystem;
@@ -75,4 +77,134 @@ TEST_F(PagePayloads, EachScreenGivesTheRecordedText) {
         ASSERT_TRUE(recorded.count(screen)) << screen << " is not recorded in " << PAYLOADS;
         EXPECT_EQ(payload_of(screen), recorded.at(screen)) << screen;
     }
+}
+
+// ---- The reading itself, on frames built by hand ----------------------------
+
+namespace {
+
+const TextStyle LABEL{.size = 49, .weight = 800, .color = COLORS::BLACK};
+
+cmd::Button button(int x, std::string label, bool bell = false) {
+    return cmd::Button{.rect = Rect{x, 0, 10, 10},
+                       .label = std::move(label),
+                       .fill = COLORS::WHITE,
+                       .border = COLORS::PANEL_BORDER,
+                       .style = LABEL,
+                       .bell = bell};
+}
+
+}  // namespace
+
+// The page gets every text in painting order; the canvas keeps everything
+// else in order, a button as its frame and bell without the label.
+TEST(FrameSplit, TextsGoToThePageAndTheCanvasKeepsTheRest) {
+    const FrameCommands frame = {
+        cmd::Clear{COLORS::BACKGROUND},
+        cmd::TopBar{{"단계 1"}, "c", std::nullopt},
+        cmd::Panel{.rect = Rect{1, 1, 5, 5}},
+        cmd::Text{Rect{2, 2, 3, 3}, "문제", LABEL},
+        button(10, "알림", true),
+        button(20, ""),
+        cmd::FocusRing{Rect{10, 0, 10, 10}, COLORS::ACCENT},
+        cmd::Toast{"잘하셨습니다.", COLORS::SUCCESS, ToastKind::Right},
+    };
+    std::vector<std::pair<int, std::string>> texts;
+    FrameCommands canvas = {cmd::Menu{}};  // what a former frame left is replaced
+    split_frame_for_page(
+        frame,
+        [&](const Rect& rect, const std::string& text, const TextStyle& style) {
+            EXPECT_EQ(style, LABEL) << text;
+            texts.emplace_back(rect.x, text);
+        },
+        canvas);
+    EXPECT_EQ(texts,
+              (std::vector<std::pair<int, std::string>>{{2, "문제"}, {10, "알림"}, {20, ""}}));
+    const FrameCommands expected = {
+        frame[0], frame[1], frame[2], button(10, "", true), button(20, ""), frame[6], frame[7],
+    };
+    EXPECT_EQ(canvas, expected);
+}
+
+TEST(FrameSplit, ABlockCarriesItsBoxStyleAndCssColour) {
+    const TextStyle style{.font = TextFont::Small,
+                          .size = 34,
+                          .weight = 700,
+                          .color = Color{0x5c, 0x3c, 0x0a},
+                          .padding_x = 16,
+                          .padding_y = 10,
+                          .line_height = 1.25};
+    EXPECT_EQ(content_block(Rect{1, 2, 3, 4}, "a", style),
+              (ContentBlock{1, 2, 3, 4, "a", 34, 700, "#5c3c0a", 16, 10, 1.25}));
+}
+
+// What the page takes of the renderer's screens, each case read into a
+// record that already holds something, so that a kind that should leave it
+// alone cannot pass by writing the same as the empty record.
+TEST(FrameCapture, EachScreenFillsItsMemberAndTheRestLeaveTheRecord) {
+    const OverlayCapture before{HudCapture{{"old"}, "old", {}}, "old", _capture_license()};
+    const auto after = [&](const DrawCommand& command) {
+        OverlayCapture capture = before;
+        capture_for_page(command, capture);
+        return capture;
+    };
+    const auto with = [&](auto change) {
+        OverlayCapture capture = before;
+        change(capture);
+        return capture;
+    };
+    const struct {
+        const char* what;
+        DrawCommand command;
+        OverlayCapture expected;
+    } cases[] = {
+        {"top bar without a right side", cmd::TopBar{{"a", "b"}, "c", std::nullopt},
+         with([](OverlayCapture& c) {
+             c.hud = HudCapture{{"a", "b"}, "c", {}};
+         })},
+        {"top bar", cmd::TopBar{{"a"}, "", Lines{"r"}}, with([](OverlayCapture& c) {
+             c.hud = HudCapture{{"a"}, "", {"r"}};
+         })},
+        {"toast", cmd::Toast{"t", COLORS::ERROR, ToastKind::Wrong},
+         with([](OverlayCapture& c) { c.toast = "t"; })},
+        {"level complete", cmd::LevelComplete{{"x"}},
+         with([](OverlayCapture& c) { c.modal = _capture_level_complete({"x"}); })},
+        {"game complete from a later level", cmd::GameComplete{{"y"}, false},
+         with([](OverlayCapture& c) { c.modal = _capture_game_complete({"y"}, false); })},
+        {"guide", cmd::Guide{40}, with([](OverlayCapture& c) { c.modal = _capture_license(); })},
+        {"menu", cmd::Menu{}, before},
+        {"clear", cmd::Clear{}, before},
+        {"panel", cmd::Panel{}, before},
+        {"button", button(0, "b"), before},
+        {"text", cmd::Text{Rect{0, 0, 1, 1}, "t", LABEL}, before},
+        {"focus ring", cmd::FocusRing{}, before},
+    };
+    for (const auto& c : cases) EXPECT_TRUE(after(c.command) == c.expected) << c.what;
+}
+
+// The blocks are asked for only on the playing screens, and a failure to
+// give them leaves the list empty rather than the payload unsent.
+TEST(StatePayloadFromCapture, BlocksOnlyWhenPlayingAndNoneWhenTheyFail) {
+    int asked = 0;
+    const auto blocks = [&] {
+        ++asked;
+        return std::vector<ContentBlock>{content_block(Rect{1, 1, 1, 1}, "a", LABEL)};
+    };
+    for (const std::string_view state : {GAME_STATES::MENU, GAME_STATES::LEVEL_COMPLETE,
+                                         GAME_STATES::GAME_COMPLETE, GAME_STATES::LICENSE}) {
+        EXPECT_TRUE(
+            state_payload(state, OverlayCapture{{}, "t", {}}, blocks).contentBlocks.empty());
+        EXPECT_EQ(state_payload(state, OverlayCapture{{}, "t", {}}, blocks).toastText, "") << state;
+    }
+    EXPECT_EQ(asked, 0);
+    for (const std::string_view state : {GAME_STATES::PLAYING, GAME_STATES::FEEDBACK}) {
+        const StatePayload p = state_payload(state, OverlayCapture{{}, "t", {}}, blocks);
+        EXPECT_EQ(p.contentBlocks.size(), 1u) << state;
+        EXPECT_EQ(p.toastText, "t") << state;
+    }
+    const StatePayload failed =
+        state_payload(GAME_STATES::PLAYING, {},
+                      []() -> std::vector<ContentBlock> { throw std::runtime_error("no blocks"); });
+    EXPECT_TRUE(failed.contentBlocks.empty());
+    EXPECT_TRUE(failed.hudVisible);
 }
