@@ -48,6 +48,9 @@ set(icons "")
 foreach(size 192 512)
   add_custom_command(
     OUTPUT ${made}/icon-${size}.png
+    # The folder may not be there yet in a new tree: the other files made
+    # for it are written at the same time.
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${made}
     COMMAND rsvg-convert -w ${size} -h ${size} ${web}/icon.svg -o ${made}/icon-${size}.png
     DEPENDS ${web}/icon.svg
     VERBATIM)

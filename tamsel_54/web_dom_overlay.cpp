@@ -281,17 +281,16 @@ std::shared_ptr<BrowserOverlayBridge> install_web_dom_overlay(ChoiceGame& game,
         // is still offered (a page that has just appeared needs it; the
         // bridge sends only what changed).
         bridge->sync_continue_level(g->continue_level);
-        if (g->_frame_kept()) {
-            bridge->sync_toast_kind(g->feedback_kind);
-            bridge->sync(_build_payload(*g));
-            return;
+        if (!g->_frame_kept()) {
+            *g->_kelto_overlay_capture = OverlayCapture{};
+            try {
+                g->_reset_web_content_blocks();
+            } catch (const std::exception&) {
+            }
+            inner();
         }
-        *g->_kelto_overlay_capture = OverlayCapture{};
-        try {
-            g->_reset_web_content_blocks();
-        } catch (const std::exception&) {
-        }
-        inner();
+        // The kind is the game's, not the frame's: the page is handed one
+        // before the first toast, and keeps the last after a toast is gone.
         bridge->sync_toast_kind(g->feedback_kind);
         bridge->sync(_build_payload(*g));
     };
