@@ -37,6 +37,9 @@ void capture_for_page(const DrawCommand& command, OverlayCapture& capture);
 
 // The state payload of a frame shown in `state`, from what was captured of
 // it; the content blocks are asked for only in the active states (the
-// playing ones), and a failure to give them leaves the list empty.
+// playing ones), and a failure to give them leaves the list empty. The state
+// is the game's, not read from the frame: a frame that could not be painted
+// (no surface yet) captures nothing, and the page still shows the state's
+// menu, bar or modal.
 StatePayload state_payload(std::string_view state, const OverlayCapture& capture,
                            const std::function<std::vector<ContentBlock>()>& blocks);
