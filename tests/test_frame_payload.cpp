@@ -23,12 +23,10 @@ struct SilentPage : GameUiPage {
     void focus_canvas() override {}
 };
 
-const fs::path PAYLOADS = fs::path(TAMSEL_TEST_FIXTURES) / "page_payloads.txt";
-
-// The recorded payloads, one "screen<TAB>payload" a line.
-std::map<std::string, std::string> recorded_payloads() {
+// The recorded payloads in `file`, one "screen<TAB>payload" a line.
+std::map<std::string, std::string> recorded_payloads(const fs::path& file) {
     std::map<std::string, std::string> payloads;
-    std::ifstream in(PAYLOADS, std::ios::binary);
+    std::ifstream in(file, std::ios::binary);
     for (std::string line; std::getline(in, line);) {
         const size_t tab = line.find('\t');
         if (tab != std::string::npos) payloads[line.substr(0, tab)] = line.substr(tab + 1);
@@ -36,14 +34,37 @@ std::map<std::string, std::string> recorded_payloads() {
     return payloads;
 }
 
+// The page's metrics with only the viewport's size: a phone held upright.
+struct UprightViewport : CanvasMetricsSource {
+    std::optional<CanvasMetrics> read() const override {
+        CanvasMetrics metrics;
+        metrics.viewportWidth = 390;
+        metrics.viewportHeight = 844;
+        return metrics;
+    }
+};
+
 }  // namespace
 
-class PagePayloads : public GameTest<> {
+// Every screen's payload, sideways and upright, is the text recorded from
+// the game as it shipped (seeded, so each screen's texts are the same every
+// run). TAMSEL_RECORD_PAYLOADS=1 records them anew after a deliberate change.
+class PagePayloads : public ::testing::TestWithParam<bool> {
   protected:
-    TestGameOptions game_options() const override { return {.web = true}; }
+    bool upright() const { return GetParam(); }
     void SetUp() override {
-        GameTest::SetUp();
+        log_dir = make_temp_dir("page_payloads");
+        TestGameOptions options;
+        options.web = true;
+        if (upright()) options.canvas_metrics = &viewport;
+        game = make_test_game(log_dir, options);
         install_web_dom_overlay(*game, "tamsel_54", &page);
+        game->step_frame();  // the canvas takes the page's orientation
+    }
+    void TearDown() override {
+        game.reset();
+        fix_screen_size(FULL_SCREEN_SIZE);
+        fs::remove_all(log_dir);
     }
     // The payload of `screen` as the draw leaves it for the page.
     std::string payload_of(const std::string& screen) {
@@ -56,28 +77,34 @@ class PagePayloads : public GameTest<> {
         game->draw();
         return serialise_payload(_build_payload(*game));
     }
+    fs::path log_dir;
+    UprightViewport viewport;
     SilentPage page;
+    std::unique_ptr<Game> game;
 };
 
-// Every screen's payload is the text recorded from the game as it shipped
-// (seeded, so each screen's texts are the same every run). Run with
-// TAMSEL_RECORD_PAYLOADS=1 to record them anew after a deliberate change.
-TEST_F(PagePayloads, EachScreenGivesTheRecordedText) {
+TEST_P(PagePayloads, EachScreenGivesTheRecordedText) {
+    const fs::path file = fs::path(TAMSEL_TEST_FIXTURES) /
+                          (upright() ? "page_payloads_upright.txt" : "page_payloads.txt");
     const std::string screens[] = {"menu",           "study, 3 lines",   "study, 5 lines",
                                    "question",       "question + toast", "stop dialog",
                                    "level complete", "game complete",    "guide"};
     if (std::getenv("TAMSEL_RECORD_PAYLOADS") != nullptr) {
-        std::ofstream out(PAYLOADS, std::ios::binary);
+        std::ofstream out(file, std::ios::binary);
         for (const std::string& screen : screens)
             out << screen << '\t' << payload_of(screen) << '\n';
-        GTEST_SKIP() << "recorded " << PAYLOADS;
+        GTEST_SKIP() << "recorded " << file;
     }
-    const std::map<std::string, std::string> recorded = recorded_payloads();
+    const std::map<std::string, std::string> recorded = recorded_payloads(file);
     for (const std::string& screen : screens) {
-        ASSERT_TRUE(recorded.count(screen)) << screen << " is not recorded in " << PAYLOADS;
+        ASSERT_TRUE(recorded.count(screen)) << screen << " is not recorded in " << file;
         EXPECT_EQ(payload_of(screen), recorded.at(screen)) << screen;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Orientations, PagePayloads, ::testing::Bool(), [](const auto& param_info) {
+    return param_info.param ? "Upright" : "Sideways";
+});
 
 // ---- The reading itself, on frames built by hand ----------------------------
 
