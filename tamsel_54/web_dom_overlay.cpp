@@ -245,7 +245,7 @@ std::shared_ptr<BrowserOverlayBridge> install_web_dom_overlay(ChoiceGame& game,
     // frame, to the page's reading of that command.
     UIRenderer& ui = *game.ui_renderer;
     ChoiceGame* g = &game;
-    const auto capture = [g](DrawCommand command) {
+    const auto capture = [g](const DrawCommand& command) {
         capture_for_page(command, *g->_kelto_overlay_capture);
     };
     ui.draw_menu = [capture] { capture(cmd::Menu{}); };

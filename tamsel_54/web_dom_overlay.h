@@ -114,6 +114,8 @@ struct StatePayload : ModalCapture {
     std::string centerLine;
     std::vector<ContentBlock> contentBlocks;
     std::string toastText;
+    // Whole payloads compare whole (not as their modal part alone).
+    friend bool operator==(const StatePayload&, const StatePayload&) = default;
 };
 
 // One line of pure-ASCII JSON: the members above in their order, the toast,
