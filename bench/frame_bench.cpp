@@ -96,6 +96,51 @@ void kept_frame(benchmark::State& state, const std::string& screen) {
     game._finish_session("stopped");
 }
 
+// The browser's game natively, its overlay handing each payload to a page
+// that takes every one: a painted frame splits the frame's texts off for the
+// page, paints the rest and builds and compares the payload; a kept frame
+// builds and compares the payload alone. The canvas is not put on a page.
+struct BenchPage : GameUiPage {
+    bool available() override { return true; }
+    bool set_state(const std::string&) override { return true; }
+    bool set_toast_kind(std::string_view) override { return true; }
+    JsValue consume_action() override { return {}; }
+    void focus_canvas() override {}
+};
+
+Game& shared_web_game() {
+    static BenchPage page;
+    static std::unique_ptr<Game> game = [] {
+        ScenarioGameOptions options;
+        options.seed = 2024;
+        options.dummy_video = false;
+        options.web = true;
+        auto made = make_scenario_game(bench_log_dir() / "web", options);
+        install_web_dom_overlay(*made, "tamsel_54", &page);
+        return made;
+    }();
+    return *game;
+}
+
+void browser_frame(benchmark::State& state, const std::string& screen, bool painted) {
+    Game& game = shared_web_game();
+    show_named_screen(game, screen);
+    const int timer = game.feedback_timer;
+    game._window_changed(false);
+    game.draw();
+    for (auto _ : state) {
+        if (timer > 0) game.feedback_timer = timer;
+        if (painted) game._window_changed(false);
+        game.draw();
+    }
+    game._finish_session("stopped");
+}
+
+// The screens the browser shows (its page has the settings).
+constexpr const char* BROWSER_SCREENS[] = {
+    "menu",           "study, 3 lines", "study, 5 lines", "question", "question + toast",
+    "level complete", "game complete",  "guide"};
+
 // The same, in a 1920 x 1080 window (a maximised window or full screen on a
 // full-HD display): the 1440 x 900 frame is painted and then shown scaled by
 // 1.2 with margins. The floor is clearing and presenting a 1920 x 1080 window.
@@ -401,6 +446,16 @@ int main(int argc, char** argv) {
             [screen](benchmark::State& state) { kept_frame(state, screen); })
             ->Unit(benchmark::kMicrosecond);
     }
+    for (const char* screen : BROWSER_SCREENS) {
+        for (const bool painted : {true, false}) {
+            benchmark::RegisterBenchmark(
+                (std::string(painted ? "browser painted: " : "browser kept: ") + screen).c_str(),
+                [screen, painted](benchmark::State& state) {
+                    browser_frame(state, screen, painted);
+                })
+                ->Unit(benchmark::kMicrosecond);
+        }
+    }
     benchmark::RegisterBenchmark("scaled: floor", scaled_floor)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("scaled: painted question", [](benchmark::State& state) {
         scaled_frame(state, ScaledPaint::Changed);
@@ -444,6 +499,14 @@ int main(int argc, char** argv) {
                 scaled_ratio(scaled_painted), scaled_kept, scaled_ratio(scaled_kept));
     std::printf("%-20s %12.1f %9.2f\n", "question, whole", scaled_whole,
                 scaled_ratio(scaled_whole));
+    std::printf("\n%-20s %12s %9s %12s %9s\n", "browser (natively)", "painted us", "x floor",
+                "kept us", "x floor");
+    for (const char* screen : BROWSER_SCREENS) {
+        const double painted = reporter.results[std::string("browser painted: ") + screen];
+        const double kept = reporter.results[std::string("browser kept: ") + screen];
+        std::printf("%-20s %12.1f %9.2f %12.2f %9.3f\n", screen, painted, ratio(painted), kept,
+                    ratio(kept));
+    }
     measure_played_levels(floor_us);
     struct rusage usage {};
     getrusage(RUSAGE_SELF, &usage);

@@ -127,8 +127,8 @@ tamsel_layer(engine DIR tamsel_54
   DEPENDS family family_draw content layout records settings flow draw fonts web desktop
           platform input ui
   SOURCES choice_engine.cpp choice_engine_draw.cpp choice_engine_frame.cpp
-          choice_engine_orientation.cpp web_dom_overlay.cpp web_payload_json.cpp
-  HEADERS choice_engine.h game.h web_dom_overlay.h
+          choice_engine_orientation.cpp web_dom_overlay.cpp web_payload_json.cpp frame_payload.cpp
+  HEADERS choice_engine.h game.h web_dom_overlay.h frame_payload.h
   WEB_SOURCES web_dom_overlay_page.cpp)
 # The entries' bodies: the desktop's run, the browser's run and their shared
 # start and end.

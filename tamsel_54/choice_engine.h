@@ -169,7 +169,8 @@ class ChoiceGame {
     void _draw_menu_buttons(FrameCommands& out) const;
     void _draw_stop_button(FrameCommands& out) const;
     void _draw_stop_dialog(FrameCommands& out) const;
-    // Paints a frame's commands (in the browser, texts become content blocks).
+    // Paints a frame's commands as given (the browser gives it the frame
+    // without its texts, which the page sets; see frame_payload.h).
     void _paint(const FrameCommands& commands);
     // The commands of the frame on display.
     const FrameCommands& shown_commands() const { return shown_commands_; }

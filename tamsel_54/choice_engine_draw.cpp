@@ -1,14 +1,15 @@
 // The draw step: a frame's commands painted onto the surface and shown. In
-// the browser the page draws the texts, so they become content blocks
-// instead of pixels.
+// the browser the page sets the texts, so the page's reading of the frame
+// (frame_payload.h) takes them as content blocks and the canvas paints the
+// rest.
 #include <SDL_ttf.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <utility>
 #include <variant>
 
 #include "choice_engine.h"
+#include "frame_payload.h"
 #include "keyboard_nav.h"
 #include "render_cache.h"
 #include "senior_helpers.h"
@@ -16,12 +17,6 @@
 #include "window_fit.h"
 
 namespace {
-
-std::string css_color(Color color) {
-    char text[8];
-    std::snprintf(text, sizeof text, "#%02x%02x%02x", color.r, color.g, color.b);
-    return text;
-}
 
 Uint32 map_color(const SDL_Surface* surface, Color color) {
     return SDL_MapRGB(surface->format, color.r, color.g, color.b);
@@ -32,19 +27,27 @@ Uint32 map_color(const SDL_Surface* surface, Color color) {
 void ChoiceGame::default_draw() {
     // After a resize whose surface could not be made: try again each frame.
     if (screen == nullptr && window_ != nullptr && !shut_down_) _take_window_surface();
-    if (screen == nullptr) {
-        _reset_web_content_blocks();
-        return;
-    }
-    if (web_) {
+    _reset_web_content_blocks();
+    if (screen == nullptr) return;
+    if (!web_) {
+        if (_frame_kept()) return;
+        _paint(shown_commands_);
+    } else {
         // The overlay has asked whether the frame is kept before it captures,
         // which described it; without an overlay it is described here.
         if (!std::exchange(frame_described_, false)) _describe_frame(shown_commands_);
-    } else if (_frame_kept()) {
-        return;
+        // The page sets the texts over the canvas: they become the frame's
+        // content blocks, in painting order, and the canvas paints the rest.
+        FrameCommands canvas;
+        split_frame_for_page(
+            shown_commands_,
+            [this](const Rect& rect, const std::string& text, const TextStyle& style) {
+                _add_web_content_block(rect, text, style.size, style.weight, style.color,
+                                       style.padding_x, style.padding_y, style.line_height);
+            },
+            canvas);
+        _paint(canvas);
     }
-    _reset_web_content_blocks();
-    _paint(shown_commands_);
     _present();
     end_render_cache_frame();
 }
@@ -54,23 +57,17 @@ TTF_Font* ChoiceGame::_font_for(const TextStyle& style) {
         case TextFont::Small:
             return ui_renderer->font_small.get();
         case TextFont::StudyLine:
-            // The page sets the study lines itself.
-            return web_ ? nullptr : study_line_font(style.size);
+            return study_line_font(style.size);
         case TextFont::Medium:
             break;
     }
     return ui_renderer->font_medium.get();
 }
 
-// The one consumer of a frame's commands. The desktop paints everything; in
-// the browser the shapes are painted and the texts become content blocks
-// that the page draws over the canvas.
+// The painter: every command onto the surface, the renderer's screens through
+// its replaceable operations. It paints what it is given; in the browser
+// that is the frame without its texts.
 void ChoiceGame::_paint(const FrameCommands& commands) {
-    const auto add_block = [this](const Rect& rect, const std::string& text,
-                                  const TextStyle& style) {
-        _add_web_content_block(rect, text, style.size, style.weight, style.color, style.padding_x,
-                               style.padding_y, style.line_height);
-    };
     const Overloaded paint_one{
         [&](const cmd::Clear& c) {
             SDL_FillRect(screen, nullptr, map_color(screen, c.color));
@@ -80,15 +77,12 @@ void ChoiceGame::_paint(const FrameCommands& commands) {
             draw_panel(screen, c.rect, c.fill, c.border, c.radius, c.border_width);
         },
         [&](const cmd::Button& c) {
-            draw_button(screen, c.rect, web_ ? std::string() : c.label, _font_for(c.style), c.fill,
-                        c.border, c.style.color);
+            draw_button(screen, c.rect, c.label, _font_for(c.style), c.fill, c.border,
+                        c.style.color);
             if (c.bell) draw_bell(screen, bell_box(c.rect), c.border);
-            add_block(c.rect, c.label, c.style);
         },
         [&](const cmd::Text& c) {
-            if (web_) {
-                add_block(c.rect, c.text, c.style);
-            } else if (c.style.color == COLORS::BLACK) {
+            if (c.style.color == COLORS::BLACK) {
                 _draw_center_text(c.rect, c.text, _font_for(c.style), c.style.size, c.style.weight);
             } else {
                 // A line in a colour of its own (the records notice).
@@ -142,9 +136,13 @@ void ChoiceGame::_add_web_content_block(const Rect& rect, const std::string& tex
                                         int font_weight, Color color, int padding_x, int padding_y,
                                         double line_height) {
     if (!web_ || text.empty()) return;
-    _web_content_blocks.push_back(ContentBlock{rect.x, rect.y, rect.width, rect.height, text,
-                                               font_size, font_weight, css_color(color), padding_x,
-                                               padding_y, line_height});
+    _web_content_blocks.push_back(content_block(rect, text,
+                                                TextStyle{.size = font_size,
+                                                          .weight = font_weight,
+                                                          .color = color,
+                                                          .padding_x = padding_x,
+                                                          .padding_y = padding_y,
+                                                          .line_height = line_height}));
 }
 
 std::vector<ContentBlock> ChoiceGame::_build_web_content_blocks() const {

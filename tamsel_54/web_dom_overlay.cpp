@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "choice_engine.h"
+#include "frame_payload.h"
 #include "language.h"
 #include "records_progress.h"
 
@@ -173,53 +174,11 @@ ModalCapture _capture_license() {
     return guide;
 }
 
-namespace {
-
-bool is_active_state(std::string_view state) {
-    return state != GAME_STATES::MENU && state != GAME_STATES::LEVEL_COMPLETE &&
-           state != GAME_STATES::GAME_COMPLETE && state != GAME_STATES::LICENSE;
-}
-
-std::optional<ModalCapture> modal_for_state(std::string_view state) {
-    if (state == GAME_STATES::LICENSE) return _capture_license();
-    if (state == GAME_STATES::GAME_COMPLETE) return _capture_game_complete({}, true);
-    if (state == GAME_STATES::LEVEL_COMPLETE) return _capture_level_complete({});
-    return std::nullopt;
-}
-
-}  // namespace
-
 StatePayload _build_payload(const ChoiceGame& game) {
     static const OverlayCapture empty_capture;
-    const OverlayCapture& capture =
-        game._kelto_overlay_capture ? *game._kelto_overlay_capture : empty_capture;
-    const std::string_view state = game.state;
-    const bool active = is_active_state(state);
-
-    const std::optional<ModalCapture> modal =
-        capture.modal ? capture.modal : modal_for_state(state);
-    const HudCapture hud = capture.hud.value_or(HudCapture{});
-
-    StatePayload p;
-    p.menuVisible = state == GAME_STATES::MENU;
-    p.hudVisible = active;
-    p.modalVisible = modal.has_value();
-    p.blockPointer = p.menuVisible || p.modalVisible;
-    p.leftLines = hud.left_lines;
-    p.rightLines = hud.right_lines;
-    p.centerLine = hud.center_line;
-    if (active) {
-        try {
-            p.contentBlocks = game._build_web_content_blocks();
-        } catch (const std::exception&) {
-            p.contentBlocks.clear();
-        }
-        p.toastText = capture.toast;
-    }
-    if (modal) {
-        static_cast<ModalCapture&>(p) = *modal;
-    }
-    return p;
+    return state_payload(game.state,
+                         game._kelto_overlay_capture ? *game._kelto_overlay_capture : empty_capture,
+                         [&game] { return game._build_web_content_blocks(); });
 }
 
 // ---- Page actions ------------------------------------------------------------
@@ -278,24 +237,30 @@ std::shared_ptr<BrowserOverlayBridge> install_web_dom_overlay(ChoiceGame& game,
     auto bridge = std::make_shared<BrowserOverlayBridge>(page);
     game._kelto_overlay_capture = std::make_unique<OverlayCapture>();
 
+    // The renderer's operations record for the page instead of painting:
+    // each hands what it is given, as the command that carries it in a
+    // frame, to the page's reading of that command.
     UIRenderer& ui = *game.ui_renderer;
     ChoiceGame* g = &game;
-    ui.draw_menu = [] {};
-    ui.draw_top_bar = [g](const Lines& left_lines, const std::optional<std::string>& center_line,
-                          const std::optional<Lines>& right_lines) {
-        g->_kelto_overlay_capture->hud =
-            HudCapture{left_lines, center_line.value_or(""), right_lines.value_or(Lines{})};
+    const auto capture = [g](const DrawCommand& command) {
+        capture_for_page(command, *g->_kelto_overlay_capture);
     };
-    ui.draw_feedback = [g](const std::string& text, Color, ToastKind) {
-        g->_kelto_overlay_capture->toast = text;
+    ui.draw_menu = [capture] { capture(cmd::Menu{}); };
+    ui.draw_top_bar = [capture](const Lines& left_lines,
+                                const std::optional<std::string>& center_line,
+                                const std::optional<Lines>& right_lines) {
+        capture(cmd::TopBar{left_lines, center_line.value_or(""), right_lines});
     };
-    ui.draw_level_complete = [g](const Lines& summary_lines, bool) {
-        g->_kelto_overlay_capture->modal = _capture_level_complete(summary_lines);
+    ui.draw_feedback = [capture](const std::string& text, Color color, ToastKind kind) {
+        capture(cmd::Toast{text, color, kind});
     };
-    ui.draw_game_complete = [g](const Lines& summary_lines, bool whole_game) {
-        g->_kelto_overlay_capture->modal = _capture_game_complete(summary_lines, whole_game);
+    ui.draw_level_complete = [capture](const Lines& summary_lines, bool) {
+        capture(cmd::LevelComplete{summary_lines});
     };
-    ui.draw_license = [g](int) { g->_kelto_overlay_capture->modal = _capture_license(); };
+    ui.draw_game_complete = [capture](const Lines& summary_lines, bool whole_game) {
+        capture(cmd::GameComplete{summary_lines, whole_game});
+    };
+    ui.draw_license = [capture](int offset) { capture(cmd::Guide{offset}); };
 
     game.flow.ask_page_to_stop = [bridge] { return bridge->open_page_stop_dialog(); };
     game.update = [g, bridge, inner = std::move(game.update)] {
@@ -313,17 +278,16 @@ std::shared_ptr<BrowserOverlayBridge> install_web_dom_overlay(ChoiceGame& game,
         // is still offered (a page that has just appeared needs it; the
         // bridge sends only what changed).
         bridge->sync_continue_level(g->flow.continue_level);
-        if (g->_frame_kept()) {
-            bridge->sync_toast_kind(g->flow.feedback_kind);
-            bridge->sync(_build_payload(*g));
-            return;
+        if (!g->_frame_kept()) {
+            *g->_kelto_overlay_capture = OverlayCapture{};
+            try {
+                g->_reset_web_content_blocks();
+            } catch (const std::exception&) {
+            }
+            inner();
         }
-        *g->_kelto_overlay_capture = OverlayCapture{};
-        try {
-            g->_reset_web_content_blocks();
-        } catch (const std::exception&) {
-        }
-        inner();
+        // The kind is the game's, not the frame's: the page is handed one
+        // before the first toast, and keeps the last after a toast is gone.
         bridge->sync_toast_kind(g->flow.feedback_kind);
         bridge->sync(_build_payload(*g));
     };

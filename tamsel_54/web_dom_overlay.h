@@ -18,6 +18,7 @@ struct HudCapture {
     std::vector<std::string> left_lines;
     std::string center_line;
     std::vector<std::string> right_lines;
+    friend bool operator==(const HudCapture&, const HudCapture&) = default;
 };
 
 struct ModalCapture {
@@ -29,6 +30,7 @@ struct ModalCapture {
     std::string primaryLabel;
     std::string secondaryAction;
     std::string secondaryLabel;
+    friend bool operator==(const ModalCapture&, const ModalCapture&) = default;
 };
 
 // What the page is to show, recorded during one frame's draw.
@@ -36,6 +38,7 @@ struct OverlayCapture {
     std::optional<HudCapture> hud;
     std::string toast;
     std::optional<ModalCapture> modal;
+    friend bool operator==(const OverlayCapture&, const OverlayCapture&) = default;
 };
 
 // ---- The host page -----------------------------------------------------------
@@ -112,6 +115,8 @@ struct StatePayload : ModalCapture {
     std::string centerLine;
     std::vector<ContentBlock> contentBlocks;
     std::string toastText;
+    // Whole payloads compare whole (not as their modal part alone).
+    friend bool operator==(const StatePayload&, const StatePayload&) = default;
 };
 
 // One line of pure-ASCII JSON: the members above in their order, the toast,
