@@ -11,6 +11,13 @@
 #include <string_view>
 #include <thread>
 
+// The names of the logs' spreadsheet copies: written beside the desktop's
+// page, and given to the browser report's downloads (through page_facts).
+namespace SPREADSHEET_COPIES {
+inline constexpr std::string_view SESSIONS = "솔가람_회차별_기록.csv";
+inline constexpr std::string_view TRIALS = "솔가람_문제별_기록.csv";
+}  // namespace SPREADSHEET_COPIES
+
 // The two logs as read from disk; nothing for a file that does not exist.
 struct ReportSources {
     std::optional<std::string> sessions;

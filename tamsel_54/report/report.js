@@ -9,14 +9,15 @@
 (function (root) {
   'use strict';
 
-  // The logs' names and columns come from the game's own sources
-  // (kelto_facts.js, run first; under node `root` is this module's own).
+  // The logs' names and columns, the level count and the answers' outcomes
+  // come from the game's own sources (kelto_facts.js, run first; under node
+  // `root` is this module's own).
   var FACTS = (typeof window !== 'undefined' ? window : globalThis).KELTO_FACTS;
   var GAME_KEY = FACTS.game;
   var SESSIONS_FILE = FACTS.logs.sessions.file;
   var TRIALS_FILE = FACTS.logs.trials.file;
   // The same logs saved from the page for a spreadsheet program.
-  var SPREADSHEET_FILES = { sessions: '솔가람_회차별_기록.csv', trials: '솔가람_문제별_기록.csv' };
+  var SPREADSHEET_FILES = FACTS.spreadsheetFiles;
 
   var SESSION_COLUMNS = FACTS.logs.sessions.columns;
   var TRIAL_COLUMNS = FACTS.logs.trials.columns;
@@ -24,15 +25,9 @@
   // For each outcome: was the question promised, and was the press right.
   // A row that disagrees with this (promise=0 with promise_kept, say) cannot
   // be trusted for either figure and is skipped like any damaged row.
-  var OUTCOMES = {
-    promise_kept: { promise: 1, correct: 1 },
-    promise_missed: { promise: 1, correct: 0 },
-    false_alarm: { promise: 0, correct: 0 },
-    answer_right: { promise: 0, correct: 1 },
-    answer_wrong: { promise: 0, correct: 0 },
-  };
+  var OUTCOMES = FACTS.outcomes;
 
-  var LEVEL_COUNT = 20;
+  var LEVEL_COUNT = FACTS.levels;
   var DASH = '—';
   var WEEKDAYS = ['일', '월', '화', '수', '목', '금', '토'];
 
@@ -383,8 +378,9 @@
       g[field[t.outcome]]++;
       if (t.level > g.highest) g.highest = t.level;
       if (t.responseMs !== null) (t.readAloud ? aloudTimes : times)[key].push(t.responseMs);
-      if (t.outcome === 'promise_kept') { byLevel[t.level - 1][0]++; byLevel[t.level - 1][1]++; }
-      if (t.outcome === 'promise_missed') byLevel[t.level - 1][0]++;
+      var kind = OUTCOMES[t.outcome];
+      if (kind.promise) byLevel[t.level - 1][0]++;
+      if (kind.promise && kind.correct) byLevel[t.level - 1][1]++;
     });
     Object.keys(tallies).forEach(function (key) {
       tallies[key].medianResponseMs = median(times[key]);

@@ -35,6 +35,14 @@
   var TRIALS_FILE = FACTS.logs.trials.file;
   var TRIALS_HEADER = FACTS.logs.trials.columns.join(',') + '\r\n';
 
+  // The texts the page shares with the game's own screens (the buttons, the
+  // stop dialog) are the facts'; index.html carries the same ones for the
+  // first paint, and a test holds the two equal.
+  Array.prototype.forEach.call(document.querySelectorAll('[data-fact]'), function (element) {
+    var text = FACTS.buttons[element.dataset.fact];
+    if (typeof text === 'string') element.textContent = text;
+  });
+
   var byId = function (id) { return document.getElementById(id); };
   var canvas = byId('canvas');
   var stage = byId('stage');
@@ -352,7 +360,7 @@
   // known: shown, they never move.
   menu.classList.add('offer-pending');
   function offerKnown() {
-    if (progress.level >= 0) showContinue(Math.min(progress.level + 1, 20));
+    if (progress.level >= 0) showContinue(Math.min(progress.level + 1, FACTS.levels));
     menu.classList.remove('offer-pending');
     showMoreCue();
   }
@@ -360,7 +368,7 @@
     var n = Math.floor(Number(level));
     var offered = n > 1;
     continueButton.hidden = !offered;
-    continueButton.textContent = offered ? n + '단계부터 이어하기' : '';
+    continueButton.textContent = offered ? n + FACTS.buttons.continueFrom : '';
   }
   // Which of the game's toasts the payloads show, as the game says (its
   // words may be anything).
