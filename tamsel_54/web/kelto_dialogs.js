@@ -4,7 +4,7 @@
 import { tabStep } from './kelto_actions.js';
 
 // `page`: send(action), focusCanvas(), guideText(), drawGuide(holder,
-// text) and settings() (the settings panel, when there is one).
+// text) and settings() (the settings panel).
 export function createDialogs(doc, page) {
   var byId = function (id) { return doc.getElementById(id); };
   var modal = byId('modal');
@@ -68,7 +68,7 @@ export function createDialogs(doc, page) {
     var settings = page.settings();
     if (!stopDialog.hidden) return stopDialog;
     if (!guidePanel.hidden) return guidePanel;
-    if (settings && settings.isOpen()) return settings.panel;
+    if (settings.isOpen()) return settings.panel;
     if (!modal.hidden) return modal;
     return null;
   }

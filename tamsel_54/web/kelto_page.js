@@ -6,16 +6,18 @@
 // This module wires the page's parts together: the store (kelto_store.js),
 // the view (kelto_view.js), the dialogs (kelto_dialogs.js), the actions and
 // keys (kelto_actions.js), the layout (kelto_layout.js), the records
-// (kelto_logs.js) and the loader (kelto_loader.js). What the game and the
-// tests reach stays on window: __keltoGameUi, __keltoCanvasMetrics,
-// __keltoPage, __keltoRecords and Module.
-import { canvasFor, stagePlacement, eventPoint } from './kelto_layout.js';
+// (kelto_logs.js), the loader (kelto_loader.js), the voice (kelto_speech.js)
+// and the settings (kelto_settings.js). What the game and the tests reach
+// stays on window: __keltoGameUi, __keltoCanvasMetrics, __keltoPage,
+// __keltoRecords and Module.
+import { speech } from './kelto_speech.js';
+import { settingsPanel } from './kelto_settings.js';
+import { createStage } from './kelto_layout.js';
 import { createActionQueue, isGuideKey } from './kelto_actions.js';
 import {
-  createStore, parsePayload, takeTexts, gameWords, toastKindOf, continueText, offeredLevel,
-  storedLog
+  createStore, parsePayload, takeTexts, toastKindOf, continueText, offeredLevel, storedLog
 } from './kelto_store.js';
-import { createView } from './kelto_view.js';
+import { createView, createWording } from './kelto_view.js';
 import { createDialogs } from './kelto_dialogs.js';
 import { createLogs } from './kelto_logs.js';
 import { fetchTypeface, gameModule, registerOffline, loadGameWhenShown } from './kelto_loader.js';
@@ -42,7 +44,6 @@ Array.prototype.forEach.call(document.querySelectorAll('[data-fact]'), function 
 
 var byId = function (id) { return document.getElementById(id); };
 var canvas = byId('canvas');
-var stage = byId('stage');
 var menu = byId('menu');
 var modal = byId('modal');
 var menuStatus = byId('menu-status');
@@ -52,56 +53,7 @@ var store = createStore();
 
 var metrics = {};
 window.__keltoCanvasMetrics = metrics;
-
-function updateCanvasRect() {
-  var rect = canvas.getBoundingClientRect();
-  metrics.left = rect.left;
-  metrics.top = rect.top;
-  metrics.width = rect.width;
-  metrics.height = rect.height;
-  metrics.viewportWidth = window.innerWidth;
-  metrics.viewportHeight = window.innerHeight;
-}
-
-// A viewport taller than wide gets the upright canvas; the game reads the
-// same viewport size from the metrics and lays itself out for it (and
-// sizes the canvas's bitmap), keeping its state.
-var chosen = null;
-function chooseCanvas(vw, vh) {
-  var size = canvasFor(vw, vh, CANVASES);
-  if (size === chosen) return;
-  chosen = size;
-  document.body.classList.toggle('upright', size === CANVASES.upright);
-  document.documentElement.style.setProperty('--canvas-width', size.width + 'px');
-  document.documentElement.style.setProperty('--canvas-height', size.height + 'px');
-}
-
-function layout() {
-  var vw = window.innerWidth;
-  var vh = window.innerHeight;
-  chooseCanvas(vw, vh);
-  var at = stagePlacement(vw, vh, chosen);
-  stage.style.transform = 'translate(' + at.left + 'px, ' + at.top + 'px) scale(' + at.scale + ')';
-  stage.style.setProperty('--ui-scale', String(at.scale));
-  updateCanvasRect();
-}
-
-// Capture phase on window: the metrics hold this event's position before
-// the game's own listeners on the canvas see it.
-function recordPointer(event) {
-  var point = eventPoint(event);
-  if (!point) return;
-  metrics.clientX = point.clientX;
-  metrics.clientY = point.clientY;
-  updateCanvasRect();
-}
-['pointerdown', 'pointermove', 'pointerup', 'mousedown', 'touchstart', 'touchmove'].forEach(
-  function (type) {
-    window.addEventListener(type, recordPointer, { capture: true, passive: true });
-  });
-window.addEventListener('resize', layout);
-window.addEventListener('orientationchange', layout);
-if (window.visualViewport) window.visualViewport.addEventListener('resize', layout);
+var stage = createStage(window, CANVASES, metrics);
 
 // ---- Actions -------------------------------------------------------------
 
@@ -123,65 +75,32 @@ var continueButton = byId('continue-button');
 continueButton.addEventListener('click', function () { send('continue'); });
 
 // ---- Words for the device in hand ------------------------------------------
-// A page with no fine pointer on which no key has been pressed yet is held
-// in the hand: the texts that name a key give way to touch wording (the
-// game's as it handed them over, the page's own from data-touch and
-// data-touch-label) until the first key press brings them back.
-var finePointer = window.matchMedia ? window.matchMedia('(any-pointer: fine)') : null;
-var keyPressed = false;
-function handHeld() {
-  return !keyPressed && finePointer !== null && !finePointer.matches;
-}
-// A game text as this device shows it.
-function words(text) {
-  return gameWords(store.texts, text, handHeld());
-}
-var ownWords = Array.prototype.map.call(document.querySelectorAll('[data-touch], [data-touch-label]'),
-  function (element) {
-    return { element: element, text: element.textContent, label: element.getAttribute('aria-label') };
-  });
+
+var wording = createWording(window, store.texts, function () {
+  if (store.state) view.render(store.state);
+});
+var words = wording.words;
 
 var view = createView(document, {
   words: words,
   toastKind: function () { return store.toastKind; },
   focusCanvas: focusCanvas,
-  speech: function () { return window.keltoSpeech; }
+  speech: function () { return speech; }
 });
 var dialogs = createDialogs(document, {
   send: send,
   focusCanvas: focusCanvas,
   guideText: function () { return store.texts.guide; },
   drawGuide: view.drawGuide,
-  settings: function () { return window.keltoSettings; }
+  settings: function () { return settingsPanel; }
 });
-
-function showWording() {
-  var held = handHeld();
-  document.body.classList.toggle('hand-held', held);
-  ownWords.forEach(function (own) {
-    var element = own.element;
-    if (element.dataset.touch !== undefined) {
-      element.textContent = held ? element.dataset.touch : own.text;
-    }
-    if (element.dataset.touchLabel !== undefined) {
-      element.setAttribute('aria-label', held ? element.dataset.touchLabel : own.label);
-    }
-  });
-  if (store.state) view.render(store.state);
-}
-if (finePointer !== null && typeof finePointer.addEventListener === 'function') {
-  finePointer.addEventListener('change', showWording);
-}
 
 // ---- Keyboard ------------------------------------------------------------
 // Tab and Shift+Tab move the page's focus: the game has no use for Tab, so
 // it never reaches the game's own key handling (capture phase, on window,
 // before the canvas sees it). Every other key stays with the canvas.
 window.addEventListener('keydown', function (event) {
-  if (!keyPressed) {
-    keyPressed = true;
-    showWording();
-  }
+  wording.keyPressed();
   if (isGuideKey(event) && !menu.hidden && !dialogs.openDialog()) {
     // The menu's I opens the page's guide, wherever the focus is on it.
     event.preventDefault();
@@ -282,14 +201,10 @@ window.__keltoGameUi = {
   // Whether the screen is being read aloud (the setting is on and the
   // browser has a Korean voice), and whether an answer's message is still
   // being spoken: the game keeps the message on screen until it is said.
-  readsAloud: function () { return !!window.keltoSpeech && window.keltoSpeech.reading(); },
-  messageSpeaking: function () {
-    return !!window.keltoSpeech && window.keltoSpeech.messageSpeaking();
-  },
+  readsAloud: function () { return speech.reading(); },
+  messageSpeaking: function () { return speech.messageSpeaking(); },
   // The feedback's pace the player chose ("1", "1.5", "2" or "press").
-  feedbackPace: function () {
-    return window.keltoSettings ? window.keltoSettings.feedbackPace() : '';
-  },
+  feedbackPace: function () { return settingsPanel.feedbackPace(); },
   // Escape in play asks first, as the stop button does.
   openStopDialog: function () { dialogs.openStop(); },
   // A plain Korean notice that records are not being kept, shown with the
@@ -336,8 +251,8 @@ var returning = Boolean(navigator.serviceWorker && navigator.serviceWorker.contr
 // The bitmap starts sideways; the game sizes it for the viewport itself.
 canvas.width = CANVASES.sideways.width;
 canvas.height = CANVASES.sideways.height;
-showWording();
-layout();
+wording.show();
+stage.layout();
 showMoreCue();
 focusCanvas();
 

@@ -3,6 +3,7 @@
 // toast, the modal) and the guide's text into its panel. Every text goes in
 // through textContent. The arithmetic and the splitting are exported apart,
 // for the tests; the drawing needs a document.
+import { gameWords } from './kelto_store.js';
 
 // The parts of a game text, an errand or an answer quoted in it ('...')
 // marked whole: such a quote is never split between two lines.
@@ -60,9 +61,57 @@ export function guideSections(text) {
   return sections;
 }
 
+// ---- Words for the device in hand ------------------------------------------
+// A page with no fine pointer on which no key has been pressed yet is held
+// in the hand: the texts that name a key give way to touch wording (the
+// game's as it handed them over, `texts.touch`, the page's own from
+// data-touch and data-touch-label) until the first key press brings them
+// back. `redraw` is called when the wording changes, to show the game's
+// texts again in it.
+export function createWording(win, texts, redraw) {
+  var doc = win.document;
+  var finePointer = win.matchMedia ? win.matchMedia('(any-pointer: fine)') : null;
+  var pressed = false;
+  function handHeld() {
+    return !pressed && finePointer !== null && !finePointer.matches;
+  }
+  var ownWords = Array.prototype.map.call(doc.querySelectorAll('[data-touch], [data-touch-label]'),
+    function (element) {
+      return { element: element, text: element.textContent, label: element.getAttribute('aria-label') };
+    });
+  function show() {
+    var held = handHeld();
+    doc.body.classList.toggle('hand-held', held);
+    ownWords.forEach(function (own) {
+      var element = own.element;
+      if (element.dataset.touch !== undefined) {
+        element.textContent = held ? element.dataset.touch : own.text;
+      }
+      if (element.dataset.touchLabel !== undefined) {
+        element.setAttribute('aria-label', held ? element.dataset.touchLabel : own.label);
+      }
+    });
+    redraw();
+  }
+  if (finePointer !== null && typeof finePointer.addEventListener === 'function') {
+    finePointer.addEventListener('change', show);
+  }
+  return {
+    // A game text as this device shows it.
+    words: function (text) { return gameWords(texts, text, handHeld()); },
+    show: show,
+    // Every key press; the first brings back the keys' wording.
+    keyPressed: function () {
+      if (pressed) return;
+      pressed = true;
+      show();
+    }
+  };
+}
+
 // `page` gives what the drawing asks of the rest of the page: words(text)
-// (a game text for the device in hand), toastKind(), focusCanvas() and the
-// speech object, when there is one.
+// (a game text for the device in hand), toastKind(), focusCanvas() and
+// speech() (the voice, which follows what is shown).
 export function createView(doc, page) {
   var byId = function (id) { return doc.getElementById(id); };
   var menu = byId('menu');
@@ -145,7 +194,6 @@ export function createView(doc, page) {
   // The voice follows the play screen's texts and the toast, as shown.
   function follow(p) {
     var speech = page.speech();
-    if (!speech) return;
     var texts = (p.contentBlocks || []).map(function (b) { return String(b.text); });
     speech.follow(texts, p.toastText || '',
       { texts: texts.map(page.words), message: page.words(p.toastText || '') },
