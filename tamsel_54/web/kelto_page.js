@@ -140,7 +140,7 @@ window.__keltoPage = {
 
 // ---- The menu's continue offer ---------------------------------------------
 // The menu's buttons below the start are held until the continue offer is
-// known: shown, they never move.
+// known (index.html marks the menu so): shown, they never move.
 menu.classList.add('offer-pending');
 function offerKnown() {
   var level = offeredLevel(store.progress.level, FACTS);
