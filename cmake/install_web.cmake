@@ -8,9 +8,12 @@ set(made ${TAMSEL_STAGE_FILES}/web)
 install(TARGETS tamsel_54 RUNTIME DESTINATION . COMPONENT web EXCLUDE_FROM_ALL)
 install(FILES
   $<TARGET_FILE_DIR:tamsel_54>/tamsel_54.wasm
-  ${web}/index.html ${web}/kelto_page.js ${web}/kelto_page.css ${web}/kelto_records.js
+  ${web}/index.html ${web}/kelto_page.css ${web}/kelto_records.js ${web}/kelto_progress.js
+  # The page's modules (kelto_page.js wires the others; index.html preloads
+  # them).
+  ${web}/kelto_page.js ${web}/kelto_store.js ${web}/kelto_view.js ${web}/kelto_dialogs.js
+  ${web}/kelto_actions.js ${web}/kelto_layout.js ${web}/kelto_logs.js ${web}/kelto_loader.js
   ${web}/kelto_settings.js ${web}/kelto_speech.js
-  ${web}/kelto_progress.js
   ${web}/manifest.webmanifest ${web}/icon.svg
   # The game's facts (log names and columns, canvas size, version), printed by
   # the build from the game's C++ for the page's and the report's scripts.

@@ -21,6 +21,9 @@ inline constexpr std::string_view PAGE_NEXT_LEVEL_NOTE =
     "다음 단계 버튼이나 스페이스바로 계속 진행할 수 있습니다.";
 inline constexpr std::string_view PAGE_GUIDE_NOTE =
     "메인으로 돌아가기 버튼이나 Esc 키로 빠져나올 수 있습니다.";
+// The game-complete dialog's title for a run that began above level 1: it
+// reached the last level without playing them all.
+inline constexpr char PAGE_RUN_COMPLETE_TITLE[] = "마지막 단계까지 마쳤습니다";
 // The guide the browser's page shows in its own panel: sections parted by an
 // empty line, each under a heading line; a line that starts with "- " is an
 // item of a list. It names no key and no file, so that it reads the same

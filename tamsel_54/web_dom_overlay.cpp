@@ -155,7 +155,7 @@ ModalCapture _capture_level_complete(const std::vector<std::string>& summary_lin
 ModalCapture _capture_game_complete(const std::vector<std::string>& summary_lines,
                                     bool whole_game) {
     return ModalCapture{"COMPLETE",
-                        whole_game ? "모든 단계를 마쳤습니다" : "마지막 단계까지 마쳤습니다",
+                        whole_game ? "모든 단계를 마쳤습니다" : PAGE_RUN_COMPLETE_TITLE,
                         "메인으로 돌아가면 다시 처음부터 시작할 수 있습니다.",
                         summary_lines,
                         "menu",

@@ -2,10 +2,12 @@
 // which is a subset made from the game's texts.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "constants.h"
 #include "language.h"
@@ -69,8 +71,15 @@ TEST(GlyphCoverage, TheBuiltInFaceHasEverySyllableOfTheBrowserPage) {
     const FontPtr font = open_builtin_font(30);
     ASSERT_NE(font, nullptr);
     std::set<char32_t> missing;
-    for (const char* name : {"index.html", "kelto_page.js", "kelto_records.js"}) {
-        std::ifstream in(std::string(TAMSEL_WEB_SOURCES) + "/" + name, std::ios::binary);
+    // The page and every script of it, its modules included.
+    std::vector<std::filesystem::path> sources;
+    for (const auto& entry : std::filesystem::directory_iterator(TAMSEL_WEB_SOURCES)) {
+        const std::string ext = entry.path().extension().string();
+        if (ext == ".html" || ext == ".js") sources.push_back(entry.path());
+    }
+    ASSERT_FALSE(sources.empty()) << TAMSEL_WEB_SOURCES;
+    for (const std::filesystem::path& name : sources) {
+        std::ifstream in(name, std::ios::binary);
         ASSERT_TRUE(in) << name;
         const std::string text{std::istreambuf_iterator<char>(in), {}};
         for (char32_t c : code_points(text)) {

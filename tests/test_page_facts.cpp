@@ -5,9 +5,12 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "answer_outcome.h"
+#include "constants.h"
 #include "game.h"
 #include "page_facts.h"
 #include "progress_report.h"
+#include "screen_buttons.h"
 #include "settings_screen.h"
 #include "test_support.h"
 
@@ -35,6 +38,13 @@ TEST(PageFacts, GeneratedFileHoldsWhatTheGameWrites) {
     for (const PaceChoice& choice : FEEDBACK_PACES) {
         paces.push_back({{"key", choice.key}, {"label", choice.label}});
     }
+    nlohmann::json outcomes = nlohmann::json::object();
+    for (const AnswerOutcomeKind& kind : ANSWER_OUTCOMES) {
+        outcomes[std::string(kind.log_name)] = {
+            {"promise", kind.promise ? 1 : 0},
+            {"correct", kind.correct ? 1 : 0},
+            {"toast", kind.toast == ToastKind::Right ? "right" : "wrong"}};
+    }
     const nlohmann::json expected = {
         {"game", key},
         {"version", first_line(read_file(TAMSEL_VERSION_FILE))},
@@ -46,6 +56,20 @@ TEST(PageFacts, GeneratedFileHoldsWhatTheGameWrites) {
         {"logs",
          {{"sessions", {{"file", session_log_file_name(key)}, {"columns", session_log_columns()}}},
           {"trials", {{"file", trial_log_file_name(key)}, {"columns", trial_log_columns()}}}}},
+        {"spreadsheetFiles",
+         {{"sessions", SPREADSHEET_COPIES::SESSIONS}, {"trials", SPREADSHEET_COPIES::TRIALS}}},
+        {"levels", TOTAL_LEVELS},
+        {"outcomes", outcomes},
+        {"buttons",
+         {{"start", BUTTON_TEXTS::START},
+          {"continueFrom", BUTTON_TEXTS::CONTINUE_FROM},
+          {"guide", BUTTON_TEXTS::GUIDE},
+          {"records", BUTTON_TEXTS::RECORDS},
+          {"settings", BUTTON_TEXTS::SETTINGS},
+          {"stop", BUTTON_TEXTS::STOP},
+          {"stopQuestion", BUTTON_TEXTS::STOP_QUESTION},
+          {"stopYes", BUTTON_TEXTS::STOP_YES},
+          {"stopNo", BUTTON_TEXTS::STOP_NO}}},
         {"paces", paces},
         {"settings",
          {{"title", SETTINGS_TEXTS::TITLE},
@@ -64,6 +88,12 @@ TEST(PageFacts, GeneratedFileHoldsWhatTheGameWrites) {
     EXPECT_EQ(generated["logs"]["sessions"]["file"],
               "tamsel_54_time_based_prospective_sessions.csv");
     EXPECT_EQ(generated["logs"]["trials"]["file"], "tamsel_54_time_based_prospective_trials.csv");
+    // The outcomes as every version's answers log names them.
+    EXPECT_EQ(generated["outcomes"].size(), 5U);
+    for (const char* name :
+         {"promise_kept", "promise_missed", "false_alarm", "answer_right", "answer_wrong"}) {
+        EXPECT_TRUE(generated["outcomes"].contains(name)) << name;
+    }
 }
 
 TEST(PageFacts, DesktopReportRunsTheSameFactsBeforeItsScript) {

@@ -22,15 +22,13 @@ std::string fill(std::string text, std::string_view blank, std::string_view valu
 
 AnswerOutcome judge_answer(const Trial& trial, std::string_view chosen) {
     const bool alarm = chosen == REMINDER_OPTION;
-    if (trial.is_reminder) return alarm ? AnswerOutcome::PromiseKept : AnswerOutcome::PromiseMissed;
-    if (alarm) return AnswerOutcome::FalseAlarm;
-    return chosen == trial.answer ? AnswerOutcome::Right : AnswerOutcome::QuizSlip;
+    // At a promised question the press is right exactly when it is "알림".
+    return judge_outcome(trial.is_reminder, alarm,
+                         trial.is_reminder ? alarm : chosen == trial.answer);
 }
 
 ToastKind toast_kind_of(AnswerOutcome outcome) {
-    return outcome == AnswerOutcome::Right || outcome == AnswerOutcome::PromiseKept
-               ? ToastKind::Right
-               : ToastKind::Wrong;
+    return outcome_kind(outcome).toast;
 }
 
 std::string feedback_message(const LanguageManager& lang, AnswerOutcome outcome,

@@ -6,17 +6,10 @@
 #include <string>
 #include <string_view>
 
+#include "answer_outcome.h"
 #include "language.h"
 #include "levels.h"
 #include "toast_kind.h"
-
-enum class AnswerOutcome {
-    Right,          // a quiz question answered rightly
-    PromiseKept,    // "알림" at a promised question
-    PromiseMissed,  // an answer where "알림" was due
-    FalseAlarm,     // "알림" at an ordinary question
-    QuizSlip,       // a wrong answer to an ordinary question
-};
 
 // How the option chosen at `trial` turned out.
 AnswerOutcome judge_answer(const Trial& trial, std::string_view chosen);

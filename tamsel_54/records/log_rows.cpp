@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "answer_outcome.h"
 #include "constants.h"
 #include "shared_session_logger.h"
 #include "trial_log.h"
@@ -50,17 +51,6 @@ bool all_lower_letters(std::string_view text) {
     return !text.empty() &&
            std::all_of(text.begin(), text.end(), [](char c) { return c >= 'a' && c <= 'z'; });
 }
-
-struct OutcomeKind {
-    std::string_view name;
-    int promise;
-    int correct;
-};
-constexpr OutcomeKind OUTCOMES[] = {{"promise_kept", 1, 1},
-                                    {"promise_missed", 1, 0},
-                                    {"false_alarm", 0, 0},
-                                    {"answer_right", 0, 1},
-                                    {"answer_wrong", 0, 0}};
 
 std::string joined(const std::vector<std::string>& fields) {
     std::string line;
@@ -168,25 +158,22 @@ bool LogRowReader::accept_session() {
 bool LogRowReader::accept_answer() {
     using namespace answer_col;
     if (!is_log_timestamp(field(SESSION)) || !is_log_timestamp(field(ANSWERED))) return false;
-    const OutcomeKind* kind = nullptr;
-    for (const OutcomeKind& candidate : OUTCOMES) {
-        if (candidate.name == field(OUTCOME)) kind = &candidate;
-    }
+    const AnswerOutcomeKind* kind = outcome_named(field(OUTCOME));
     if (kind == nullptr) return false;
     const auto level = integer_in(field(LEVEL), 1, TOTAL_LEVELS);
     const auto in_level = integer_in(field(IN_LEVEL), 1, QUESTIONS_IN_LEVEL);
     const auto question = in_level ? integer_in(field(QUESTION), 1, *in_level) : std::nullopt;
     if (!level || !question) return false;
-    if (integer_in(field(PROMISE), 0, 1) != kind->promise ||
-        integer_in(field(CORRECT), 0, 1) != kind->correct) {
+    if (integer_in(field(PROMISE), 0, 1) != (kind->promise ? 1 : 0) ||
+        integer_in(field(CORRECT), 0, 1) != (kind->correct ? 1 : 0)) {
         return false;
     }
     // A promise names its errand and expects "알림"; the press was right
     // exactly when it chose what was expected.
     const std::string& expected = field(EXPECTED);
     const std::string& chosen = field(CHOSEN);
-    if (field(ERRAND).empty() == (kind->promise == 1) || expected.empty() || chosen.empty() ||
-        (chosen == expected) != (kind->correct == 1) || !all_lower_letters(field(INPUT))) {
+    if (field(ERRAND).empty() == kind->promise || expected.empty() || chosen.empty() ||
+        (chosen == expected) != kind->correct || !all_lower_letters(field(INPUT))) {
         return false;
     }
     std::optional<long long> response;
@@ -204,7 +191,7 @@ bool LogRowReader::accept_answer() {
     answer_.level = static_cast<int>(*level);
     answer_.question = static_cast<int>(*question);
     answer_.questions_in_level = static_cast<int>(*in_level);
-    answer_.outcome = kind->name;
+    answer_.outcome = kind->log_name;
     answer_.response_ms = response ? std::optional<int>(static_cast<int>(*response)) : std::nullopt;
     return true;
 }

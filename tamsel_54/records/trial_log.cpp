@@ -1,5 +1,7 @@
 #include "trial_log.h"
 
+#include "answer_outcome.h"
+
 std::string_view input_device_name(InputDevice device) {
     switch (device) {
         case InputDevice::Mouse:
@@ -13,9 +15,9 @@ std::string_view input_device_name(InputDevice device) {
 }
 
 std::string_view trial_outcome(const TrialAnswer& answer, std::string_view reminder_option) {
-    if (answer.promise) return answer.correct ? "promise_kept" : "promise_missed";
-    if (answer.chosen == reminder_option) return "false_alarm";
-    return answer.correct ? "answer_right" : "answer_wrong";
+    return outcome_kind(
+               judge_outcome(answer.promise, answer.chosen == reminder_option, answer.correct))
+        .log_name;
 }
 
 const std::vector<std::string>& trial_log_columns() {

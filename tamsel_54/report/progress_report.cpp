@@ -25,6 +25,7 @@
 extern char** environ;
 #endif
 
+#include "answer_outcome.h"
 #include "constants.h"
 #include "csv_log_file.h"
 #include "json_text.h"
@@ -257,19 +258,31 @@ void summarise_log(const fs::path& path, LogKind kind, HistorySummary& summary,
         }
         const AnswerRowRead& row = rows.answer();
         AnswerTally& tally = summary.tallies[row.session_started_at];
-        const std::string& outcome = row.outcome;
-        const bool promise = outcome == "promise_kept" || outcome == "promise_missed";
-        if (outcome == "promise_kept") ++tally.kept;
-        if (outcome == "promise_missed") ++tally.missed;
-        if (outcome == "false_alarm") ++tally.false_alarm;
-        if (outcome == "answer_right") ++tally.right;
-        if (outcome == "answer_wrong") ++tally.wrong;
+        // The reader keeps only rows whose outcome it knows.
+        const AnswerOutcomeKind& outcome = *outcome_named(row.outcome);
+        switch (outcome.outcome) {
+            case AnswerOutcome::PromiseKept:
+                ++tally.kept;
+                break;
+            case AnswerOutcome::PromiseMissed:
+                ++tally.missed;
+                break;
+            case AnswerOutcome::FalseAlarm:
+                ++tally.false_alarm;
+                break;
+            case AnswerOutcome::Right:
+                ++tally.right;
+                break;
+            case AnswerOutcome::QuizSlip:
+                ++tally.wrong;
+                break;
+        }
         tally.highest = std::max(tally.highest, row.level);
         if (row.response_ms)
             (row.read_aloud ? tally.aloud_times : tally.times).push_back(*row.response_ms);
-        if (promise) {
+        if (outcome.promise) {
             summary.by_level[row.level - 1][0]++;
-            if (outcome == "promise_kept") summary.by_level[row.level - 1][1]++;
+            if (outcome.correct) summary.by_level[row.level - 1][1]++;
         }
     });
     if (!ok && file.error()) throw unreadable();
@@ -344,10 +357,10 @@ std::string page_with_data(const std::string& data_json) {
     return page;
 }
 
-// The names of the spreadsheet copies beside the page (the page's script
-// names them the same for its own downloads).
-constexpr const char* SESSIONS_COPY = "솔가람_회차별_기록.csv";
-constexpr const char* TRIALS_COPY = "솔가람_문제별_기록.csv";
+// The spreadsheet copies beside the page (the browser's report names its
+// own downloads the same, from the facts).
+constexpr std::string_view SESSIONS_COPY = SPREADSHEET_COPIES::SESSIONS;
+constexpr std::string_view TRIALS_COPY = SPREADSHEET_COPIES::TRIALS;
 
 // A spreadsheet copy this report wrote starts with a byte-order mark.
 bool looks_like_spreadsheet_copy(std::string_view head) {

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <thread>
 
+#include "page_facts.h"
+
 // The two logs as read from disk; nothing for a file that does not exist.
 struct ReportSources {
     std::optional<std::string> sessions;

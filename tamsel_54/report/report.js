@@ -9,14 +9,15 @@
 (function (root) {
   'use strict';
 
-  // The logs' names and columns come from the game's own sources
-  // (kelto_facts.js, run first; under node `root` is this module's own).
+  // The logs' names and columns, the level count and the answers' outcomes
+  // come from the game's own sources (kelto_facts.js, run first; under node
+  // `root` is this module's own).
   var FACTS = (typeof window !== 'undefined' ? window : globalThis).KELTO_FACTS;
   var GAME_KEY = FACTS.game;
   var SESSIONS_FILE = FACTS.logs.sessions.file;
   var TRIALS_FILE = FACTS.logs.trials.file;
   // The same logs saved from the page for a spreadsheet program.
-  var SPREADSHEET_FILES = { sessions: '솔가람_회차별_기록.csv', trials: '솔가람_문제별_기록.csv' };
+  var SPREADSHEET_FILES = FACTS.spreadsheetFiles;
 
   var SESSION_COLUMNS = FACTS.logs.sessions.columns;
   var TRIAL_COLUMNS = FACTS.logs.trials.columns;
@@ -24,15 +25,9 @@
   // For each outcome: was the question promised, and was the press right.
   // A row that disagrees with this (promise=0 with promise_kept, say) cannot
   // be trusted for either figure and is skipped like any damaged row.
-  var OUTCOMES = {
-    promise_kept: { promise: 1, correct: 1 },
-    promise_missed: { promise: 1, correct: 0 },
-    false_alarm: { promise: 0, correct: 0 },
-    answer_right: { promise: 0, correct: 1 },
-    answer_wrong: { promise: 0, correct: 0 },
-  };
+  var OUTCOMES = FACTS.outcomes;
 
-  var LEVEL_COUNT = 20;
+  var LEVEL_COUNT = FACTS.levels;
   var DASH = '—';
   var WEEKDAYS = ['일', '월', '화', '수', '목', '금', '토'];
 
@@ -383,8 +378,9 @@
       g[field[t.outcome]]++;
       if (t.level > g.highest) g.highest = t.level;
       if (t.responseMs !== null) (t.readAloud ? aloudTimes : times)[key].push(t.responseMs);
-      if (t.outcome === 'promise_kept') { byLevel[t.level - 1][0]++; byLevel[t.level - 1][1]++; }
-      if (t.outcome === 'promise_missed') byLevel[t.level - 1][0]++;
+      var kind = OUTCOMES[t.outcome];
+      if (kind.promise) byLevel[t.level - 1][0]++;
+      if (kind.promise && kind.correct) byLevel[t.level - 1][1]++;
     });
     Object.keys(tallies).forEach(function (key) {
       tallies[key].medianResponseMs = median(times[key]);
@@ -468,7 +464,9 @@
     return model;
   }
 
-  function modelFromTables(tb, generatedAt) {
+  // The entries by their start stamp, oldest first: each stamp's session
+  // rows and its answers added up (null when it has none).
+  function groupByStamp(tb) {
     var byKey = {};
     var keys = [];
     function group(key) {
@@ -481,61 +479,63 @@
     tb.sessionRows.forEach(function (row) { group(row.startedAt).rows.push(row); });
     Object.keys(tb.tallies).forEach(function (key) { group(key).trials = tb.tallies[key]; });
     keys.sort();
+    return keys.map(function (key) { return { key: key, rows: byKey[key].rows, trials: byKey[key].trials }; });
+  }
+
+  // Why a session with answers has none in the per-answer log.
+  function whyNoAnswers(tb) {
     var firstTrialKey = null;
     Object.keys(tb.tallies).concat(Object.keys(tb.trialSkippedByKey)).forEach(function (key) {
       if (firstTrialKey === null || key < firstTrialKey) firstTrialKey = key;
     });
-
-    var byLevel = tb.byLevel.map(function (pair, i) {
-      return { level: i + 1, promised: pair[0], kept: pair[1], percent: null };
-    });
-    var totals = { sessions: 0, openedOnly: 0, openedOnlyDays: 0, sameSecond: 0, durationSeconds: 0,
-      promised: 0, kept: 0, quizAnswered: 0, quizRight: 0, falseAlarms: 0, highestLevel: null };
-
-    function whyNoAnswers(key) {
+    return function (key) {
       if (tb.trialSkippedByKey[key]) return MISSING.trialsUnreadable;
       if (firstTrialKey === null) return MISSING.noTrialLog;
       if (key < firstTrialKey) return MISSING.beforeTrialLog;
       return MISSING.trialsLost;
+    };
+  }
+
+  // The sessions of one start stamp (`g` of groupByStamp), their answers put
+  // into them and into the totals.
+  function sessionsOfStamp(g, tb, whyNone, totals) {
+    var key = g.key;
+    if (g.rows.length === 0) {
+      var s = emptySession(key);
+      s.missingRow = tb.sessionSkippedByKey[key] ? MISSING.rowUnreadable : MISSING.noRow;
+      s.hasTrials = true;
+      tally(g.trials, s, totals);
+      return [s];
     }
-
-    var sessions = [];
-    keys.forEach(function (key) {
-      var g = byKey[key];
-      if (g.rows.length === 0) {
-        var s = emptySession(key);
-        s.missingRow = tb.sessionSkippedByKey[key] ? MISSING.rowUnreadable : MISSING.noRow;
+    var answering = g.rows.filter(function (row) { return row.answers > 0; });
+    var ambiguous = g.rows.length > 1 && answering.length > 1;
+    var owner = ambiguous ? null : (answering[0] || g.rows[0]);
+    if (ambiguous && g.trials) tally(g.trials, null, totals);
+    return g.rows.map(function (row) {
+      var s = emptySession(key);
+      s.hasSessionRow = true;
+      s.status = row.status;
+      s.durationSeconds = row.durationSeconds;
+      s.missingRow = row.clockChanged ? MISSING.clockChanged : null;
+      s.levelsCleared = row.levelsCleared;
+      var trials = row === owner ? g.trials : null;
+      if (trials) {
         s.hasTrials = true;
-        tally(g.trials, s, totals);
-        sessions.push(s);
-        return;
+        tally(trials, s, totals);
+      } else if (row.answers === 0) {
+        s.openedOnly = true;
+      } else {
+        s.sameSecond = ambiguous;
+        s.missingAnswers = ambiguous ? MISSING.sameSecond : whyNone(key);
+        if (s.levelsCleared > 0) s.highestLevel = s.levelsCleared;
       }
-      var answering = g.rows.filter(function (row) { return row.answers > 0; });
-      var ambiguous = g.rows.length > 1 && answering.length > 1;
-      var owner = ambiguous ? null : (answering[0] || g.rows[0]);
-      if (ambiguous && g.trials) tally(g.trials, null, totals);
-      g.rows.forEach(function (row) {
-        var s = emptySession(key);
-        s.hasSessionRow = true;
-        s.status = row.status;
-        s.durationSeconds = row.durationSeconds;
-        s.missingRow = row.clockChanged ? MISSING.clockChanged : null;
-        s.levelsCleared = row.levelsCleared;
-        var trials = row === owner ? g.trials : null;
-        if (trials) {
-          s.hasTrials = true;
-          tally(trials, s, totals);
-        } else if (row.answers === 0) {
-          s.openedOnly = true;
-        } else {
-          s.sameSecond = ambiguous;
-          s.missingAnswers = ambiguous ? MISSING.sameSecond : whyNoAnswers(key);
-          if (s.levelsCleared > 0) s.highestLevel = s.levelsCleared;
-        }
-        sessions.push(s);
-      });
+      return s;
     });
+  }
 
+  // Numbers the sessions played and adds them to the totals; a game only
+  // opened gets no number, and counts by its day.
+  function countSessions(sessions, totals) {
     var openedDays = {};
     sessions.forEach(function (s, index) {
       s.position = index + 1;
@@ -552,6 +552,20 @@
       }
     });
     totals.openedOnlyDays = Object.keys(openedDays).length;
+  }
+
+  function modelFromTables(tb, generatedAt) {
+    var byLevel = tb.byLevel.map(function (pair, i) {
+      return { level: i + 1, promised: pair[0], kept: pair[1], percent: null };
+    });
+    var totals = { sessions: 0, openedOnly: 0, openedOnlyDays: 0, sameSecond: 0, durationSeconds: 0,
+      promised: 0, kept: 0, quizAnswered: 0, quizRight: 0, falseAlarms: 0, highestLevel: null };
+    var whyNone = whyNoAnswers(tb);
+    var sessions = [];
+    groupByStamp(tb).forEach(function (g) {
+      sessionsOfStamp(g, tb, whyNone, totals).forEach(function (s) { sessions.push(s); });
+    });
+    countSessions(sessions, totals);
     byLevel.forEach(function (lv) { lv.percent = percent(lv.kept, lv.promised); });
     totals.promisePercent = percent(totals.kept, totals.promised);
     totals.quizPercent = percent(totals.quizRight, totals.quizAnswered);
@@ -983,12 +997,10 @@
     ]);
   }
 
-  function render(model, doc, options) {
-    options = options || {};
-    var main = doc.getElementById('report') || doc.body;
-    while (main.firstChild) main.removeChild(main.firstChild);
+  // The page's head: the way back to the game (in the browser), the title
+  // with when it was made, and what a "promise" is in this game.
+  function headParts(doc, model, options) {
     var parts = [];
-
     if (options.backLink) {
       parts.push(el(doc, 'nav', { 'class': 'actions no-print', 'aria-label': '보고서 밖으로' }, [
         el(doc, 'a', { href: './', 'class': 'button', text: '게임으로 돌아가기' }),
@@ -1008,7 +1020,13 @@
         '정해 둔 때에 할 일을 떠올리는 기억력(미래 기억)을 연습하는 방법입니다. ' +
         '약속하지 않은 문제에서 “알림”을 누르시면 “잘못 누른 알림”으로 셉니다.' }),
     ]));
+    return parts;
+  }
 
+  // The notices above the figures: a store that could not be read, rows
+  // skipped, logs read from two folders.
+  function noticeParts(doc, model, options) {
+    var parts = [];
     if (options.storeUnreadable) {
       parts.push(el(doc, 'p', { 'class': 'notice', id: 'store-note', role: 'alert',
         text: '저장된 기록을 읽지 못했습니다. 기록을 지우지는 않았습니다. 잠시 뒤에 이 화면을 ' +
@@ -1018,40 +1036,31 @@
       parts.push(el(doc, 'p', { 'class': 'notice', id: 'skipped-note',
         text: '기록 파일에서 읽을 수 없는 줄 ' + model.skipped.total + '개는 빼고 보여 드립니다.' }));
     }
-
     if (model.folders && model.folders.length > 1) {
       parts.push(el(doc, 'p', { 'class': 'notice', id: 'folders-note',
         text: '기록이 두 곳에 있어 함께 읽었습니다 (두 곳에 다 있는 줄은 한 번만 셉니다): ' +
           model.folders.join(', ') }));
     }
+    return parts;
+  }
 
-    // A long history: the latest entries one by one, the earlier ones by
-    // month, so that the page stays quick to draw.
-    var allSessions = model.sessions;
-    var sessions = allSessions.length > RECENT_SESSIONS
-      ? allSessions.slice(allSessions.length - RECENT_SESSIONS) : allSessions;
-    var older = allSessions.slice(0, allSessions.length - sessions.length);
-    if (sessions.length === 0) {
-      if (!options.storeUnreadable) {
-        parts.push(el(doc, 'section', { 'class': 'empty', 'aria-labelledby': 'empty-title' }, [
-          el(doc, 'h2', { id: 'empty-title', text: '기록' }),
-          el(doc, 'p', { text: '아직 기록이 없습니다. 게임을 한 번 해 보시면 여기에 결과가 나타납니다.' }),
-        ]));
-      }
-      parts.forEach(function (p) { main.appendChild(p); });
-      return;
-    }
+  function emptySection(doc) {
+    return el(doc, 'section', { 'class': 'empty', 'aria-labelledby': 'empty-title' }, [
+      el(doc, 'h2', { id: 'empty-title', text: '기록' }),
+      el(doc, 'p', { text: '아직 기록이 없습니다. 게임을 한 번 해 보시면 여기에 결과가 나타납니다.' }),
+    ]);
+  }
 
-    var t = model.totals;
-    if (t.sameSecond > 0) {
-      parts.push(el(doc, 'p', { 'class': 'notice', id: 'same-second-note',
-        text: '같은 초에 시작한 게임이 있습니다 (' +
-          listSessions(allSessions.filter(function (s) { return s.sameSecond; })) + '). ' +
-          '두 게임을 한꺼번에 하신 것으로 보입니다. 어느 게임의 답인지 나눌 수 없어, ' +
-          '이 회차들의 약속과 문제 칸은 “—”로 두었습니다.' }));
-    }
+  function sameSecondNotice(doc, allSessions) {
+    return el(doc, 'p', { 'class': 'notice', id: 'same-second-note',
+      text: '같은 초에 시작한 게임이 있습니다 (' +
+        listSessions(allSessions.filter(function (s) { return s.sameSecond; })) + '). ' +
+        '두 게임을 한꺼번에 하신 것으로 보입니다. 어느 게임의 답인지 나눌 수 없어, ' +
+        '이 회차들의 약속과 문제 칸은 “—”로 두었습니다.' });
+  }
 
-    // At a glance.
+  // At a glance: the totals in sentences.
+  function glanceSection(doc, t) {
     var glance = [t.sessions === 0 ? '아직 문제를 풀어 보신 회차가 없습니다.'
       : '모두 ' + t.sessions + '회 하셨습니다' +
         (t.durationSeconds > 0 ? ' (함께 한 시간 ' + formatDuration(t.durationSeconds) + ').' : '.')];
@@ -1070,27 +1079,14 @@
       glance.push('약속 없는 문제 ' + t.quizAnswered + '개 가운데 ' + t.quizRight + '개를 맞히셨습니다 (' +
         t.quizPercent + '%).');
     }
-    parts.push(el(doc, 'section', { 'class': 'glance', 'aria-labelledby': 'glance-title' }, [
+    return el(doc, 'section', { 'class': 'glance', 'aria-labelledby': 'glance-title' }, [
       el(doc, 'h2', { id: 'glance-title', text: '한눈에 보기' }),
       el(doc, 'ul', null, glance.map(function (line) { return el(doc, 'li', { text: line }); })),
-    ]));
+    ]);
+  }
 
-    if (older.length > 0) parts.push(monthSection(doc, older, sessions.length));
-
-    // Per session.
-    var rows = sessions.map(function (s) {
-      return [
-        sessionName(s),
-        formatStamp(s.startedAt),
-        formatDuration(s.durationSeconds),
-        s.highestLevel === null ? DASH : s.highestLevel + '단계',
-        formatFinished(s),
-        formatPromises(s.kept, s.promised),
-        formatCount(s.falseAlarms, '번'),
-        formatQuiz(s.quizRight, s.quizAnswered),
-        formatResponses(s),
-      ];
-    });
+  // The notes under the sessions' table: the order, and why a cell says "—".
+  function sessionNotes(sessions, t) {
     var noteLines = ['오래된 기록부터 차례로 보여 드립니다.'];
     if (t.openedOnly > 0) {
       noteLines.push('“' + OPENED_ONLY + '”은 문제를 하나도 풀기 전에 닫으신 게임입니다. ' +
@@ -1116,115 +1112,159 @@
       noteLines.push(ALOUD + '는 읽어 드리는 동안 기다리시므로 따로 셉니다. ' +
         '앞의 시간은 소리 없이 보신 문제만의 가운데 값입니다.');
     }
-    parts.push(el(doc, 'section', { 'class': 'sessions', 'aria-labelledby': 'sessions-title' }, [
+    return noteLines;
+  }
+
+  // Per session, newest last.
+  function sessionsSection(doc, sessions, t) {
+    var rows = sessions.map(function (s) {
+      return [
+        sessionName(s),
+        formatStamp(s.startedAt),
+        formatDuration(s.durationSeconds),
+        s.highestLevel === null ? DASH : s.highestLevel + '단계',
+        formatFinished(s),
+        formatPromises(s.kept, s.promised),
+        formatCount(s.falseAlarms, '번'),
+        formatQuiz(s.quizRight, s.quizAnswered),
+        formatResponses(s),
+      ];
+    });
+    return el(doc, 'section', { 'class': 'sessions', 'aria-labelledby': 'sessions-title' }, [
       el(doc, 'h2', { id: 'sessions-title', text: '회차별 기록' }),
       table(doc, '회차마다의 날짜, 시간, 단계, 약속, 문제 풀이', ['회차', '날짜', '걸린 시간',
         '가장 높은 단계', '마친 단계', '지킨 약속', '잘못 누른 알림', '맞힌 문제', '응답 시간'],
       rows, 'data sessions-table', true),
-      notesList(doc, noteLines),
-    ]));
+      notesList(doc, sessionNotes(sessions, t)),
+    ]);
+  }
 
-    var charts = [];
-    var xs = sessions.map(function (s) { return s.position; });
-    var labels = overTimeLabels(sessions);
+  // A section whose chart has nothing to draw yet.
+  function noChartSection(doc, id, title) {
+    return el(doc, 'section', { 'class': 'chart-section', 'aria-labelledby': id + '-title' }, [
+      el(doc, 'h2', { id: id + '-title', text: title }),
+      el(doc, 'p', { text: '아직 그릴 기록이 없습니다.' }),
+    ]);
+  }
 
-    // `none(s)` says why a session with answers has no value to draw.
-    function overTime(id, title, explanation, aria, field, count, none, color, dash, tableHeads, tableRow) {
-      var ys = sessions.map(function (s) { return s[field]; });
-      var gaps = sessions.filter(function (s) { return s[field] === null && !s.openedOnly; });
-      var notes = reasonNotes(gaps.filter(function (s) { return s.hasTrials; }), none, '비율의 “—”');
-      if (gaps.some(function (s) { return !s.hasTrials; })) {
-        notes.push('“—”인 ' + (notes.length > 0 ? '다른 ' : '') +
-          '회차의 까닭은 “회차별 기록” 아래에 적어 두었습니다.');
-      }
-      var tableNode = table(doc, title + ' (그래프의 숫자)', tableHeads, sessions.map(tableRow),
-        'data compact');
-      if (ys.every(function (v) { return v === null; })) {
-        parts.push(el(doc, 'section', { 'class': 'chart-section', 'aria-labelledby': id + '-title' }, [
-          el(doc, 'h2', { id: id + '-title', text: title }),
-          el(doc, 'p', { text: '아직 그릴 기록이 없습니다.' }),
-        ]));
-        return;
-      }
-      var counts = sessions.map(count);
-      if (gaps.length > 0 || t.openedOnly > 0) {
-        explanation += ' 점이 없는 자리는 비율을 낼 수 없는 회차' +
-          (t.openedOnly > 0 ? '나 열어 보기만 한 날' : '') + '이며, 까닭은 아래 표에 있습니다.';
-      }
-      var made = chartSection(doc, id, title, explanation, aria, tableNode, notesList(doc, notes));
-      parts.push(made.section);
-      charts.push({ box: made.box, data: [xs, ys], options: function (w) {
-        return chartOptions(w, xs, labels, {
-          label: title, stroke: color, width: 3, dash: dash, spanGaps: false,
-          points: { show: true, size: 13, width: 2, stroke: color, fill: '#ffffff' },
-        }, color, '회차', counts);
-      } });
-    }
-
-    overTime('promise-chart', '약속을 지킨 비율 (회차별)',
-      '회차마다 약속한 문제 가운데 “알림”을 제때 누르신 비율입니다. 높을수록 약속을 잘 기억하셨다는 뜻입니다. ' +
+  // The two charts over the sessions: what each draws and says. `count(s)`
+  // says how many promises or questions a point stands for, `none` why a
+  // session with answers has no value to draw.
+  var OVER_TIME_CHARTS = [
+    {
+      id: 'promise-chart', title: '약속을 지킨 비율 (회차별)',
+      explanation: '회차마다 약속한 문제 가운데 “알림”을 제때 누르신 비율입니다. 높을수록 약속을 잘 기억하셨다는 뜻입니다. ' +
         '점 위의 작은 글씨는 그 점이 몇 번의 약속인지입니다.',
-      '회차별로 약속을 지킨 비율을 보여 주는 꺾은선 그래프. 같은 숫자가 아래 표에 있습니다.',
-      'promisePercent',
-      function (s) { return s.promised ? { full: '약속 ' + s.promised + '번', short: s.promised + '번' } : null; },
-      function () { return 'noPromise'; },
-      COLORS.promise, undefined,
-      ['회차', '날짜', '지킨 약속', '비율'],
-      function (s) {
+      aria: '회차별로 약속을 지킨 비율을 보여 주는 꺾은선 그래프. 같은 숫자가 아래 표에 있습니다.',
+      field: 'promisePercent',
+      count: function (s) { return s.promised ? { full: '약속 ' + s.promised + '번', short: s.promised + '번' } : null; },
+      none: 'noPromise',
+      color: COLORS.promise, dash: undefined,
+      tableHeads: ['회차', '날짜', '지킨 약속', '비율'],
+      tableRow: function (s) {
         return [sessionName(s), formatStamp(s.startedAt), formatPromises(s.kept, s.promised),
           formatPercent(s.promisePercent)];
-      });
-    overTime('quiz-chart', '문제를 맞힌 비율 (회차별)',
-      '약속이 없는 문제 가운데 맞히신 비율입니다. 약속 없는 문제에서 누른 “알림”은 틀린 답으로 셉니다. ' +
+      },
+    },
+    {
+      id: 'quiz-chart', title: '문제를 맞힌 비율 (회차별)',
+      explanation: '약속이 없는 문제 가운데 맞히신 비율입니다. 약속 없는 문제에서 누른 “알림”은 틀린 답으로 셉니다. ' +
         '높을수록 문제를 잘 푸셨다는 뜻입니다. 점 위의 작은 글씨는 그 점이 몇 문제인지입니다.',
-      '회차별로 문제를 맞힌 비율을 보여 주는 점선 꺾은선 그래프. 같은 숫자가 아래 표에 있습니다.',
-      'quizPercent',
-      function (s) { return s.quizAnswered ? { full: '문제 ' + s.quizAnswered + '개', short: s.quizAnswered + '개' } : null; },
-      function () { return 'noQuiz'; },
-      COLORS.quiz, [10, 6],
-      ['회차', '날짜', '맞힌 문제', '비율'],
-      function (s) {
+      aria: '회차별로 문제를 맞힌 비율을 보여 주는 점선 꺾은선 그래프. 같은 숫자가 아래 표에 있습니다.',
+      field: 'quizPercent',
+      count: function (s) { return s.quizAnswered ? { full: '문제 ' + s.quizAnswered + '개', short: s.quizAnswered + '개' } : null; },
+      none: 'noQuiz',
+      color: COLORS.quiz, dash: [10, 6],
+      tableHeads: ['회차', '날짜', '맞힌 문제', '비율'],
+      tableRow: function (s) {
         return [sessionName(s), formatStamp(s.startedAt), formatQuiz(s.quizRight, s.quizAnswered),
           formatPercent(s.quizPercent)];
-      });
+      },
+    },
+  ];
 
-    // By level, all sessions together.
-    var levels = model.byLevel;
-    var levelTitle = '단계별 약속을 지킨 비율 (모든 회차)';
-    var levelTable = table(doc, levelTitle + ' (그래프의 숫자)', ['단계', '약속한 문제', '지킨 약속', '비율'],
+  // The notes under a chart over the sessions: why a point is missing.
+  function gapNotes(sessions, field, none) {
+    var gaps = sessions.filter(function (s) { return s[field] === null && !s.openedOnly; });
+    var notes = reasonNotes(gaps.filter(function (s) { return s.hasTrials; }),
+      function () { return none; }, '비율의 “—”');
+    if (gaps.some(function (s) { return !s.hasTrials; })) {
+      notes.push('“—”인 ' + (notes.length > 0 ? '다른 ' : '') +
+        '회차의 까닭은 “회차별 기록” 아래에 적어 두었습니다.');
+    }
+    return { gaps: gaps, notes: notes };
+  }
+
+  // One chart over the sessions (`spec`, of OVER_TIME_CHARTS): its section,
+  // and the chart to draw in it (null when there is nothing to draw).
+  function overTimeChart(doc, sessions, t, spec) {
+    var ys = sessions.map(function (s) { return s[spec.field]; });
+    var missing = gapNotes(sessions, spec.field, spec.none);
+    var tableNode = table(doc, spec.title + ' (그래프의 숫자)', spec.tableHeads,
+      sessions.map(spec.tableRow), 'data compact');
+    if (ys.every(function (v) { return v === null; })) {
+      return { section: noChartSection(doc, spec.id, spec.title), chart: null };
+    }
+    var xs = sessions.map(function (s) { return s.position; });
+    var labels = overTimeLabels(sessions);
+    var counts = sessions.map(spec.count);
+    var explanation = spec.explanation;
+    if (missing.gaps.length > 0 || t.openedOnly > 0) {
+      explanation += ' 점이 없는 자리는 비율을 낼 수 없는 회차' +
+        (t.openedOnly > 0 ? '나 열어 보기만 한 날' : '') + '이며, 까닭은 아래 표에 있습니다.';
+    }
+    var made = chartSection(doc, spec.id, spec.title, explanation, spec.aria, tableNode,
+      notesList(doc, missing.notes));
+    return { section: made.section, chart: { box: made.box, data: [xs, ys], options: function (w) {
+      return chartOptions(w, xs, labels, {
+        label: spec.title, stroke: spec.color, width: 3, dash: spec.dash, spanGaps: false,
+        points: { show: true, size: 13, width: 2, stroke: spec.color, fill: '#ffffff' },
+      }, spec.color, '회차', counts);
+    } } };
+  }
+
+  var LEVEL_TITLE = '단계별 약속을 지킨 비율 (모든 회차)';
+
+  // The by-level chart's numbers as a table, with what a "—" there means.
+  function levelTable(doc, levels) {
+    var tableNode = table(doc, LEVEL_TITLE + ' (그래프의 숫자)', ['단계', '약속한 문제', '지킨 약속', '비율'],
       levels.map(function (lv) {
         return [lv.level + '단계', lv.promised === 0 ? DASH : lv.promised + '번',
           lv.promised === 0 ? DASH : lv.kept + '번', formatPercent(lv.percent)];
       }), 'data compact');
-    var levelNotes = notesList(doc, levels.some(function (lv) { return lv.promised === 0; })
+    var notes = notesList(doc, levels.some(function (lv) { return lv.promised === 0; })
       ? ['“—”는 그 단계에서 약속한 문제를 아직 만나지 않으셨다는 뜻입니다 ' +
         '(그 단계를 아직 해 보지 않으셨거나, 약속한 문제가 나오기 전에 마치셨습니다).'] : []);
-    if (levels.some(function (lv) { return lv.percent !== null; })) {
-      var lx = levels.map(function (lv) { return lv.level; });
-      var ly = levels.map(function (lv) { return lv.percent; });
-      var levelCounts = levels.map(function (lv) {
-        return lv.promised ? { full: '약속 ' + lv.promised + '번', short: lv.promised + '번' } : null;
-      });
-      var made = chartSection(doc, 'level-chart', levelTitle,
-        '모든 회차를 모아 단계마다 약속을 지킨 비율을 막대로 보여 드립니다. 막대가 높을수록 그 단계에서 약속을 잘 지키셨다는 뜻이고, 막대 위의 작은 글씨는 그 막대가 몇 번의 약속인지입니다. 막대가 없는 단계는 아직 약속한 문제를 만나지 않은 단계입니다. 뒤 단계일수록 약속이 많아 어려워집니다.',
-        '단계 1부터 ' + levels.length + '까지 약속을 지킨 비율을 보여 주는 막대그래프. 같은 숫자가 아래 표에 있습니다.',
-        levelTable, levelNotes);
-      parts.push(made.section);
-      charts.push({ box: made.box, data: [lx, ly], options: function (w) {
-        return chartOptions(w, lx, lx.map(String), {
-          label: levelTitle, stroke: COLORS.level, fill: COLORS.level + 'cc', width: 2,
-          paths: root.uPlot.paths.bars({ size: [0.6, 48] }), points: { show: false },
-        }, COLORS.level, '단계', levelCounts);
-      } });
-    } else {
-      parts.push(el(doc, 'section', { 'class': 'chart-section', 'aria-labelledby': 'level-chart-title' }, [
-        el(doc, 'h2', { id: 'level-chart-title', text: levelTitle }),
-        el(doc, 'p', { text: '아직 그릴 기록이 없습니다.' }),
-      ]));
-    }
+    return { table: tableNode, notes: notes };
+  }
 
-    // The two logs for a spreadsheet program, from the texts read above.
-    // On the desktop they are files beside the page, written with it.
+  // By level, all sessions together: the section and its chart, as above.
+  function levelChart(doc, levels) {
+    var numbers = levelTable(doc, levels);
+    if (!levels.some(function (lv) { return lv.percent !== null; })) {
+      return { section: noChartSection(doc, 'level-chart', LEVEL_TITLE), chart: null };
+    }
+    var lx = levels.map(function (lv) { return lv.level; });
+    var ly = levels.map(function (lv) { return lv.percent; });
+    var levelCounts = levels.map(function (lv) {
+      return lv.promised ? { full: '약속 ' + lv.promised + '번', short: lv.promised + '번' } : null;
+    });
+    var made = chartSection(doc, 'level-chart', LEVEL_TITLE,
+      '모든 회차를 모아 단계마다 약속을 지킨 비율을 막대로 보여 드립니다. 막대가 높을수록 그 단계에서 약속을 잘 지키셨다는 뜻이고, 막대 위의 작은 글씨는 그 막대가 몇 번의 약속인지입니다. 막대가 없는 단계는 아직 약속한 문제를 만나지 않은 단계입니다. 뒤 단계일수록 약속이 많아 어려워집니다.',
+      '단계 1부터 ' + levels.length + '까지 약속을 지킨 비율을 보여 주는 막대그래프. 같은 숫자가 아래 표에 있습니다.',
+      numbers.table, numbers.notes);
+    return { section: made.section, chart: { box: made.box, data: [lx, ly], options: function (w) {
+      return chartOptions(w, lx, lx.map(String), {
+        label: LEVEL_TITLE, stroke: COLORS.level, fill: COLORS.level + 'cc', width: 2,
+        paths: root.uPlot.paths.bars({ size: [0.6, 48] }), points: { show: false },
+      }, COLORS.level, '단계', levelCounts);
+    } } };
+  }
+
+  // The two logs for a spreadsheet program, from the texts read above.
+  // On the desktop they are files beside the page, written with it. Null
+  // when there is neither.
+  function downloadsSection(doc, model) {
     var files = model.files || {};
     var named = model.fileLinks || {};
     var links = [];
@@ -1237,15 +1277,51 @@
         links.push(spreadsheetLink(doc, files[which], SPREADSHEET_FILES[which], downloadLabels[which]));
       }
     });
-    if (links.length > 0) {
-      parts.push(el(doc, 'section', { 'class': 'downloads no-print', 'aria-labelledby': 'downloads-title' }, [
-        el(doc, 'h2', { id: 'downloads-title', text: '엑셀 같은 표 계산 프로그램에서 보기' }),
-        el(doc, 'p', { text: '기록을 표 계산 프로그램용 파일(CSV)로 내려받습니다. 내려받은 파일을 ' +
-          '두 번 누르시면 엑셀에서 한글이 깨지지 않고 열립니다.' }),
-        el(doc, 'p', { 'class': 'actions' }, links),
-      ]));
+    if (links.length === 0) return null;
+    return el(doc, 'section', { 'class': 'downloads no-print', 'aria-labelledby': 'downloads-title' }, [
+      el(doc, 'h2', { id: 'downloads-title', text: '엑셀 같은 표 계산 프로그램에서 보기' }),
+      el(doc, 'p', { text: '기록을 표 계산 프로그램용 파일(CSV)로 내려받습니다. 내려받은 파일을 ' +
+        '두 번 누르시면 엑셀에서 한글이 깨지지 않고 열립니다.' }),
+      el(doc, 'p', { 'class': 'actions' }, links),
+    ]);
+  }
+
+  // The figures of the sessions shown: totals, the older ones by month,
+  // each recent one, and the three charts (each { section, chart }).
+  function figureParts(doc, model, sessions, older) {
+    var t = model.totals;
+    var parts = [];
+    if (t.sameSecond > 0) parts.push(sameSecondNotice(doc, model.sessions));
+    parts.push(glanceSection(doc, t));
+    if (older.length > 0) parts.push(monthSection(doc, older, sessions.length));
+    parts.push(sessionsSection(doc, sessions, t));
+    var charts = OVER_TIME_CHARTS.map(function (spec) { return overTimeChart(doc, sessions, t, spec); })
+      .concat([levelChart(doc, model.byLevel)]);
+    return { parts: parts.concat(charts.map(function (c) { return c.section; })), charts: charts };
+  }
+
+  function render(model, doc, options) {
+    options = options || {};
+    var main = doc.getElementById('report') || doc.body;
+    while (main.firstChild) main.removeChild(main.firstChild);
+    var parts = headParts(doc, model, options).concat(noticeParts(doc, model, options));
+
+    // A long history: the latest entries one by one, the earlier ones by
+    // month, so that the page stays quick to draw.
+    var allSessions = model.sessions;
+    var sessions = allSessions.length > RECENT_SESSIONS
+      ? allSessions.slice(allSessions.length - RECENT_SESSIONS) : allSessions;
+    var older = allSessions.slice(0, allSessions.length - sessions.length);
+    if (sessions.length === 0) {
+      if (!options.storeUnreadable) parts.push(emptySection(doc));
+      parts.forEach(function (p) { main.appendChild(p); });
+      return;
     }
 
+    var figures = figureParts(doc, model, sessions, older);
+    parts = parts.concat(figures.parts);
+    var downloads = downloadsSection(doc, model);
+    if (downloads) parts.push(downloads);
     if (options.printButton) {
       parts.push(el(doc, 'p', { 'class': 'actions no-print' }, [
         el(doc, 'button', { type: 'button', id: 'print-button', 'class': 'button', text: '인쇄하기' }),
@@ -1257,7 +1333,9 @@
     if (printButton) printButton.addEventListener('click', function () { root.print(); });
     // Drawn once in the page, so that the boxes have their widths.
     if (typeof root.uPlot === 'function') {
-      charts.forEach(function (c) { drawChart(c.box, c.options, c.data); });
+      figures.charts.forEach(function (c) {
+        if (c.chart) drawChart(c.chart.box, c.chart.options, c.chart.data);
+      });
     }
   }
 

@@ -1,10 +1,13 @@
 #include "page_facts.h"
 
+#include <initializer_list>
 #include <utility>
 #include <vector>
 
+#include "answer_outcome.h"
 #include "constants.h"
 #include "json_text.h"
+#include "screen_buttons.h"
 #include "screen_layout.h"
 #include "settings_screen.h"
 #include "shared_session_logger.h"
@@ -51,6 +54,45 @@ std::string settings_facts() {
     return "\"paces\": " + paces + "], \"settings\": " + settings + "}";
 }
 
+// An object of named texts: {"start": "시작하기", ...}.
+std::string text_facts(std::initializer_list<std::pair<const char*, std::string_view>> texts) {
+    std::string out;
+    for (const auto& [name, text] : texts) {
+        out += (out.empty() ? "{" : ", ") + json_string(name) + ": " + json_string(text);
+    }
+    return out + "}";
+}
+
+// The texts of the buttons and the stop dialog that the page shows as the
+// desktop's screens do.
+std::string button_facts() {
+    return text_facts({
+        {"start", BUTTON_TEXTS::START},
+        {"continueFrom", BUTTON_TEXTS::CONTINUE_FROM},
+        {"guide", BUTTON_TEXTS::GUIDE},
+        {"records", BUTTON_TEXTS::RECORDS},
+        {"settings", BUTTON_TEXTS::SETTINGS},
+        {"stop", BUTTON_TEXTS::STOP},
+        {"stopQuestion", BUTTON_TEXTS::STOP_QUESTION},
+        {"stopYes", BUTTON_TEXTS::STOP_YES},
+        {"stopNo", BUTTON_TEXTS::STOP_NO},
+    });
+}
+
+// Each outcome by its log name: whether a promise was due, whether the
+// press was right (1 or 0, as the log writes them) and its toast's kind.
+std::string outcome_facts() {
+    std::string out;
+    for (const AnswerOutcomeKind& kind : ANSWER_OUTCOMES) {
+        out += (out.empty() ? "{" : ", ") + json_string(kind.log_name) +
+               ": {\"promise\": " + (kind.promise ? "1" : "0") +
+               ", \"correct\": " + (kind.correct ? "1" : "0") +
+               ", \"toast\": " + json_string(kind.toast == ToastKind::Right ? "right" : "wrong") +
+               "}";
+    }
+    return out + "}";
+}
+
 }  // namespace
 
 std::string page_facts_json() {
@@ -62,8 +104,12 @@ std::string page_facts_json() {
            ", \"height\": " + std::to_string(PORTRAIT_SCREEN_SIZE.height) +
            "}}, \"logs\": {\"sessions\": " +
            log_facts(session_log_file_name(key), session_log_columns()) +
-           ", \"trials\": " + log_facts(trial_log_file_name(key), trial_log_columns()) + "}, " +
-           settings_facts() + "}";
+           ", \"trials\": " + log_facts(trial_log_file_name(key), trial_log_columns()) +
+           "}, \"spreadsheetFiles\": " +
+           text_facts({{"sessions", SPREADSHEET_COPIES::SESSIONS},
+                       {"trials", SPREADSHEET_COPIES::TRIALS}}) +
+           ", \"levels\": " + std::to_string(TOTAL_LEVELS) + ", \"outcomes\": " + outcome_facts() +
+           ", \"buttons\": " + button_facts() + ", " + settings_facts() + "}";
 }
 
 std::string page_facts_script() {

@@ -1,15 +1,28 @@
 // The facts the browser page and the progress report share with the game:
-// the game's log key, the version, the canvas size, and each log's file
-// name and columns. They
-// are kept here in C++ and handed to the JavaScript as one generated script
-// (kelto_facts.js at build time; inline in the desktop report).
+// the game's log key, the version, the canvas size, each log's file name
+// and columns, the level count, the answers' outcomes, the texts of the
+// buttons and dialogs the page shows as the desktop does, and the settings'
+// words. They are kept in C++ only and handed to the JavaScript as one
+// generated script (kelto_facts.js at build time; inline in the desktop
+// report), so no script writes them again.
 #pragma once
 
 #include <string>
+#include <string_view>
+
+// The names of the logs' spreadsheet copies: written beside the desktop's
+// report page, and given to the browser report's downloads.
+namespace SPREADSHEET_COPIES {
+inline constexpr std::string_view SESSIONS = "솔가람_회차별_기록.csv";
+inline constexpr std::string_view TRIALS = "솔가람_문제별_기록.csv";
+}  // namespace SPREADSHEET_COPIES
 
 // {"game": the log key, "version": ..., "canvas": {"width", "height",
 //  "portrait": {"width", "height"}} (sideways, and held upright),
-//  "logs": {"sessions": {"file", "columns"}, "trials": {"file", "columns"}}}
+//  "logs": {"sessions": {"file", "columns"}, "trials": {"file", "columns"}},
+//  "spreadsheetFiles": {"sessions", "trials"}, "levels": 20,
+//  "outcomes": {log name: {"promise", "correct", "toast"}},
+//  "buttons": {"start", "continueFrom", ...}, "paces": [...], "settings": {...}}
 std::string page_facts_json();
 
 // A script that sets the global KELTO_FACTS to the object above (and, under

@@ -60,7 +60,7 @@ if step "the fixture reports (tamsel_54 --report)" write_reports; then
 else
   failed+=("report_page.test.js and typeface.test.js (not run: no fixture reports)")
 fi
-step "node --test tests/report/" bash -c 'cd ../.. && node --test tests/report/'
+step "node --test tests/report/ tests/page/" bash -c 'cd ../.. && node --test tests/report/ tests/page/'
 
 if ((${#failed[@]} > 0)); then
   echo "test_web.sh: ${#failed[@]} failed:" >&2
