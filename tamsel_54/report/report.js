@@ -1195,31 +1195,31 @@
     return { gaps: gaps, notes: notes };
   }
 
-  // One chart over the sessions (`spec`, of OVER_TIME_CHARTS): its section,
+  // One chart over the sessions (`measure`, of OVER_TIME_CHARTS): its section,
   // and the chart to draw in it (null when there is nothing to draw).
-  function overTimeChart(doc, sessions, t, spec) {
-    var ys = sessions.map(function (s) { return s[spec.field]; });
-    var missing = gapNotes(sessions, spec.field, spec.none);
-    var tableNode = table(doc, spec.title + ' (그래프의 숫자)', spec.tableHeads,
-      sessions.map(spec.tableRow), 'data compact');
+  function overTimeChart(doc, sessions, t, measure) {
+    var ys = sessions.map(function (s) { return s[measure.field]; });
+    var missing = gapNotes(sessions, measure.field, measure.none);
+    var tableNode = table(doc, measure.title + ' (그래프의 숫자)', measure.tableHeads,
+      sessions.map(measure.tableRow), 'data compact');
     if (ys.every(function (v) { return v === null; })) {
-      return { section: noChartSection(doc, spec.id, spec.title), chart: null };
+      return { section: noChartSection(doc, measure.id, measure.title), chart: null };
     }
     var xs = sessions.map(function (s) { return s.position; });
     var labels = overTimeLabels(sessions);
-    var counts = sessions.map(spec.count);
-    var explanation = spec.explanation;
+    var counts = sessions.map(measure.count);
+    var explanation = measure.explanation;
     if (missing.gaps.length > 0 || t.openedOnly > 0) {
       explanation += ' 점이 없는 자리는 비율을 낼 수 없는 회차' +
         (t.openedOnly > 0 ? '나 열어 보기만 한 날' : '') + '이며, 까닭은 아래 표에 있습니다.';
     }
-    var made = chartSection(doc, spec.id, spec.title, explanation, spec.aria, tableNode,
+    var made = chartSection(doc, measure.id, measure.title, explanation, measure.aria, tableNode,
       notesList(doc, missing.notes));
     return { section: made.section, chart: { box: made.box, data: [xs, ys], options: function (w) {
       return chartOptions(w, xs, labels, {
-        label: spec.title, stroke: spec.color, width: 3, dash: spec.dash, spanGaps: false,
-        points: { show: true, size: 13, width: 2, stroke: spec.color, fill: '#ffffff' },
-      }, spec.color, '회차', counts);
+        label: measure.title, stroke: measure.color, width: 3, dash: measure.dash, spanGaps: false,
+        points: { show: true, size: 13, width: 2, stroke: measure.color, fill: '#ffffff' },
+      }, measure.color, '회차', counts);
     } } };
   }
 
@@ -1295,7 +1295,7 @@
     parts.push(glanceSection(doc, t));
     if (older.length > 0) parts.push(monthSection(doc, older, sessions.length));
     parts.push(sessionsSection(doc, sessions, t));
-    var charts = OVER_TIME_CHARTS.map(function (spec) { return overTimeChart(doc, sessions, t, spec); })
+    var charts = OVER_TIME_CHARTS.map(function (measure) { return overTimeChart(doc, sessions, t, measure); })
       .concat([levelChart(doc, model.byLevel)]);
     return { parts: parts.concat(charts.map(function (c) { return c.section; })), charts: charts };
   }
