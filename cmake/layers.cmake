@@ -66,6 +66,8 @@ tamsel_layer(content DIR tamsel_54 DEPENDS family
   HEADERS constants.h levels.h language.h)
 # The desktop's screen size is read from SDL's display mode.
 target_link_libraries(tamsel_content PRIVATE SDL2::SDL2)
+# The training programme's question bank: plain data.
+tamsel_layer(bank DIR tamsel_54/bank DEPENDS content SOURCES question_bank.cpp)
 
 # ---- What this project added, by job ----
 

@@ -1,5 +1,6 @@
-// Every character the game can show must have a glyph in the built-in face,
-// which is a subset made from the game's texts.
+// Every character the game can show, and every one of the training
+// programme's question bank, must have a glyph in the built-in face, which
+// is a subset made from the game's texts.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include "language.h"
 #include "levels.h"
 #include "platform_utils.h"
+#include "question_bank.h"
 #include "screen_buttons.h"
 
 namespace {
@@ -44,6 +46,12 @@ TEST(GlyphCoverage, TheBuiltInFaceHasEveryCharacterTheGameShows) {
         texts.insert(texts.end(), {item.q, item.a, item.w[0], item.w[1], item.w[2]});
     }
     texts.insert(texts.end(), ERRANDS.begin(), ERRANDS.end());
+    // The training programme's bank and its topics' names.
+    for (const BankItem& item : question_bank()) {
+        texts.insert(texts.end(), {item.question, item.answer});
+        texts.insert(texts.end(), item.wrong.begin(), item.wrong.end());
+    }
+    for (const QuizTopic topic : QUIZ_TOPICS) texts.push_back(topic_name(topic));
     // The buttons beside the flow: the menu's, the stop button and its dialog.
     texts.insert(texts.end(),
                  {BUTTON_TEXTS::START, BUTTON_TEXTS::CONTINUE_FROM, BUTTON_TEXTS::GUIDE,
