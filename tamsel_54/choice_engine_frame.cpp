@@ -152,17 +152,18 @@ void ChoiceGame::_draw_study_screen(FrameCommands& out) const {
 
 void ChoiceGame::_draw_menu_buttons(FrameCommands& out) const {
     const std::vector<MenuButton> buttons = flow.current_menu_buttons();
-    for (const MenuButton& button : buttons) {
-        const bool start = button.action == MenuAction::Start;
-        out.push_back(screen_button(button.rect, button.label,
-                                    start ? COLORS::ACCENT : COLORS::WHITE, COLORS::PANEL_BORDER));
+    if (buttons.empty()) return;
+    // The amber fill goes with the focus ring, so that what Space or Return
+    // will press is the one button that stands out.
+    const int focus = std::clamp(flow.menu_focus_index, 0, static_cast<int>(buttons.size()) - 1);
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        const bool focused = static_cast<int>(i) == focus;
+        out.push_back(screen_button(buttons[i].rect, buttons[i].label,
+                                    focused ? COLORS::ACCENT : COLORS::WHITE,
+                                    COLORS::PANEL_BORDER));
     }
-    if (!buttons.empty()) {
-        const int focus =
-            std::clamp(flow.menu_focus_index, 0, static_cast<int>(buttons.size()) - 1);
-        out.push_back(cmd::FocusRing{buttons[static_cast<size_t>(focus)].rect, COLORS::HEADER});
-    }
-    if (!flow.menu_notice.empty() && !buttons.empty()) {
+    out.push_back(cmd::FocusRing{buttons[static_cast<size_t>(focus)].rect, COLORS::HEADER});
+    if (!flow.menu_notice.empty()) {
         const Rect& last = buttons.back().rect;
         const int left = buttons.front().rect.x;
         const Rect notice{left, last.bottom() + 12, last.right() - left, FONT_SIZE_SMALL * 3};

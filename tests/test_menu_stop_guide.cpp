@@ -584,7 +584,7 @@ class ButtonPixels : public GameTest<::testing::TestWithParam<ScreenSize>> {
     Color ring_at(const Rect& rect) const { return at(rect.x - 5, rect.centery()); }
 };
 
-TEST_P(ButtonPixels, MenuButtonsWithTheFocusRingOnThePlainStart) {
+TEST_P(ButtonPixels, MenuButtonsWithTheFocusRingAndTheFillTogether) {
     game->flow.open_records = [] {};
     game->flow.note_level_finished(3);
     game->step_frame();
@@ -600,10 +600,13 @@ TEST_P(ButtonPixels, MenuButtonsWithTheFocusRingOnThePlainStart) {
     game->step_frame();
     EXPECT_EQ(ring_at(buttons[0].rect), COLORS::BACKGROUND);
     EXPECT_EQ(ring_at(buttons[2].rect), COLORS::HEADER);
+    // The amber fill moves with the ring: what Space will press stands out.
+    expect_button(buttons[2].rect, COLORS::PANEL_BORDER, COLORS::ACCENT);
+    expect_button(buttons[0].rect, COLORS::PANEL_BORDER, COLORS::WHITE);
     // Each label is drawn inside its button: ink in the middle rows.
     for (const MenuButton& button : buttons) {
         int ink = 0;
-        const Color fill = button.action == MenuAction::Start ? COLORS::ACCENT : COLORS::WHITE;
+        const Color fill = &button == &buttons[2] ? COLORS::ACCENT : COLORS::WHITE;
         for (int x = button.rect.x + 8; x < button.rect.right() - 8; ++x) {
             ink += at(x, button.rect.centery()) != fill;
         }
