@@ -82,9 +82,13 @@ tamsel_layer(records DIR tamsel_54/records DEPENDS family content
   DESKTOP_SOURCES report_file.cpp records_progress_files.cpp)
 # The player's settings: the paces and their file.
 tamsel_layer(settings DIR tamsel_54/settings DEPENDS records
-  SOURCES reading_pace.cpp player_settings.cpp)
+  SOURCES reading_pace.cpp player_settings.cpp training_plan.cpp)
+# The training programme: the plan's days, the level rule and what both
+# need of the records.
+tamsel_layer(programme DIR tamsel_54/programme DEPENDS content records settings
+  SOURCES plan_schedule.cpp level_rule.cpp programme_history.cpp)
 # The game flow and the screens it owns; no SDL reaches it.
-tamsel_layer(flow DIR tamsel_54/flow DEPENDS family content layout records settings
+tamsel_layer(flow DIR tamsel_54/flow DEPENDS family content layout records settings programme
   SOURCES game_flow.cpp settings_screen.cpp screen_buttons.cpp frame_shapes.cpp
           answer_feedback.cpp)
 # Signs drawn from shapes.

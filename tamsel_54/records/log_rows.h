@@ -53,6 +53,13 @@ struct AnswerRowRead {
     std::optional<int> response_ms;
     // The question was read aloud (false in a file without the column).
     bool read_aloud = false;
+    // A session of the training plan: the day the plan was begun and the
+    // session's number (empty and 0 in the plain game and in older files).
+    std::string plan_begun;
+    int plan_session = 0;
+    // Why the programme chose the level; empty in the plain game.
+    std::string level_reason;
+    std::optional<int> bank_item;
     // The answer to a level's last question finishes the level.
     bool finishes_level() const { return question == questions_in_level; }
 };

@@ -33,6 +33,15 @@ struct TrialAnswer {
     // The question was read aloud to the player (the page's voice); never on
     // the desktop.
     bool read_aloud = false;
+    // In a session of the training plan: the day the plan was begun and the
+    // session's number in it (empty and 0 in the plain game).
+    std::string plan_begun;
+    int plan_session = 0;
+    // Why the programme chose this level (level_reason_key); empty in the
+    // plain game.
+    std::string level_reason;
+    // The question bank's item asked; none for the plain game's questions.
+    std::optional<int> bank_item;
 };
 
 // promise_kept, promise_missed, false_alarm ("알림" with nothing due),

@@ -1,0 +1,85 @@
+#include "level_rule.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+#include "constants.h"
+
+namespace {
+
+constexpr std::array<std::pair<LevelReason, std::string_view>, 7> REASON_KEYS{{
+    {LevelReason::First, "first"},
+    {LevelReason::Caregiver, "caregiver"},
+    {LevelReason::Up, "up"},
+    {LevelReason::Same, "same"},
+    {LevelReason::Down, "down"},
+    {LevelReason::Top, "top"},
+    {LevelReason::Bottom, "bottom"},
+}};
+
+}  // namespace
+
+std::string_view level_reason_key(LevelReason reason) {
+    for (const auto& [known, key] : REASON_KEYS) {
+        if (known == reason) return key;
+    }
+    return "first";
+}
+
+std::optional<LevelReason> level_reason_from_key(std::string_view key) {
+    for (const auto& [reason, known] : REASON_KEYS) {
+        if (known == key) return reason;
+    }
+    return std::nullopt;
+}
+
+LevelChoice choose_programme_level(const std::vector<FinishedLevel>& finished, int first_level) {
+    LevelChoice choice;
+    if (finished.empty()) {
+        choice.level = std::clamp(first_level, 1, TOTAL_LEVELS);
+        choice.reason = choice.level == 1 ? LevelReason::First : LevelReason::Caregiver;
+        return choice;
+    }
+    const size_t from = finished.size() > 2 ? finished.size() - 2 : 0;
+    for (size_t i = from; i < finished.size(); ++i) {
+        choice.promises += finished[i].promises;
+        choice.kept += finished[i].kept;
+    }
+    const int last = std::clamp(finished.back().level, 1, TOTAL_LEVELS);
+    choice.level = last;
+    choice.reason = LevelReason::Same;
+    if (choice.promises == 0) return choice;
+    const int percent_times_promises = choice.kept * 100;
+    if (percent_times_promises >= LEVEL_UP_PERCENT * choice.promises) {
+        choice.reason = last == TOTAL_LEVELS ? LevelReason::Top : LevelReason::Up;
+        choice.level = std::min(last + 1, TOTAL_LEVELS);
+    } else if (percent_times_promises < LEVEL_DOWN_PERCENT * choice.promises) {
+        choice.reason = last == 1 ? LevelReason::Bottom : LevelReason::Down;
+        choice.level = std::max(last - 1, 1);
+    }
+    return choice;
+}
+
+std::vector<std::string> level_choice_lines(const LevelChoice& choice) {
+    const std::string level = std::to_string(choice.level) + "단계";
+    const std::string record = "지난 두 단계에서 약속 " + std::to_string(choice.promises) +
+                               "번 중 " + std::to_string(choice.kept) + "번을 지키셨습니다.";
+    switch (choice.reason) {
+        case LevelReason::Up:
+            return {"다음은 " + level + "입니다.", record, "한 단계 올라갑니다."};
+        case LevelReason::Down:
+            return {"다음은 " + level + "입니다.", record, "한 단계 쉽게 해 보겠습니다."};
+        case LevelReason::Same:
+        case LevelReason::Bottom:
+            return {"이 단계를 한 번 더 해 보겠습니다.", record,
+                    "새 문제로 " + level + "를 합니다."};
+        case LevelReason::Top:
+            return {"이 단계를 한 번 더 해 보겠습니다.", record,
+                    "가장 높은 단계를 잘 해내고 계십니다."};
+        case LevelReason::First:
+        case LevelReason::Caregiver:
+            break;
+    }
+    return {"다음은 " + level + "입니다."};
+}

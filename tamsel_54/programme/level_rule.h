@@ -1,0 +1,58 @@
+// The level a session of the training plan plays next: it follows how the
+// player kept the promises of the last two levels finished (in any session,
+// the plain game's included), so that a player who struggles repeats or
+// eases off and one who does well moves on.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// A level as the records show it finished.
+struct FinishedLevel {
+    int level = 1;  // 1-based
+    int promises = 0;
+    int kept = 0;
+    // The answer that finished it ("2026-12-20T10:03:12"): the records of
+    // two folders are put in order by it.
+    std::string finished_at;
+};
+
+enum class LevelReason {
+    // No level finished yet: level 1, or the caregiver's choice.
+    First,
+    Caregiver,
+    // 80 % or more kept: one level up.
+    Up,
+    // Between: the same level again, newly drawn.
+    Same,
+    // Below 50 %: one level down.
+    Down,
+    // Up from the last level, or down from the first: it stays.
+    Top,
+    Bottom,
+};
+
+inline constexpr int LEVEL_UP_PERCENT = 80;
+inline constexpr int LEVEL_DOWN_PERCENT = 50;
+
+// As the per-answer log writes it: "first", "caregiver", "up", ...
+std::string_view level_reason_key(LevelReason reason);
+std::optional<LevelReason> level_reason_from_key(std::string_view key);
+
+struct LevelChoice {
+    int level = 1;  // 1-based
+    LevelReason reason = LevelReason::First;
+    // What the choice rests on: the promises of the last two levels.
+    int promises = 0;
+    int kept = 0;
+};
+
+// From `finished` (oldest first; only its last two count) and the first
+// level a caregiver set (1-based, used while nothing is finished).
+LevelChoice choose_programme_level(const std::vector<FinishedLevel>& finished, int first_level);
+
+// What the level-complete screen says of the choice, in plain words: what
+// comes next and why.
+std::vector<std::string> level_choice_lines(const LevelChoice& choice);

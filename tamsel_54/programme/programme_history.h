@@ -1,0 +1,64 @@
+// What the training programme needs of the player's answers log, read row
+// by row in the order written: the last two levels finished with their
+// promises (any session, the plain game's included), where the plain game
+// last stopped, and how far each plan has come. Small enough to be kept in
+// the progress summary, so that a long history is not read again at every
+// start; two histories (the logs of two folders) merge by their times.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "level_rule.h"
+#include "log_rows.h"
+#include "plan_schedule.h"
+
+class ProgrammeHistory {
+  public:
+    void take(const AnswerRowRead& row);
+    // `later` was read from another log; what each holds is put in order
+    // by the times of the rows.
+    void merge(const ProgrammeHistory& later);
+
+    // The last two levels finished, oldest first.
+    const std::vector<FinishedLevel>& last_finished() const { return finished_; }
+    // The level the plain game continues from: the one it last stopped in,
+    // or the one after when it stopped between levels; never beyond the
+    // last level. 1 when the plain game has no answers yet.
+    int plain_continue_level() const;
+    bool plain_played() const { return !plain_last_at_.empty(); }
+    // What the records show of the plan begun on `begun`.
+    PlanProgress plan_progress(const TrainingPlan& plan) const;
+
+    // One line of text without spaces around it, for the summary; nothing
+    // when the text is not one this version wrote.
+    std::string text() const;
+    static std::optional<ProgrammeHistory> from_text(std::string_view text);
+
+    friend bool operator==(const ProgrammeHistory&, const ProgrammeHistory&) = default;
+
+  private:
+    // The level whose answers are being read: its promises so far.
+    struct OpenLevel {
+        std::string session;
+        int level = 0;
+        int promises = 0;
+        int kept = 0;
+        friend bool operator==(const OpenLevel&, const OpenLevel&) = default;
+    };
+    void keep_finished(FinishedLevel level);
+
+    std::vector<FinishedLevel> finished_;
+    OpenLevel open_;
+    // The plain game's last answer: its time, its level and whether it
+    // finished the level.
+    std::string plain_last_at_;
+    int plain_last_level_ = 0;
+    bool plain_last_finished_ = false;
+    // For each plan (by the day it was begun), each session that finished
+    // a level, with the first day it did.
+    std::map<std::string, std::map<int, std::string>> plans_;
+};
