@@ -79,14 +79,15 @@ tamsel_layer(layout DIR tamsel_54/layout DEPENDS content
 tamsel_layer(records DIR tamsel_54/records DEPENDS family content
   SOURCES trial_log.cpp session_records.cpp session_rescue.cpp log_rows.cpp records_progress.cpp
           page_log_sink.cpp
-  DESKTOP_SOURCES report_file.cpp records_progress_files.cpp)
+  DESKTOP_SOURCES report_file.cpp)
 # The player's settings: the paces and their file.
 tamsel_layer(settings DIR tamsel_54/settings DEPENDS records
   SOURCES reading_pace.cpp player_settings.cpp training_plan.cpp)
 # The training programme: the plan's days, the level rule and what both
 # need of the records.
-tamsel_layer(programme DIR tamsel_54/programme DEPENDS content records settings
-  SOURCES plan_schedule.cpp level_rule.cpp programme_history.cpp)
+tamsel_layer(programme DIR tamsel_54/programme DEPENDS family content records settings
+  SOURCES plan_schedule.cpp level_rule.cpp programme_history.cpp programme_offer.cpp
+  DESKTOP_SOURCES progress_from_logs.cpp)
 # The game flow and the screens it owns; no SDL reaches it.
 tamsel_layer(flow DIR tamsel_54/flow DEPENDS family content layout records settings programme
   SOURCES game_flow.cpp settings_screen.cpp screen_buttons.cpp frame_shapes.cpp
@@ -130,7 +131,8 @@ tamsel_layer(ui DIR tamsel_54 DEPENDS family_draw content layout flow draw platf
 tamsel_layer(report DIR tamsel_54/report DEPENDS family content records web platform
   DESKTOP_SOURCES progress_report.cpp)
 tamsel_layer(engine DIR tamsel_54
-  DEPENDS family family_draw content layout records settings flow draw fonts web desktop
+  DEPENDS family family_draw content layout records settings programme flow draw fonts web
+          desktop
           platform input ui
   SOURCES choice_engine.cpp choice_engine_draw.cpp choice_engine_frame.cpp
           choice_engine_orientation.cpp web_dom_overlay.cpp web_payload_json.cpp frame_payload.cpp

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "records_progress.h"
+#include "progress_from_logs.h"
 
 namespace {
 
@@ -239,6 +239,7 @@ void ChoiceGame::read_progress_from_logs(const std::string& fallback_dir) {
     }
     unreadable_logs = progress.unreadable;
     flow.note_level_finished(progress.highest);
+    flow.set_history(progress.history);
 #else
     (void)fallback_dir;
 #endif

@@ -90,10 +90,12 @@ void ChoiceGame::_paint(const FrameCommands& commands) {
             }
         },
         [&](const cmd::FocusRing& c) { draw_rect_focus(screen, c.rect, c.color); },
-        [&](const cmd::Menu&) { ui_renderer->draw_menu(); },
+        [&](const cmd::Menu& c) { ui_renderer->draw_menu(c.prompt); },
         [&](const cmd::TopBar& c) { ui_renderer->draw_top_bar(c.left, c.centre, c.right); },
         [&](const cmd::Toast& c) { ui_renderer->draw_feedback(c.text, c.color, c.kind); },
-        [&](const cmd::LevelComplete& c) { ui_renderer->draw_level_complete(c.lines, false); },
+        [&](const cmd::LevelComplete& c) {
+            ui_renderer->draw_level_complete(c.lines, c.leads_to_menu);
+        },
         [&](const cmd::GameComplete& c) { ui_renderer->draw_game_complete(c.lines, c.whole_game); },
         [&](const cmd::Guide& c) { ui_renderer->draw_license(c.offset); },
     };

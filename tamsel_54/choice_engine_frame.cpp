@@ -36,7 +36,10 @@ void ChoiceGame::_describe_frame(FrameCommands& out) const {
     if (state == GAME_STATES::MENU && flow.settings_screen) {
         flow.settings_screen->describe(out);
     } else if (state == GAME_STATES::MENU) {
-        out.push_back(cmd::Menu{});
+        // While a plan runs the line under the buttons says when the next
+        // session is due: a press away from them starts nothing.
+        const ProgrammeOffer offer = flow.programme_offer();
+        out.push_back(cmd::Menu{offer.offer_begin ? std::string() : offer.due_line});
         _draw_menu_buttons(out);
     } else if (state == GAME_STATES::PLAYING || state == GAME_STATES::FEEDBACK) {
         _draw_gameplay(out);
@@ -45,7 +48,7 @@ void ChoiceGame::_describe_frame(FrameCommands& out) const {
             out.push_back(cmd::Toast{feedback_text, feedback_color, flow.feedback_kind});
         }
     } else if (state == GAME_STATES::LEVEL_COMPLETE) {
-        out.push_back(cmd::LevelComplete{summary_lines});
+        out.push_back(cmd::LevelComplete{summary_lines, flow.programme_session_over()});
     } else if (state == GAME_STATES::GAME_COMPLETE) {
         out.push_back(cmd::GameComplete{flow.game_complete_lines(), flow.run_first_level == 0});
     } else if (state == GAME_STATES::LICENSE) {

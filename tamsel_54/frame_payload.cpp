@@ -72,27 +72,28 @@ void split_frame_for_page(const FrameCommands& frame, const PageTextSink& page_t
 }
 
 void capture_for_page(const DrawCommand& command, OverlayCapture& capture) {
-    std::visit(
-        Overloaded{
-            // The page shows its own menu: nothing of the canvas's.
-            [](const cmd::Menu&) {},
-            [&](const cmd::TopBar& c) {
-                capture.hud = HudCapture{c.left, c.centre, c.right.value_or(Lines{})};
-            },
-            [&](const cmd::Toast& c) { capture.toast = c.text; },
-            [&](const cmd::LevelComplete& c) { capture.modal = _capture_level_complete(c.lines); },
-            [&](const cmd::GameComplete& c) {
-                capture.modal = _capture_game_complete(c.lines, c.whole_game);
-            },
-            [&](const cmd::Guide&) { capture.modal = _capture_license(); },
-            // Shapes and texts: the canvas's and the content blocks'.
-            [](const cmd::Clear&) {},
-            [](const cmd::Panel&) {},
-            [](const cmd::Button&) {},
-            [](const cmd::Text&) {},
-            [](const cmd::FocusRing&) {},
-        },
-        command);
+    std::visit(Overloaded{
+                   // The page shows its own menu: nothing of the canvas's.
+                   [](const cmd::Menu&) {},
+                   [&](const cmd::TopBar& c) {
+                       capture.hud = HudCapture{c.left, c.centre, c.right.value_or(Lines{})};
+                   },
+                   [&](const cmd::Toast& c) { capture.toast = c.text; },
+                   [&](const cmd::LevelComplete& c) {
+                       capture.modal = _capture_level_complete(c.lines, c.leads_to_menu);
+                   },
+                   [&](const cmd::GameComplete& c) {
+                       capture.modal = _capture_game_complete(c.lines, c.whole_game);
+                   },
+                   [&](const cmd::Guide&) { capture.modal = _capture_license(); },
+                   // Shapes and texts: the canvas's and the content blocks'.
+                   [](const cmd::Clear&) {},
+                   [](const cmd::Panel&) {},
+                   [](const cmd::Button&) {},
+                   [](const cmd::Text&) {},
+                   [](const cmd::FocusRing&) {},
+               },
+               command);
 }
 
 StatePayload state_payload(std::string_view state, const OverlayCapture& capture,

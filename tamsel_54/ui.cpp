@@ -142,7 +142,7 @@ UIRenderer::UIRenderer(SDL_Surface* screen_surface, const LanguageManager& langu
       font_large(load_ui_font(FONT_SIZE_LARGE)),
       font_medium(load_ui_font(FONT_SIZE_MEDIUM)),
       font_small(load_ui_font(FONT_SIZE_SMALL)) {
-    draw_menu = [this] { paint_menu(); };
+    draw_menu = [this](const std::string& prompt) { paint_menu(prompt); };
     draw_top_bar = [this](const Lines& left, const std::optional<std::string>& center,
                           const std::optional<Lines>& right) {
         paint_top_bar(left, center, right);
@@ -159,7 +159,7 @@ UIRenderer::UIRenderer(SDL_Surface* screen_surface, const LanguageManager& langu
     draw_license = [this](int offset) { paint_license(offset); };
 }
 
-void UIRenderer::paint_menu() {
+void UIRenderer::paint_menu(const std::string& prompt) {
     const int cx = SCREEN_WIDTH / 2;
     const int h = SCREEN_HEIGHT;
     // Each line at its place, or moved down by the least that keeps it clear
@@ -170,7 +170,8 @@ void UIRenderer::paint_menu() {
     };
     paint(font_large.get(), lang->get_title(), COLORS::BLACK, 120);
     paint(font_medium.get(), lang->get_subtitle(), COLORS::DARK_GRAY, 190);
-    paint(font_medium.get(), lang->get_text("press_space"), COLORS::BLACK, h - 170);
+    paint(font_medium.get(), prompt.empty() ? lang->get_text("press_space") : prompt, COLORS::BLACK,
+          h - 170);
     paint(font_small.get(), lang->get_text("controls"), COLORS::DARK_GRAY, h - 120);
     paint(font_small.get(), lang->get_text("press_i"), COLORS::DARK_GRAY, h - 85);
 }

@@ -21,7 +21,7 @@ class UIRenderer {
   public:
     UIRenderer(SDL_Surface* screen, const LanguageManager& language_manager);
 
-    std::function<void()> draw_menu;
+    std::function<void(const std::string& prompt)> draw_menu;
     std::function<void(const Lines& left_lines, const std::optional<std::string>& center_line,
                        const std::optional<Lines>& right_lines)>
         draw_top_bar;
@@ -41,7 +41,7 @@ class UIRenderer {
     std::optional<Color> plain_background;
 
     // The renderer's own painting, installed in the slots at construction.
-    void paint_menu();
+    void paint_menu(const std::string& prompt);
     void paint_top_bar(const Lines& left_lines, const std::optional<std::string>& center_line,
                        const std::optional<Lines>& right_lines);
     // One line: the kind's sign, then the text, in a white box outlined in

@@ -141,7 +141,18 @@ std::string_view toast_kind_name(ToastKind kind) {
     return "wrong";
 }
 
-ModalCapture _capture_level_complete(const std::vector<std::string>& summary_lines) {
+ModalCapture _capture_level_complete(const std::vector<std::string>& summary_lines,
+                                     bool leads_to_menu) {
+    if (leads_to_menu) {
+        return ModalCapture{"ROUND CLEAR",
+                            "단계를 마쳤습니다",
+                            "메인으로 버튼을 누르면 처음 화면으로 돌아갑니다.",
+                            summary_lines,
+                            "menu",
+                            "메인으로",
+                            "",
+                            ""};
+    }
     return ModalCapture{"ROUND CLEAR",
                         "단계를 마쳤습니다",
                         std::string(PAGE_NEXT_LEVEL_NOTE),
@@ -245,7 +256,7 @@ std::shared_ptr<BrowserOverlayBridge> install_web_dom_overlay(ChoiceGame& game,
     const auto capture = [g](const DrawCommand& command) {
         capture_for_page(command, *g->_kelto_overlay_capture);
     };
-    ui.draw_menu = [capture] { capture(cmd::Menu{}); };
+    ui.draw_menu = [capture](const std::string& prompt) { capture(cmd::Menu{prompt}); };
     ui.draw_top_bar = [capture](const Lines& left_lines,
                                 const std::optional<std::string>& center_line,
                                 const std::optional<Lines>& right_lines) {
@@ -254,8 +265,8 @@ std::shared_ptr<BrowserOverlayBridge> install_web_dom_overlay(ChoiceGame& game,
     ui.draw_feedback = [capture](const std::string& text, Color color, ToastKind kind) {
         capture(cmd::Toast{text, color, kind});
     };
-    ui.draw_level_complete = [capture](const Lines& summary_lines, bool) {
-        capture(cmd::LevelComplete{summary_lines});
+    ui.draw_level_complete = [capture](const Lines& summary_lines, bool to_menu) {
+        capture(cmd::LevelComplete{summary_lines, to_menu});
     };
     ui.draw_game_complete = [capture](const Lines& summary_lines, bool whole_game) {
         capture(cmd::GameComplete{summary_lines, whole_game});

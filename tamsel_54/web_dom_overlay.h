@@ -126,7 +126,10 @@ std::string serialise_payload(const StatePayload& payload);
 std::string_view toast_kind_name(ToastKind kind);
 
 StatePayload _build_payload(const ChoiceGame& game);
-ModalCapture _capture_level_complete(const std::vector<std::string>& summary_lines);
+// `leads_to_menu`: the session of the plan ended with the level, and the
+// dialog's one way on is the menu.
+ModalCapture _capture_level_complete(const std::vector<std::string>& summary_lines,
+                                     bool leads_to_menu = false);
 // `whole_game`: the run began at the first level; else the title says the
 // run reached the last one.
 ModalCapture _capture_game_complete(const std::vector<std::string>& summary_lines, bool whole_game);

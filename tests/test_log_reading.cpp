@@ -13,7 +13,7 @@
 
 #include "log_file_read.h"
 #include "log_rows.h"
-#include "records_progress.h"
+#include "progress_from_logs.h"
 #include "shared_session_logger.h"
 #include "test_support.h"
 #include "trial_log.h"

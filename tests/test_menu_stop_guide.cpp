@@ -270,22 +270,25 @@ TEST_F(MenuButtons, ArrowsMoveTheFocusAndSpacePressesIt) {
     game->flow.open_records = [&] { ++records_opened; };
     game->flow.note_level_finished(2);
     const auto buttons = game->flow.current_menu_buttons();
-    ASSERT_EQ(buttons.size(), 5u);
-    const MenuAction order[] = {MenuAction::Start, MenuAction::Continue, MenuAction::Guide,
-                                MenuAction::Settings, MenuAction::Records};
-    for (size_t i = 0; i < 5; ++i) EXPECT_EQ(buttons[i].action, order[i]) << i;
-    // Start and continue side by side, guide, settings and records below.
+    ASSERT_EQ(buttons.size(), 6u);
+    const MenuAction order[] = {MenuAction::Start,    MenuAction::Continue, MenuAction::Guide,
+                                MenuAction::Settings, MenuAction::Records,  MenuAction::BeginPlan};
+    for (size_t i = 0; i < 6; ++i) EXPECT_EQ(buttons[i].action, order[i]) << i;
+    // Start and continue side by side, guide, settings and records below,
+    // and the plan's own button last, alone under them.
     EXPECT_EQ(buttons[0].rect.y, buttons[1].rect.y);
     EXPECT_GT(buttons[2].rect.y, buttons[0].rect.bottom());
+    EXPECT_GT(buttons[5].rect.y, buttons[4].rect.bottom());
+    EXPECT_EQ(buttons[5].rect.centerx(), SCREEN_WIDTH / 2);
     EXPECT_EQ(game->flow.menu_focus_index, 0);
 
     struct Step {
         SDL_Keycode key;
         int focus;
     };
-    const Step steps[] = {{SDLK_UP, 0},    {SDLK_DOWN, 2}, {SDLK_DOWN, 2}, {SDLK_RIGHT, 3},
-                          {SDLK_RIGHT, 4}, {SDLK_UP, 1},   {SDLK_LEFT, 0}, {SDLK_DOWN, 2},
-                          {SDLK_RIGHT, 3}, {SDLK_RIGHT, 4}};
+    const Step steps[] = {{SDLK_UP, 0},   {SDLK_DOWN, 2},  {SDLK_DOWN, 5}, {SDLK_DOWN, 5},
+                          {SDLK_UP, 3},   {SDLK_RIGHT, 4}, {SDLK_UP, 1},   {SDLK_LEFT, 0},
+                          {SDLK_DOWN, 2}, {SDLK_RIGHT, 3}, {SDLK_RIGHT, 4}};
     for (const Step& step : steps) {
         push_key(step.key);
         game->handle_events();
@@ -343,9 +346,10 @@ TEST_F(MenuButtons, APressOnAButtonPressesItAndAPressAwayStarts) {
 
 TEST_F(MenuButtons, WithoutRecordsThereIsNoRecordsButton) {
     const auto buttons = game->flow.current_menu_buttons();
-    ASSERT_EQ(buttons.size(), 3u);
+    ASSERT_EQ(buttons.size(), 4u);
     EXPECT_EQ(buttons[1].action, MenuAction::Guide);
     EXPECT_EQ(buttons[2].action, MenuAction::Settings);
+    EXPECT_EQ(buttons[3].action, MenuAction::BeginPlan);
     // One button in a row stands centred, and so does a pair.
     EXPECT_EQ(buttons[0].rect.centerx(), SCREEN_WIDTH / 2);
     EXPECT_EQ((buttons[1].rect.x + buttons[2].rect.right()) / 2, SCREEN_WIDTH / 2);
@@ -589,7 +593,7 @@ TEST_P(ButtonPixels, MenuButtonsWithTheFocusRingAndTheFillTogether) {
     game->flow.note_level_finished(3);
     game->step_frame();
     const auto buttons = game->flow.current_menu_buttons();
-    ASSERT_EQ(buttons.size(), 5u);
+    ASSERT_EQ(buttons.size(), 6u);
     expect_button(buttons[0].rect, COLORS::PANEL_BORDER, COLORS::ACCENT);
     for (size_t i = 1; i < buttons.size(); ++i) {
         expect_button(buttons[i].rect, COLORS::PANEL_BORDER, COLORS::WHITE);

@@ -35,7 +35,7 @@ void write(const fs::path& path, const std::string& text) {
 
 TEST(SettingsFile, ReadsWhatItWritesAndKeepsTheDefaultForWhatItCannotRead) {
     for (const PaceChoice& choice : FEEDBACK_PACES) {
-        const PlayerSettings settings{choice.pace};
+        const PlayerSettings settings{choice.pace, {}};
         const SettingsRead read = parse_settings(settings_text(settings));
         EXPECT_EQ(read.settings, settings) << choice.key;
         EXPECT_TRUE(read.problems.empty()) << choice.key;
@@ -66,9 +66,9 @@ TEST(SettingsFile, IsKeptInTheFirstFolderThatTakesItAndNeverReplacesAForeignFile
 
     EXPECT_EQ(load_settings(dirs).settings, PlayerSettings{});
     // The log folder is made when missing, as the logs' own is.
-    EXPECT_EQ(save_settings(dirs, {FeedbackPace::Slower}), "");
+    EXPECT_EQ(save_settings(dirs, {FeedbackPace::Slower, {}}), "");
     EXPECT_EQ(load_settings(dirs).settings.feedback_pace, FeedbackPace::Slower);
-    EXPECT_EQ(save_settings(dirs, {FeedbackPace::UntilPress}), "");
+    EXPECT_EQ(save_settings(dirs, {FeedbackPace::UntilPress, {}}), "");
     EXPECT_EQ(load_settings(dirs).settings.feedback_pace, FeedbackPace::UntilPress);
     EXPECT_FALSE(fs::exists(own / SETTINGS_FILE_NAME));
 
@@ -78,7 +78,7 @@ TEST(SettingsFile, IsKeptInTheFirstFolderThatTakesItAndNeverReplacesAForeignFile
     fs::create_directories(foreign);
     write(foreign / SETTINGS_FILE_NAME, "a note the player keeps\n");
     const std::vector<std::string> taken{foreign.string(), own.string()};
-    EXPECT_EQ(save_settings(taken, {FeedbackPace::Slowest}), "");
+    EXPECT_EQ(save_settings(taken, {FeedbackPace::Slowest, {}}), "");
     EXPECT_EQ(read_file(foreign / SETTINGS_FILE_NAME), "a note the player keeps\n");
     EXPECT_EQ(load_settings({own.string()}).settings.feedback_pace, FeedbackPace::Slowest);
     // With no folder to take it, the answer says why.

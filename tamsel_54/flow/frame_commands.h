@@ -88,6 +88,10 @@ struct FocusRing {
 
 // The screen renderer's operations, each with what it is given.
 struct Menu {
+    // The line that says how to begin, where the usual one would not be
+    // true (while a plan runs a press away from the buttons starts
+    // nothing); empty for the usual one.
+    std::string prompt;
     friend bool operator==(const Menu&, const Menu&) = default;
 };
 
@@ -107,6 +111,9 @@ struct Toast {
 
 struct LevelComplete {
     Lines lines;
+    // The session of the plan ended with this level: what follows is the
+    // menu, not the next level.
+    bool leads_to_menu = false;
     friend bool operator==(const LevelComplete&, const LevelComplete&) = default;
 };
 

@@ -112,6 +112,9 @@ void GameFlow::confirm_key() {
 void GameFlow::tick() {
     // A stop dialog holds the game where it stands.
     if (held()) return;
+    if (programme && (state == GAME_STATES::PLAYING || state == GAME_STATES::FEEDBACK)) {
+        ++programme->played_frames;
+    }
     if (study_guard_frames > 0) --study_guard_frames;
     if (feedback_waiting()) return;
     if (feedback_timer > 0) {
@@ -209,7 +212,7 @@ void GameFlow::handle_choice(int option_index, InputDevice device) {
     // (its row and `levels_cleared` together) and in the menu's offer.
     const bool finishes_level = row && row->question == row->questions_in_level;
     records_.answer(right, std::move(row));
-    if (finishes_level) note_level_finished(levels_.current_level + 1);
+    note_answer_in_history(finishes_level);
     sync_records();
     set_feedback(toast_kind_of(outcome), std::move(message));
     state = GAME_STATES::FEEDBACK;
@@ -229,6 +232,11 @@ TrialAnswer GameFlow::trial_answer(const Trial& trial, int option_index, bool ri
     answer.input = device;
     // The page read the question aloud (its setting on, a Korean voice).
     answer.read_aloud = reading_aloud;
+    if (programme) {
+        answer.plan_begun = programme->plan_begun;
+        answer.plan_session = programme->today.number;
+        answer.level_reason = std::string(level_reason_key(programme->choice.reason));
+    }
     return answer;
 }
 
@@ -244,7 +252,9 @@ void GameFlow::advance_after_feedback() {
         promise_count_line(language_, static_cast<int>(levels_.promises.size()), promises_kept)};
     run_promises += static_cast<int>(levels_.promises.size());
     run_promises_kept += promises_kept;
-    if (levels_.is_last_level()) {
+    if (programme) {
+        finish_programme_level();
+    } else if (levels_.is_last_level()) {
         state = GAME_STATES::GAME_COMPLETE;
         finish_session("completed");
     } else {
@@ -265,8 +275,62 @@ void GameFlow::start_game(StartRoute route, int level_index) {
     start_level(level_index);
 }
 
+void GameFlow::start_today(StartRoute route) {
+    if (programme_offer().offer_begin) begin_plan();
+    const ProgrammeOffer offer = programme_offer();
+    if (!offer.today) return;
+    clear_for_new_game(route);
+    const TrainingPlan& plan = player_settings.plan;
+    ProgrammeSession session;
+    session.today = *offer.today;
+    session.plan_begun = plan.begun;
+    session.choice = choose_programme_level(history.last_finished(), plan.first_level);
+    session.length_frames = static_cast<long long>(plan.minutes) * 60 * FPS;
+    programme = session;
+    start_level(session.choice.level - 1);
+}
+
+void GameFlow::begin_plan() {
+    player_settings.plan.begun = plan_date_text(today());
+    keep_settings();
+}
+
+PlanDate GameFlow::today() const {
+    const std::optional<PlanDate> date = plan_date_from_text(records_.local_now());
+    return date.value_or(PlanDate{});
+}
+
+ProgrammeOffer GameFlow::programme_offer() const {
+    const TrainingPlan& plan = player_settings.plan;
+    return ::programme_offer(plan, history.plan_progress(plan), today());
+}
+
+void GameFlow::finish_programme_level() {
+    state = GAME_STATES::LEVEL_COMPLETE;
+    if (!programme->time_up()) {
+        programme->choice =
+            choose_programme_level(history.last_finished(), player_settings.plan.first_level);
+        for (std::string& line : level_choice_lines(programme->choice)) {
+            summary_lines.push_back(std::move(line));
+        }
+        return;
+    }
+    // The day's time is played: this level was the session's last.
+    programme_over_ = true;
+    finish_session("completed");
+    summary_lines.push_back(std::string(PROGRAMME_TEXTS::SESSION_OVER) + " (" +
+                            session_place(programme->today) + ")");
+    const TrainingPlan& plan = player_settings.plan;
+    if (const std::string due = next_due_line(plan, history.plan_progress(plan), today());
+        !due.empty()) {
+        summary_lines.push_back(due);
+    }
+}
+
 void GameFlow::clear_for_new_game(StartRoute route) {
     reset_totals();
+    programme.reset();
+    programme_over_ = false;
     // The last run's toast may still be counting down (Escape during
     // feedback); it does not belong on the new game's study screen.
     feedback_timer = 0;
@@ -283,11 +347,20 @@ void GameFlow::reset_totals() {
 }
 
 void GameFlow::go_next_level() {
+    if (programme) {
+        // The level the rule chose when the last one ended.
+        start_level(programme->choice.level - 1);
+        return;
+    }
     levels_.next_level();
     start_level(levels_.current_level);
 }
 
 void GameFlow::go_to_menu(MenuRoute route) {
+    if (route != MenuRoute::GuideClosed) {
+        programme.reset();
+        programme_over_ = false;
+    }
     switch (route) {
         case MenuRoute::GuideClosed:
             break;
@@ -344,7 +417,9 @@ void GameFlow::confirm(std::optional<Point> at, InputDevice device) {
                 return;
             }
         }
-        press_menu(MenuAction::Start);
+        // While a plan runs, a press that misses the buttons does nothing:
+        // today's session is the one to start, and only on purpose.
+        if (programme_offer().offer_begin) press_menu(MenuAction::Start);
     } else if (state == GAME_STATES::PLAYING) {
         if (level_study_active()) {
             // The study screen's guard lives here, for every kind of press.
@@ -374,7 +449,8 @@ void GameFlow::confirm(std::optional<Point> at, InputDevice device) {
         // The way back to the menu first; anywhere else goes on (the next
         // level, or the menu after the last).
         const std::optional<Rect> back = completion_menu_button();
-        if ((at && back && back->contains(*at)) || state == GAME_STATES::GAME_COMPLETE) {
+        if ((at && back && back->contains(*at)) || state == GAME_STATES::GAME_COMPLETE ||
+            programme_session_over()) {
             go_to_menu(MenuRoute::CompletionLeft);
         } else {
             go_next_level();
@@ -391,6 +467,11 @@ void GameFlow::press_menu(MenuAction action) {
         case MenuAction::Continue:
             menu_focus_index = 0;
             continue_game();
+            break;
+        case MenuAction::Today:
+        case MenuAction::BeginPlan:
+            menu_focus_index = 0;
+            start_today();
             break;
         case MenuAction::Guide:
             menu_focus_index = 0;
@@ -511,11 +592,40 @@ void GameFlow::scroll_guide_key(NavKey key) {
 
 std::vector<MenuButton> GameFlow::current_menu_buttons() const {
     if (options_.buttons_on_page) return {};
-    return menu_buttons(continue_level, static_cast<bool>(open_records));
+    return menu_buttons(continue_level, static_cast<bool>(open_records), programme_offer());
 }
 
 void GameFlow::note_level_finished(int level) {
-    continue_level = std::max(continue_level, continue_level_after(level));
+    highest_finished_ = std::max(highest_finished_, level);
+    refresh_continue_level();
+}
+
+void GameFlow::set_history(ProgrammeHistory read) {
+    history = std::move(read);
+    refresh_continue_level();
+}
+
+void GameFlow::note_answer_in_history(bool finishes_level) {
+    const std::string now = records_.local_now();
+    const int level = levels_.current_level + 1;
+    if (finishes_level) {
+        const FinishedLevel finished{level, static_cast<int>(levels_.promises.size()),
+                                     promises_kept, now};
+        if (programme) {
+            history.take_finished(finished, programme->plan_begun, programme->today.number);
+        } else {
+            history.take_finished(finished, {}, 0);
+        }
+    }
+    if (!programme) history.take_plain_answer(now, level, finishes_level);
+    refresh_continue_level();
+}
+
+void GameFlow::refresh_continue_level() {
+    // The plain game continues where it last stopped; logs of a version
+    // that wrote no answer rows say only the highest level finished.
+    continue_level = history.answers_seen() ? history.plain_continue_level()
+                                            : continue_level_after(highest_finished_);
 }
 
 // ---- Stopping ---------------------------------------------------------------
@@ -610,17 +720,24 @@ bool GameFlow::settings_intent(const Intent& intent) {
     }
     if (result == SettingsScreen::Result::Changed) {
         player_settings = open.settings();
-        // A refusal is said on the screen; the setting holds for this game
-        // all the same.
-        const std::string why = save_settings ? save_settings(player_settings) : std::string();
-        if (!why.empty()) {
-            std::fprintf(stderr, "tamsel_54: the settings were not saved: %s\n", why.c_str());
-        }
-        open.set_notice(why.empty() ? std::string() : std::string(SETTINGS_TEXTS::NOT_SAVED));
+        keep_settings();
     } else if (result == SettingsScreen::Result::Close) {
         close_settings();
     }
     return true;
+}
+
+void GameFlow::keep_settings() {
+    // A refusal is said on the screen; the setting holds for this game all
+    // the same.
+    const std::string why = save_settings ? save_settings(player_settings) : std::string();
+    if (!why.empty()) {
+        std::fprintf(stderr, "tamsel_54: the settings were not saved: %s\n", why.c_str());
+    }
+    if (settings_screen) {
+        settings_screen->set_notice(why.empty() ? std::string()
+                                                : std::string(SETTINGS_TEXTS::NOT_SAVED));
+    }
 }
 
 Lines GameFlow::game_complete_lines() const {

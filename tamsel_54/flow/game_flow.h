@@ -18,6 +18,8 @@
 #include "language.h"
 #include "levels.h"
 #include "player_settings.h"
+#include "programme_history.h"
+#include "programme_offer.h"
 #include "screen_buttons.h"
 #include "session_records.h"
 #include "settings_screen.h"
@@ -161,8 +163,28 @@ class GameFlow {
     // ---- The menu, continuing ----
     // The menu's buttons (none when the page has its own), in focus order.
     std::vector<MenuButton> current_menu_buttons() const;
-    // Level `level` (1-based) has been finished, here or in an earlier game.
+    // Level `level` (1-based) has been finished, here or in an earlier game
+    // (what logs without answer rows show; the answers, once there, say
+    // where the plain game last stopped).
     void note_level_finished(int level);
+    // What the records show, read before the menu: the history the
+    // programme and the menu's continuing follow.
+    void set_history(ProgrammeHistory read);
+
+    // ---- The training plan ----
+    // What the menu offers of the plan today.
+    ProgrammeOffer programme_offer() const;
+    // Today's session of the plan; a plan that is not running (or is done)
+    // is begun first, today, with the caregiver's settings. Nothing happens
+    // when no session is due.
+    void start_today(StartRoute route = StartRoute::Menu);
+    // The plan begins today (kept with the settings).
+    void begin_plan();
+    // The session of the plan ended with its level: the level-complete
+    // screen leads to the menu.
+    bool programme_session_over() const { return programme && programme_over_; }
+    // Today's date on the game's clock.
+    PlanDate today() const;
 
     // ---- Stopping ----
     // The stop button's place on the screen shown, or none where there is
@@ -240,6 +262,11 @@ class GameFlow {
     PlayerSettings player_settings;
     // Open over the menu while the player sets things.
     std::optional<SettingsScreen> settings_screen;
+    // What the records show of earlier levels and plans, and what this run
+    // adds to it.
+    ProgrammeHistory history;
+    // A session of the training plan in progress; none in the plain game.
+    std::optional<ProgrammeSession> programme;
     // Set from the page: it reads the screen aloud, and is still speaking
     // the toast's message.
     bool reading_aloud = false;
@@ -263,6 +290,13 @@ class GameFlow {
     bool stop_dialog_intent(const Intent& intent);
     // A new game at `level_index`, after clearing what `route` says.
     void start_game(StartRoute route, int level_index);
+    // The history takes the answer just given; the menu's offer follows.
+    void note_answer_in_history(bool finishes_level);
+    void refresh_continue_level();
+    // The level-complete screen's lines after a level of the plan's session.
+    void finish_programme_level();
+    // Keeps the settings; says on the screen and the console when it could not.
+    void keep_settings();
 
     // Space or Return: the same road as a press, on the focused option.
     void confirm_key();
@@ -284,4 +318,7 @@ class GameFlow {
     // are dropped, so that one double click cannot also answer the question
     // it brought up.
     bool presses_spent_ = false;
+    // The highest level finished, as logs without answer rows show it.
+    int highest_finished_ = 0;
+    bool programme_over_ = false;
 };

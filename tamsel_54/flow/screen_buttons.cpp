@@ -3,39 +3,51 @@
 #include <algorithm>
 #include <utility>
 
-std::vector<MenuButton> menu_buttons(int continue_level, bool records) {
-    const bool offer_continue = continue_level > 1;
-    const int width = std::min(440, (SCREEN_WIDTH - 120) / 2);
-    const int height = std::clamp(SCREEN_HEIGHT / 10, 72, 90);
-    const int gap = 24;
-    // Centred between the subtitle (about 230 down) and the first of the
-    // lower lines (about 215 up from the bottom).
-    const int top = (230 + SCREEN_HEIGHT - 215) / 2 - height - gap / 2;
-    // A row of buttons, centred; a row of three is narrower.
-    auto row = [&](int y, std::vector<std::pair<MenuAction, std::string>> entries) {
-        std::vector<MenuButton> buttons;
-        const int count = static_cast<int>(entries.size());
-        const int w = count <= 2 ? width : std::min(width, (SCREEN_WIDTH - 120 - 2 * gap) / 3);
-        const int x = (SCREEN_WIDTH - (count * w + (count - 1) * gap)) / 2;
-        for (int i = 0; i < count; ++i) {
-            auto& [action, label] = entries[static_cast<size_t>(i)];
-            buttons.push_back({action, Rect{x + i * (w + gap), y, w, height}, std::move(label)});
-        }
-        return buttons;
-    };
-    std::vector<std::pair<MenuAction, std::string>> first{
-        {MenuAction::Start, std::string(BUTTON_TEXTS::START)}};
-    if (offer_continue) {
+std::vector<MenuButton> menu_buttons(int continue_level, bool records,
+                                     const ProgrammeOffer& programme) {
+    using Entries = std::vector<std::pair<MenuAction, std::string>>;
+    std::vector<Entries> rows;
+    if (programme.today) rows.push_back({{MenuAction::Today, programme.today_label}});
+    Entries first{{MenuAction::Start, std::string(BUTTON_TEXTS::START)}};
+    if (continue_level > 1) {
         first.emplace_back(MenuAction::Continue, std::to_string(continue_level) +
                                                      std::string(BUTTON_TEXTS::CONTINUE_FROM));
     }
-    std::vector<std::pair<MenuAction, std::string>> second{
-        {MenuAction::Guide, std::string(BUTTON_TEXTS::GUIDE)},
-        {MenuAction::Settings, std::string(BUTTON_TEXTS::SETTINGS)}};
+    rows.push_back(std::move(first));
+    Entries second{{MenuAction::Guide, std::string(BUTTON_TEXTS::GUIDE)},
+                   {MenuAction::Settings, std::string(BUTTON_TEXTS::SETTINGS)}};
     if (records) second.emplace_back(MenuAction::Records, std::string(BUTTON_TEXTS::RECORDS));
-    std::vector<MenuButton> buttons = row(top, std::move(first));
-    for (MenuButton& button : row(top + height + gap, std::move(second))) {
-        buttons.push_back(std::move(button));
+    rows.push_back(std::move(second));
+    if (programme.offer_begin) {
+        rows.push_back({{MenuAction::BeginPlan, std::string(PROGRAMME_TEXTS::BEGIN_PLAN)}});
+    }
+
+    const int width = std::min(440, (SCREEN_WIDTH - 120) / 2);
+    const int height = std::clamp(SCREEN_HEIGHT / 10, 72, 90);
+    const int count = static_cast<int>(rows.size());
+    // The room between the subtitle (about 230 down) and the first of the
+    // lower lines (about 215 up from the bottom); a third row closes the
+    // gaps where it must.
+    const int room = SCREEN_HEIGHT - 215 - 230;
+    const int gap = std::clamp((room - count * height) / std::max(count - 1, 1), 10, 24);
+    const int top = (230 + SCREEN_HEIGHT - 215) / 2 - (count * height + (count - 1) * gap) / 2;
+    const int third = std::min(width, (SCREEN_WIDTH - 120 - 2 * gap) / 3);
+
+    std::vector<MenuButton> buttons;
+    for (int r = 0; r < count; ++r) {
+        Entries& entries = rows[static_cast<size_t>(r)];
+        const int in_row = static_cast<int>(entries.size());
+        // Today's session spans the row of two under it; a row of three is
+        // narrower, and the plan's own button as narrow.
+        const bool today = entries.front().first == MenuAction::Today;
+        const bool plan = entries.front().first == MenuAction::BeginPlan;
+        const int w = today ? 2 * width + gap : plan || in_row > 2 ? third : width;
+        const int x = (SCREEN_WIDTH - (in_row * w + (in_row - 1) * gap)) / 2;
+        const int y = top + r * (height + gap);
+        for (int i = 0; i < in_row; ++i) {
+            auto& [action, label] = entries[static_cast<size_t>(i)];
+            buttons.push_back({action, Rect{x + i * (w + gap), y, w, height}, std::move(label)});
+        }
     }
     return buttons;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "constants.h"
+#include "programme_offer.h"
 
 namespace BUTTON_TEXTS {
 inline constexpr std::string_view START = "시작하기";
@@ -33,7 +34,7 @@ inline constexpr std::string_view NOT_KEPT =
 inline constexpr std::string_view NOT_READ = "지난 기록을 읽지 못했습니다. 보호자께 알려 주세요.";
 }  // namespace RECORD_NOTICES
 
-enum class MenuAction { Start, Continue, Guide, Settings, Records };
+enum class MenuAction { Start, Continue, Guide, Settings, Records, Today, BeginPlan };
 
 struct MenuButton {
     MenuAction action;
@@ -41,11 +42,14 @@ struct MenuButton {
     std::string label;
 };
 
-// The menu's buttons in focus order: start and, when offered, continuing
-// from `continue_level` beside it; the guide, the settings and, when there
-// is one, the records below. They fill the room between the subtitle and the menu's
-// lower lines, which keep their places.
-std::vector<MenuButton> menu_buttons(int continue_level, bool records);
+// The menu's buttons in focus order: today's session of the plan first
+// when one is offered, on a row of its own; start and, when offered,
+// continuing from `continue_level` beside it; the guide, the settings and,
+// when there is one, the records below; last, while no plan runs, the
+// button that begins one, on a row of its own. They fill the room between
+// the subtitle and the menu's lower lines, which keep their places.
+std::vector<MenuButton> menu_buttons(int continue_level, bool records,
+                                     const ProgrammeOffer& programme = {});
 
 // The small stop button, in the top right corner of `board` (the question
 // board or the study board).

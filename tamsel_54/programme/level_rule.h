@@ -17,6 +17,7 @@ struct FinishedLevel {
     // The answer that finished it ("2026-12-20T10:03:12"): the records of
     // two folders are put in order by it.
     std::string finished_at;
+    friend bool operator==(const FinishedLevel&, const FinishedLevel&) = default;
 };
 
 enum class LevelReason {

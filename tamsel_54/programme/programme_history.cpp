@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "constants.h"
+#include "log_file_read.h"
 
 namespace {
 
@@ -51,6 +52,7 @@ void ProgrammeHistory::keep_finished(FinishedLevel level) {
 }
 
 void ProgrammeHistory::take(const AnswerRowRead& row) {
+    answers_seen_ = true;
     if (row.question == 1 || open_.session != row.session_started_at || open_.level != row.level) {
         open_ = OpenLevel{row.session_started_at, row.level, 0, 0};
     }
@@ -60,24 +62,34 @@ void ProgrammeHistory::take(const AnswerRowRead& row) {
     }
     const bool finishes = row.finishes_level();
     if (finishes) {
-        keep_finished({row.level, open_.promises, open_.kept, row.answered_at});
+        take_finished({row.level, open_.promises, open_.kept, row.answered_at}, row.plan_begun,
+                      row.plan_session);
         open_ = OpenLevel{};
     }
-    if (row.plan_begun.empty()) {
-        if (row.answered_at >= plain_last_at_) {
-            plain_last_at_ = row.answered_at;
-            plain_last_level_ = row.level;
-            plain_last_finished_ = finishes;
-        }
-    } else if (finishes && row.plan_session > 0) {
-        std::map<int, std::string>& sessions = plans_[row.plan_begun];
-        const std::string day = row.answered_at.substr(0, 10);
-        auto [at, added] = sessions.emplace(row.plan_session, day);
-        if (!added && day < at->second) at->second = day;
-    }
+    if (row.plan_begun.empty()) take_plain_answer(row.answered_at, row.level, finishes);
+}
+
+void ProgrammeHistory::take_finished(const FinishedLevel& level, const std::string& plan_begun,
+                                     int plan_session) {
+    answers_seen_ = true;
+    keep_finished(level);
+    if (plan_begun.empty() || plan_session <= 0) return;
+    std::map<int, std::string>& sessions = plans_[plan_begun];
+    const std::string day = level.finished_at.substr(0, 10);
+    auto [at, added] = sessions.emplace(plan_session, day);
+    if (!added && day < at->second) at->second = day;
+}
+
+void ProgrammeHistory::take_plain_answer(const std::string& answered_at, int level, bool finishes) {
+    answers_seen_ = true;
+    if (answered_at < plain_last_at_) return;
+    plain_last_at_ = answered_at;
+    plain_last_level_ = level;
+    plain_last_finished_ = finishes;
 }
 
 void ProgrammeHistory::merge(const ProgrammeHistory& later) {
+    answers_seen_ = answers_seen_ || later.answers_seen_;
     for (const FinishedLevel& level : later.finished_) keep_finished(level);
     if (later.plain_last_at_ > plain_last_at_) {
         plain_last_at_ = later.plain_last_at_;
@@ -122,6 +134,7 @@ PlanProgress ProgrammeHistory::plan_progress(const TrainingPlan& plan) const {
 std::string ProgrammeHistory::text() const {
     std::ostringstream out;
     out << TEXT_MARK;
+    if (answers_seen_) out << FIELD << 'a';
     for (const FinishedLevel& level : finished_) {
         out << FIELD << 'f' << PART << level.level << PART << level.promises << PART << level.kept
             << PART << level.finished_at;
@@ -150,7 +163,9 @@ std::optional<ProgrammeHistory> ProgrammeHistory::from_text(std::string_view tex
         const std::vector<std::string> parts = split(fields[i], PART);
         if (parts.empty()) return std::nullopt;
         const std::string& kind = parts[0];
-        if (kind == "f" && parts.size() == 5) {
+        if (kind == "a" && parts.size() == 1) {
+            history.answers_seen_ = true;
+        } else if (kind == "f" && parts.size() == 5) {
             const auto level = small_number(parts[1]);
             const auto promises = small_number(parts[2]);
             const auto kept = small_number(parts[3]);
@@ -178,5 +193,16 @@ std::optional<ProgrammeHistory> ProgrammeHistory::from_text(std::string_view tex
             return std::nullopt;
         }
     }
+    return history;
+}
+
+ProgrammeHistory history_from_answers(const std::optional<std::string>& answers,
+                                      const std::string& game_key) {
+    ProgrammeHistory history;
+    if (!answers) return history;
+    LogRowReader reader(LogKind::Answers, game_key);
+    for_each_log_line(*answers, [&](const LogLine& line) {
+        if (reader.take(line) == LogRowReader::Taken::Row) history.take(reader.answer());
+    });
     return history;
 }

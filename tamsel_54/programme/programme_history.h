@@ -19,6 +19,12 @@
 class ProgrammeHistory {
   public:
     void take(const AnswerRowRead& row);
+    // What the game adds while it runs, without reading its rows back: a
+    // level finished (in a session of the plan `plan_begun`, numbered
+    // `plan_session`, or the plain game's with those empty and 0), and an
+    // answer of the plain game.
+    void take_finished(const FinishedLevel& level, const std::string& plan_begun, int plan_session);
+    void take_plain_answer(const std::string& answered_at, int level, bool finishes);
     // `later` was read from another log; what each holds is put in order
     // by the times of the rows.
     void merge(const ProgrammeHistory& later);
@@ -30,6 +36,9 @@ class ProgrammeHistory {
     // last level. 1 when the plain game has no answers yet.
     int plain_continue_level() const;
     bool plain_played() const { return !plain_last_at_.empty(); }
+    // Whether any answer row was taken: logs of an older version have none,
+    // and only their session rows say how far the player came.
+    bool answers_seen() const { return answers_seen_; }
     // What the records show of the plan begun on `begun`.
     PlanProgress plan_progress(const TrainingPlan& plan) const;
 
@@ -61,4 +70,10 @@ class ProgrammeHistory {
     // For each plan (by the day it was begun), each session that finished
     // a level, with the first day it did.
     std::map<std::string, std::map<int, std::string>> plans_;
+    bool answers_seen_ = false;
 };
+
+// The history in an answers log's whole text (the browser's store hands the
+// logs over as texts); empty for a log not written yet.
+ProgrammeHistory history_from_answers(const std::optional<std::string>& answers,
+                                      const std::string& game_key);

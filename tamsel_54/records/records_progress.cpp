@@ -42,6 +42,3 @@ int continue_level_after(int highest_finished) {
     return std::clamp(highest_finished + 1, 1, TOTAL_LEVELS);
 }
 
-std::string progress_summary_file_name(const std::string& game_key) {
-    return game_key + "_progress_summary.txt";
-}

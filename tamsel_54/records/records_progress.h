@@ -32,23 +32,3 @@ int highest_level_finished(const std::optional<std::string>& sessions,
 // The level the menu offers to continue from: the one after the highest
 // finished, and never beyond the last. 1 means there is nothing to continue.
 int continue_level_after(int highest_finished);
-
-// What the game learns from the logs on disk before its menu shows.
-struct ProgressFromLogs {
-    int highest = 0;
-    // One line for each log that is there but could not be read, naming it
-    // and the cause.
-    std::vector<std::string> unreadable;
-};
-
-// Reads both logs in each folder of `dirs` (the game's own and, after a
-// move, the player's data folder; a folder named twice is read once). A
-// long history is not read again at every start: a small summary beside the
-// logs (`progress_summary_file_name`) says how far they were read and what
-// was found, and only what was appended since is read. The summary is
-// checked against the logs' own bytes, and rebuilt from them when it does
-// not match; it is only ever a shortcut.
-ProgressFromLogs read_progress_from_folders(const std::vector<std::string>& dirs,
-                                            const std::string& game_key);
-
-std::string progress_summary_file_name(const std::string& game_key);

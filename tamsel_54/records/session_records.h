@@ -34,6 +34,8 @@ class SessionRecords {
     // from the first such call. `question_hidden` forgets it, for the next.
     void question_shown();
     void question_hidden() { question_shown_at_.reset(); }
+    // The local time on the records' clock, as the logs write it.
+    std::string local_now() const { return format_local_timestamp(clock_.wall()); }
     // The answer clock stands still from `pause_clock` to `resume_clock`.
     void pause_clock();
     void resume_clock();

@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "reading_pace.h"
+#include "training_plan.h"
 
 struct PlayerSettings {
     FeedbackPace feedback_pace = FeedbackPace::Normal;
+    TrainingPlan plan;
     friend bool operator==(const PlayerSettings&, const PlayerSettings&) = default;
 };
 

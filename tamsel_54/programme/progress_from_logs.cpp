@@ -1,5 +1,7 @@
 // Reading how far the player has come from the logs on disk, with the
 // summary that spares a long history from being read again at every start.
+#include "progress_from_logs.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
@@ -7,7 +9,6 @@
 #include <sstream>
 
 #include "log_file_read.h"
-#include "records_progress.h"
 #include "report_file.h"
 #include "shared_session_logger.h"
 #include "trial_log.h"
@@ -17,7 +18,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::string_view SUMMARY_FIRST_LINE = "tamsel_54 progress summary 1";
+constexpr std::string_view SUMMARY_FIRST_LINE = "tamsel_54 progress summary 2";
 // How much of the log's start and of the bytes before the summary's offset
 // must be as they were for the summary to stand.
 constexpr std::size_t FINGERPRINT_BYTES = 4096;
@@ -30,6 +31,8 @@ struct SummaryEntry {
     std::uint64_t offset = 0;
     std::uint64_t fingerprint = 0;
     int highest = 0;
+    // What the programme's history took from it (ProgrammeHistory::text).
+    std::string history;
 };
 
 std::uint64_t fnv1a(std::uint64_t hash, std::string_view bytes) {
@@ -62,7 +65,8 @@ std::map<std::string, SummaryEntry> read_summary(const fs::path& path) {
         std::string name;
         SummaryEntry entry;
         if (fields >> name >> entry.offset >> std::hex >> entry.fingerprint >> std::dec >>
-            entry.highest) {
+                entry.highest >> entry.history &&
+            ProgrammeHistory::from_text(entry.history)) {
             entries[name] = entry;
         }
     }
@@ -74,7 +78,7 @@ void write_summary(const fs::path& path, const std::map<std::string, SummaryEntr
     out << SUMMARY_FIRST_LINE << '\n';
     for (const auto& [name, entry] : entries) {
         out << name << ' ' << entry.offset << ' ' << std::hex << entry.fingerprint << std::dec
-            << ' ' << entry.highest << '\n';
+            << ' ' << entry.highest << ' ' << entry.history << '\n';
     }
     // Only a shortcut: a folder that refuses it costs a longer read next time.
     write_file_whole(path, out.str());
@@ -100,14 +104,17 @@ struct LogReadOutcome {
 // Reads one log from where `known` left it (or from its start), taking each
 // kept row into `tally`.
 LogReadOutcome read_log(LogFileReader& reader, LogKind kind, const std::string& game_key,
-                        const std::optional<SummaryEntry>& known, ProgressTally& tally) {
+                        const std::optional<SummaryEntry>& known, ProgressTally& tally,
+                        ProgrammeHistory& history) {
     LogRowReader rows(kind, game_key);
     ProgressTally own;
+    ProgrammeHistory own_history;
     std::uint64_t from = 0;
     if (known && known->offset <= reader.size() &&
         fingerprint(reader, known->offset) == known->fingerprint) {
         rows.take(first_line(reader));
         own.take_level(known->highest);
+        own_history = ProgrammeHistory::from_text(known->history).value_or(ProgrammeHistory{});
         from = known->offset;
     }
     LogReadOutcome outcome;
@@ -119,10 +126,13 @@ LogReadOutcome read_log(LogFileReader& reader, LogKind kind, const std::string& 
             own.take(rows.session());
         } else {
             own.take(rows.answer());
+            own_history.take(rows.answer());
         }
     });
     outcome.bytes_read = outcome.entry.offset - from;
     outcome.entry.highest = own.highest();
+    outcome.entry.history = own_history.text();
+    history.merge(own_history);
     outcome.entry.fingerprint = fingerprint(reader, outcome.entry.offset);
     tally.take_level(own.highest());
     return outcome;
@@ -160,7 +170,9 @@ ProgressFromLogs read_progress_from_folders(const std::vector<std::string>& dirs
                 known = found->second;
             }
             LogReadOutcome outcome;
-            if (reader.readable()) outcome = read_log(reader, kind, game_key, known, tally);
+            if (reader.readable()) {
+                outcome = read_log(reader, kind, game_key, known, tally, result.history);
+            }
             if (!reader.readable()) {
                 result.unreadable.push_back(utf8_from_path(path) + " cannot be read (" +
                                             reader.error().value_or("a read failed") + ")");
@@ -173,4 +185,8 @@ ProgressFromLogs read_progress_from_folders(const std::vector<std::string>& dirs
     }
     result.highest = tally.highest();
     return result;
+}
+
+std::string progress_summary_file_name(const std::string& game_key) {
+    return game_key + "_progress_summary.txt";
 }

@@ -1,0 +1,339 @@
+// The training programme: the level rule over the records' history, the
+// plan's days, and the flow's own sessions of the plan beside the plain
+// game.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+
+#include "game_flow.h"
+#include "programme_history.h"
+#include "test_support.h"
+
+namespace {
+
+using namespace std::chrono;
+
+PlanDate date(int y, unsigned m, unsigned d) {
+    return sys_days{year{y} / month{m} / day{d}};
+}
+
+TEST(LevelRule, FollowsThePromisesOfTheLastTwoLevelsFinished) {
+    struct Case {
+        const char* what;
+        std::vector<FinishedLevel> finished;
+        int first_level;
+        int level;
+        LevelReason reason;
+    };
+    const Case cases[] = {
+        {"nothing finished: level 1", {}, 1, 1, LevelReason::First},
+        {"nothing finished: the caregiver's level", {}, 5, 5, LevelReason::Caregiver},
+        {"one level, all kept", {{3, 2, 2, ""}}, 1, 4, LevelReason::Up},
+        {"80 % exactly goes up", {{6, 5, 4, ""}}, 1, 7, LevelReason::Up},
+        {"3 of 4 stays", {{3, 2, 1, ""}, {4, 2, 2, ""}}, 1, 4, LevelReason::Same},
+        {"50 % exactly stays", {{6, 2, 1, ""}}, 1, 6, LevelReason::Same},
+        {"1 of 3 goes down", {{5, 1, 0, ""}, {5, 2, 1, ""}}, 1, 4, LevelReason::Down},
+        {"never below the first", {{1, 1, 0, ""}}, 1, 1, LevelReason::Bottom},
+        {"never above the last", {{20, 3, 3, ""}, {20, 3, 3, ""}}, 1, 20, LevelReason::Top},
+        {"only the last two count",
+         {{9, 3, 0, ""}, {9, 3, 3, ""}, {9, 3, 3, ""}},
+         1,
+         10,
+         LevelReason::Up},
+        {"the caregiver's level gives way to the records", {{2, 1, 1, ""}}, 9, 3, LevelReason::Up},
+    };
+    for (const Case& c : cases) {
+        const LevelChoice choice = choose_programme_level(c.finished, c.first_level);
+        EXPECT_EQ(choice.level, c.level) << c.what;
+        EXPECT_EQ(choice.reason, c.reason) << c.what;
+    }
+    // What the level-complete screen says, in plain words.
+    EXPECT_EQ(level_choice_lines({9, LevelReason::Up, 4, 4})[0], "다음은 9단계입니다.");
+    EXPECT_EQ(level_choice_lines({4, LevelReason::Same, 4, 3})[0],
+              "이 단계를 한 번 더 해 보겠습니다.");
+}
+
+// Answer rows as the game writes them: `levels` finished in order from
+// `first` in one session, every promise kept unless `missed_from` says from
+// which level on they are missed; `stop_after` questions of one more level
+// end the session in it.
+struct PlayedSession {
+    std::string started_at;
+    int first = 1;
+    int last = 20;
+    int missed_from = 99;
+    int stop_after = 0;
+    std::string plan_begun;
+    int plan_session = 0;
+};
+
+PlayedSession plain(std::string started_at, int first, int last, int missed_from = 99,
+                    int stop_after = 0) {
+    return PlayedSession{std::move(started_at), first, last, missed_from, stop_after, "", 0};
+}
+
+std::string answers_text(const std::vector<PlayedSession>& sessions) {
+    std::string text = csv_row(trial_log_columns());
+    int minute = 0;
+    for (const PlayedSession& played : sessions) {
+        auto level_rows = [&](int level, int questions) {
+            const LevelConfig config = get_level_config(level - 1);
+            for (int q = 1; q <= questions; ++q) {
+                TrialAnswer answer;
+                answer.level = level;
+                answer.question = q;
+                answer.questions_in_level = config.total;
+                // The promises on the last questions of the level.
+                answer.promise = q > config.total - config.reminders;
+                answer.errand = answer.promise ? "약 먹기" : "";
+                answer.expected = answer.promise ? "알림" : "사과";
+                const bool kept = level < played.missed_from;
+                answer.chosen = answer.promise && !kept ? "배" : answer.expected;
+                answer.correct = answer.chosen == answer.expected;
+                answer.plan_begun = played.plan_begun;
+                answer.plan_session = played.plan_session;
+                answer.level_reason = played.plan_begun.empty() ? "" : "same";
+                ++minute;
+                const int hour = 10 + minute / 60;
+                const std::string at = played.started_at.substr(0, 11) + std::to_string(hour) +
+                                       ":" + std::to_string(minute % 60 / 10) +
+                                       std::to_string(minute % 10) + ":00";
+                text += trial_row(played.started_at, at, answer, "알림");
+            }
+        };
+        for (int level = played.first; level <= played.last; ++level) {
+            level_rows(level, get_level_config(level - 1).total);
+        }
+        if (played.stop_after > 0) level_rows(played.last + 1, played.stop_after);
+    }
+    return text;
+}
+
+TEST(ProgrammeHistory, ContinuesWhereThePlainGameStoppedAndRulesByTheLastLevels) {
+    struct Case {
+        const char* what;
+        std::vector<PlayedSession> sessions;
+        int continue_level;
+        int rule_level;
+        LevelReason reason;
+    };
+    const std::string day1 = "2024-03-01T10:00:00", day2 = "2024-03-02T10:00:00";
+    const Case cases[] = {
+        {"nothing played", {}, 1, 1, LevelReason::First},
+        {"a whole game: nothing higher than the last level",
+         {plain(day1, 1, 20)},
+         20,
+         20,
+         LevelReason::Top},
+        {"a whole game, then a session stopped inside level 13",
+         {plain(day1, 1, 20), plain(day2, 1, 12, 99, 3)},
+         13,
+         13,
+         LevelReason::Up},
+        {"a whole game, then a session stopped after level 13",
+         {plain(day1, 1, 20), plain(day2, 1, 13)},
+         14,
+         14,
+         LevelReason::Up},
+        {"plain games before the plan: promises missed at level 3",
+         {plain(day1, 1, 3, 2)},
+         4,
+         2,
+         LevelReason::Down},
+        {"a session of the plan does not move the plain game's place",
+         {plain(day1, 1, 5), PlayedSession{day2, 8, 8, 99, 0, "2024-03-02", 1}},
+         6,
+         9,
+         LevelReason::Up},
+    };
+    for (const Case& c : cases) {
+        const ProgrammeHistory history = history_from_answers(answers_text(c.sessions), "game");
+        EXPECT_EQ(history.plain_continue_level(), c.continue_level) << c.what;
+        const LevelChoice choice = choose_programme_level(history.last_finished(), 1);
+        EXPECT_EQ(choice.level, c.rule_level) << c.what;
+        EXPECT_EQ(choice.reason, c.reason) << c.what;
+        // The summary keeps it whole.
+        EXPECT_EQ(ProgrammeHistory::from_text(history.text()), history) << c.what;
+    }
+    EXPECT_FALSE(ProgrammeHistory::from_text("h1;f/3/x/1/"));
+    EXPECT_FALSE(ProgrammeHistory::from_text("an older summary"));
+}
+
+TEST(PlanSchedule, TheCourseTheBoostersAndTheNextSession) {
+    TrainingPlan plan;
+    plan.begun = "2024-03-05";  // a Tuesday
+    const std::vector<PlanDate> course = course_dates(plan);
+    ASSERT_EQ(course.size(), 12u);
+    EXPECT_EQ(course.front(), date(2024, 3, 6));
+    EXPECT_EQ(course[1], date(2024, 3, 8));
+    EXPECT_EQ(course.back(), date(2024, 4, 1));
+    EXPECT_EQ(booster_date(course.back(), 3), date(2024, 7, 1));
+    EXPECT_EQ(booster_date(date(2024, 11, 30), 3), date(2025, 2, 28));
+
+    PlanProgress progress;
+    const PlanDate tuesday = date(2024, 3, 5);
+    ASSERT_TRUE(today_session(plan, progress, tuesday));
+    EXPECT_EQ(session_place(*today_session(plan, progress, tuesday)), "12회 중 1회째");
+    // Not a day of the plan, and nothing played: the next is tomorrow.
+    EXPECT_EQ(next_due_line(plan, progress, tuesday), "다음 훈련: 3월 6일 수요일 오전 10시");
+    progress.sessions_done = 1;
+    progress.last_played_on = date(2024, 3, 6);
+    EXPECT_EQ(next_due_line(plan, progress, date(2024, 3, 6)),
+              "다음 훈련: 3월 8일 금요일 오전 10시");
+    EXPECT_EQ(next_due_line(plan, progress, date(2024, 3, 8)), "다음 훈련: 오늘 오전 10시");
+
+    // The course done: nothing until the first booster is due.
+    progress.sessions_done = 12;
+    progress.course_finished_on = date(2024, 4, 1);
+    progress.last_played_on = date(2024, 4, 1);
+    EXPECT_FALSE(today_session(plan, progress, date(2024, 6, 30)));
+    EXPECT_EQ(next_due_line(plan, progress, date(2024, 4, 1)),
+              "다음 복습 훈련: 7월 1일 월요일 오전 10시");
+    const std::optional<TodaySession> booster = today_session(plan, progress, date(2024, 7, 2));
+    ASSERT_TRUE(booster);
+    EXPECT_EQ(booster->kind, PlanSessionKind::Booster);
+    EXPECT_EQ(booster->number, 13);
+    progress.sessions_done = 13;
+    EXPECT_EQ(next_due_line(plan, progress, date(2024, 7, 2)),
+              "다음 복습 훈련: 2025년 4월 1일 화요일 오전 10시");
+    progress.sessions_done = 14;
+    EXPECT_TRUE(plan_done(plan, progress));
+    EXPECT_FALSE(today_session(plan, progress, date(2025, 5, 1)));
+
+    EXPECT_EQ(korean_time(14 * 60 + 30), "오후 2시 30분");
+    EXPECT_EQ(korean_time(12 * 60), "오후 12시");
+}
+
+Intent key(Intent::Kind kind, NavKey nav = NavKey::None) {
+    return Intent{kind, std::nullopt, nav};
+}
+
+Intent press(Point at) {
+    return Intent{Intent::Confirm, at, NavKey::None, 0, InputDevice::Mouse};
+}
+
+class ProgrammeFlow : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        flow.save_settings = [this](const PlayerSettings& settings) {
+            saved.push_back(settings);
+            return std::string();
+        };
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+
+    std::filesystem::path dir = make_temp_dir("programme");
+    FakeClock time;
+    LevelManager levels{std::mt19937_64{54}};
+    LanguageManager language;
+    SessionLogger logger{"programme", dir.string(), time.clock()};
+    CsvLogFile answers{logger.shared_folder(), trial_log_file_name("programme"),
+                       trial_log_columns()};
+    SessionRecords records{logger, answers, time.clock(), nullptr};
+    GameFlow flow{FlowOptions{}, levels, language, records, nullptr};
+    std::vector<PlayerSettings> saved;
+
+    void tick(int frames) {
+        for (int i = 0; i < frames; ++i) flow.tick();
+    }
+    // Every question answered by a press on the right option.
+    void play_level_right() {
+        while (flow.level_study_active()) {
+            tick(flow.study_guard_frames);
+            flow.handle(key(Intent::Confirm));
+        }
+        while (flow.state == GAME_STATES::PLAYING) {
+            const Trial* trial = levels.get_current_trial();
+            ASSERT_NE(trial, nullptr);
+            const std::string right =
+                trial->is_reminder ? std::string(REMINDER_OPTION) : trial->answer;
+            const auto at = std::find(trial->options.begin(), trial->options.end(), right);
+            const size_t index = static_cast<size_t>(at - trial->options.begin());
+            const Rect& rect = flow.option_rects.at(index);
+            flow.handle(press(Point{rect.centerx(), rect.centery()}));
+            ASSERT_EQ(flow.state, GAME_STATES::FEEDBACK);
+            tick(flow.feedback_timer);
+        }
+    }
+    std::vector<MenuAction> menu_actions() const {
+        std::vector<MenuAction> actions;
+        for (const MenuButton& button : flow.current_menu_buttons()) {
+            actions.push_back(button.action);
+        }
+        return actions;
+    }
+    // A point on the menu that no button covers.
+    static Point away_from_buttons() { return Point{20, 20}; }
+};
+
+TEST_F(ProgrammeFlow, BeforeAPlanTheMenuIsThePlainOneWithThePlansButtonLast) {
+    const std::vector<MenuAction> actions = menu_actions();
+    ASSERT_FALSE(actions.empty());
+    EXPECT_EQ(actions.front(), MenuAction::Start);
+    EXPECT_EQ(actions.back(), MenuAction::BeginPlan);
+    EXPECT_EQ(flow.menu_focus_index, 0);
+    // A press away from the buttons starts the plain game, as ever.
+    flow.handle(press(away_from_buttons()));
+    EXPECT_EQ(flow.state, GAME_STATES::PLAYING);
+    EXPECT_FALSE(flow.programme);
+    EXPECT_TRUE(saved.empty());
+}
+
+TEST_F(ProgrammeFlow, TodaysSessionsFollowThePlayerAndEndWithTheLevelInProgress) {
+    flow.press_menu(MenuAction::BeginPlan);
+    // The plan begins today, kept with the settings, and its first session
+    // starts at level 1.
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(saved[0].plan.begun, "2024-03-05");
+    ASSERT_TRUE(flow.programme);
+    EXPECT_EQ(flow.programme->today.number, 1);
+    EXPECT_EQ(flow.programme->choice.reason, LevelReason::First);
+    EXPECT_EQ(levels.current_level, 0);
+
+    play_level_right();
+    ASSERT_EQ(flow.state, GAME_STATES::LEVEL_COMPLETE);
+    EXPECT_NE(
+        std::find(flow.summary_lines.begin(), flow.summary_lines.end(), "다음은 2단계입니다."),
+        flow.summary_lines.end());
+    flow.handle(key(Intent::Confirm));
+    EXPECT_EQ(levels.current_level, 1);
+
+    // The day's time is played before this level ends: it is the last.
+    flow.programme->length_frames = 1;
+    play_level_right();
+    ASSERT_EQ(flow.state, GAME_STATES::LEVEL_COMPLETE);
+    EXPECT_TRUE(flow.programme_session_over());
+    EXPECT_NE(std::find(flow.summary_lines.begin(), flow.summary_lines.end(),
+                        "다음 훈련: 3월 6일 수요일 오전 10시"),
+              flow.summary_lines.end());
+    const std::vector<std::vector<std::string>> rows = csv_rows(read_file(logger.log_path()));
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[1][1], "completed");
+    flow.handle(key(Intent::Confirm));
+    ASSERT_EQ(flow.state, GAME_STATES::MENU);
+
+    // Now today's session comes first, holds the focus, and a press away
+    // from the buttons does nothing.
+    const std::vector<MenuButton> buttons = flow.current_menu_buttons();
+    ASSERT_FALSE(buttons.empty());
+    EXPECT_EQ(buttons[0].action, MenuAction::Today);
+    EXPECT_EQ(buttons[0].label, "오늘의 훈련 (12회 중 2회째)");
+    const std::vector<MenuAction> actions = menu_actions();
+    EXPECT_EQ(std::count(actions.begin(), actions.end(), MenuAction::BeginPlan), 0);
+    EXPECT_EQ(flow.menu_focus_index, 0);
+    flow.handle(press(away_from_buttons()));
+    EXPECT_EQ(flow.state, GAME_STATES::MENU);
+
+    // Space starts it: two levels kept whole, one level up.
+    flow.handle(key(Intent::Confirm));
+    ASSERT_TRUE(flow.programme);
+    EXPECT_EQ(flow.programme->today.number, 2);
+    EXPECT_EQ(flow.programme->choice.reason, LevelReason::Up);
+    EXPECT_EQ(levels.current_level, 2);
+    // The plain game's place is its own.
+    EXPECT_EQ(flow.continue_level, 1);
+}
+
+}  // namespace
