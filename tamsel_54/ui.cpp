@@ -234,7 +234,10 @@ void paint_completion(SDL_Surface* screen, const UIRenderer& ui, const Completio
                       const Lines& summary_lines) {
     draw_veil(screen, layout.veil_alpha, ui.plain_background);
     const int cx = SCREEN_WIDTH / 2;
-    const int cy = SCREEN_HEIGHT / 2;
+    // More than two summary lines (a session of the plan says what comes
+    // next) lift the whole block, so that it stays clear of the button under it.
+    const int extra_lines = std::max(0, static_cast<int>(summary_lines.size()) - 2);
+    const int cy = SCREEN_HEIGHT / 2 - extra_lines * 21;
     std::optional<int> ink_above;
     draw_text_below(screen, ui.font_large.get(), ui.lang->get_text(layout.title_key),
                     COLORS::SUCCESS_INK, {cx, cy + layout.title_offset}, ink_above);

@@ -45,6 +45,42 @@ void level_nine_question(ChoiceGame& game, bool promised) {
     }
 }
 
+// The training plan: the menu in its fifth session, and the level-complete
+// screens of a session of the plan, going on and ending.
+void save_plan_screens(ChoiceGame& game, const fs::path& dir) {
+    game.flow.go_to_menu(MenuRoute::PageAction);
+    TrainingPlan& plan = game.flow.player_settings.plan;
+    const PlanDate today = game.flow.today();
+    plan.begun = plan_date_text(today - std::chrono::days{10});
+    ProgrammeHistory history;
+    for (int session = 1; session <= 4; ++session) {
+        const std::string day = plan_date_text(today - std::chrono::days{10 - 2 * session});
+        history.take_finished({session + 2, 2, 2, day + "T10:10:00"}, plan.begun, session);
+    }
+    game.flow.set_history(history);
+    game.flow.menu_focus_index = 0;
+    save(game, dir, "menu_plan");
+    game.flow.start_today();
+    game.summary_lines = {"이번 단계 점수 7 / 8", "약속 2번 중 2번 지키셨어요"};
+    for (std::string& line : level_choice_lines({9, LevelReason::Up, 4, 4, 2})) {
+        game.summary_lines.push_back(std::move(line));
+    }
+    game.state = std::string(GAME_STATES::LEVEL_COMPLETE);
+    save(game, dir, "level_complete_next");
+    game.flow.programme->length_frames = 0;
+    game.flow.programme->played_frames = 1;
+    game.summary_lines.clear();
+    game.flow.go_next_level();
+    while (game.level_study_active()) game._advance_study();
+    while (game.state != GAME_STATES::LEVEL_COMPLETE) {
+        game._handle_choice(0);
+        game.flow.advance_after_feedback();
+    }
+    save(game, dir, "level_complete_session_over");
+    game.flow.go_to_menu(MenuRoute::CompletionLeft);
+    game.flow.player_settings.plan = {};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -133,6 +169,7 @@ int main(int argc, char** argv) {
     game._window_changed(false);  // the same commands: painted again all the same
     save(game, dir, "guide_more_below");
     game.ui_renderer->font_small = load_ui_font(FONT_SIZE_SMALL);
+    save_plan_screens(game, dir);
     game._finish_session("stopped");
     game.shutdown();
     SDL_Quit();

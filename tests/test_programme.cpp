@@ -50,8 +50,8 @@ TEST(LevelRule, FollowsThePromisesOfTheLastTwoLevelsFinished) {
         EXPECT_EQ(choice.reason, c.reason) << c.what;
     }
     // What the level-complete screen says, in plain words.
-    EXPECT_EQ(level_choice_lines({9, LevelReason::Up, 4, 4})[0], "다음은 9단계입니다.");
-    EXPECT_EQ(level_choice_lines({4, LevelReason::Same, 4, 3})[0],
+    EXPECT_EQ(level_choice_lines({9, LevelReason::Up, 4, 4, 2})[0], "다음은 9단계입니다.");
+    EXPECT_EQ(level_choice_lines({4, LevelReason::Same, 4, 3, 2})[0],
               "이 단계를 한 번 더 해 보겠습니다.");
 }
 

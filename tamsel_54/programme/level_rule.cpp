@@ -43,6 +43,7 @@ LevelChoice choose_programme_level(const std::vector<FinishedLevel>& finished, i
     }
     const size_t from = finished.size() > 2 ? finished.size() - 2 : 0;
     for (size_t i = from; i < finished.size(); ++i) {
+        ++choice.levels_counted;
         choice.promises += finished[i].promises;
         choice.kept += finished[i].kept;
     }
@@ -63,23 +64,27 @@ LevelChoice choose_programme_level(const std::vector<FinishedLevel>& finished, i
 
 std::vector<std::string> level_choice_lines(const LevelChoice& choice) {
     const std::string level = std::to_string(choice.level) + "단계";
-    const std::string record = "지난 두 단계에서 약속 " + std::to_string(choice.promises) +
-                               "번 중 " + std::to_string(choice.kept) + "번을 지키셨습니다.";
+    std::string next;
     switch (choice.reason) {
         case LevelReason::Up:
-            return {"다음은 " + level + "입니다.", record, "한 단계 올라갑니다."};
-        case LevelReason::Down:
-            return {"다음은 " + level + "입니다.", record, "한 단계 쉽게 해 보겠습니다."};
-        case LevelReason::Same:
-        case LevelReason::Bottom:
-            return {"이 단계를 한 번 더 해 보겠습니다.", record,
-                    "새 문제로 " + level + "를 합니다."};
-        case LevelReason::Top:
-            return {"이 단계를 한 번 더 해 보겠습니다.", record,
-                    "가장 높은 단계를 잘 해내고 계십니다."};
         case LevelReason::First:
         case LevelReason::Caregiver:
+            next = "다음은 " + level + "입니다.";
+            break;
+        case LevelReason::Down:
+            next = "다음은 " + level + "입니다. 한 단계 쉽게 합니다.";
+            break;
+        case LevelReason::Same:
+        case LevelReason::Bottom:
+        case LevelReason::Top:
+            next = "이 단계를 한 번 더 해 보겠습니다.";
             break;
     }
-    return {"다음은 " + level + "입니다."};
+    if (choice.promises == 0) return {next};
+    // What the choice rests on: the promises of the last two levels (or of
+    // the one level finished so far).
+    const bool two = choice.levels_counted >= 2;
+    return {next, std::string(two ? "두 단계 동안 약속 " : "이번 단계에서 약속 ") +
+                      std::to_string(choice.promises) + "번 중 " + std::to_string(choice.kept) +
+                      "번을 지키셨습니다."};
 }

@@ -48,6 +48,8 @@ struct LevelChoice {
     // What the choice rests on: the promises of the last two levels.
     int promises = 0;
     int kept = 0;
+    // How many levels those are: two, or one early on.
+    int levels_counted = 0;
 };
 
 // From `finished` (oldest first; only its last two count) and the first
