@@ -85,8 +85,9 @@ tamsel_layer(settings DIR tamsel_54/settings DEPENDS records
   SOURCES reading_pace.cpp player_settings.cpp training_plan.cpp)
 # The training programme: the plan's days, the level rule and what both
 # need of the records.
-tamsel_layer(programme DIR tamsel_54/programme DEPENDS family content records settings
+tamsel_layer(programme DIR tamsel_54/programme DEPENDS family content bank records settings
   SOURCES plan_schedule.cpp level_rule.cpp programme_history.cpp programme_offer.cpp
+          bank_draw.cpp
   DESKTOP_SOURCES progress_from_logs.cpp)
 # The game flow and the screens it owns; no SDL reaches it.
 tamsel_layer(flow DIR tamsel_54/flow DEPENDS family content layout records settings programme

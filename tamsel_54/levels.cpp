@@ -38,6 +38,10 @@ void LevelManager::shuffle(std::vector<std::string>& items) {
 }
 
 void LevelManager::start_level(int level_index) {
+    start_level(level_index, {});
+}
+
+void LevelManager::start_level(int level_index, const std::vector<QuizQuestion>& questions) {
     current_level = level_index;
     current_trial_index = 0;
     score = 0;
@@ -68,10 +72,28 @@ void LevelManager::start_level(int level_index) {
     study.lines.emplace_back(STUDY_CLOSING_LINE);
     study_screens = {study};
 
+    trials.clear();
+    if (!questions.empty()) {
+        for (int i = 0; i < n; ++i) {
+            const QuizQuestion& item = questions[static_cast<size_t>(i) % questions.size()];
+            std::vector<std::string> options;
+            const int wrong_count = std::min(OPTION_COUNT - 2, static_cast<int>(item.wrong.size()));
+            for (int w : sample_indices(static_cast<int>(item.wrong.size()), wrong_count)) {
+                options.push_back(item.wrong[static_cast<size_t>(w)]);
+            }
+            options.push_back(item.answer);
+            options.emplace_back(REMINDER_OPTION);
+            shuffle(options);
+            const bool promised = std::find(slots.begin(), slots.end(), i) != slots.end();
+            trials.push_back(
+                Trial{item.prompt, item.answer, std::move(options), promised, item.bank_item});
+        }
+        return;
+    }
+
     const int filler_count = std::min(n, static_cast<int>(FILLERS.size()));
     const std::vector<int> items = sample_indices(static_cast<int>(FILLERS.size()), filler_count);
 
-    trials.clear();
     for (int i = 0; i < n; ++i) {
         const FillerItem& item =
             FILLERS[static_cast<size_t>(items[static_cast<size_t>(i % filler_count)])];

@@ -18,6 +18,19 @@ struct Trial {
     std::string answer;
     std::vector<std::string> options;
     bool is_reminder = false;
+    // The programme's bank item the question came from; none for the plain
+    // game's own questions.
+    std::optional<int> bank_item = std::nullopt;
+};
+
+// A question from beyond the plain game's twelve (the programme's bank):
+// its right answer and the wrong candidates a question's options are drawn
+// from.
+struct QuizQuestion {
+    std::string prompt;
+    std::string answer;
+    std::vector<std::string> wrong;
+    int bank_item = 0;
 };
 
 struct LevelInfo {
@@ -40,6 +53,11 @@ class LevelManager {
     explicit LevelManager(std::mt19937_64 generator);
 
     void start_level(int level_index);
+    // The same level with `questions` asked in their order, as many as the
+    // level asks (the programme's; the promises are drawn as ever).
+    void start_level(int level_index, const std::vector<QuizQuestion>& questions);
+    // The run's one generator, for what is drawn beside the levels.
+    std::mt19937_64& generator() { return rng_; }
     const Trial* get_current_trial() const;
     bool check_answer(int option_index);
     bool next_trial();

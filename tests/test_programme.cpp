@@ -7,8 +7,10 @@
 #include <filesystem>
 #include <string>
 
+#include "bank_draw.h"
 #include "game_flow.h"
 #include "programme_history.h"
+#include "question_bank.h"
 #include "test_support.h"
 
 namespace {
@@ -206,6 +208,40 @@ TEST(PlanSchedule, TheCourseTheBoostersAndTheNextSession) {
     EXPECT_EQ(korean_time(12 * 60), "오후 12시");
 }
 
+TEST(BankDraw, NoneTwiceInASessionTheUnseenFirstAtTheLevelsDifficulty) {
+    const std::span<const BankItem> bank = question_bank();
+    std::mt19937_64 rng{7};
+    std::vector<int> easy;
+    for (int id = 0; id < static_cast<int>(bank.size()); ++id) {
+        if (bank[static_cast<size_t>(id)].difficulty == 1) easy.push_back(id);
+    }
+    // The player has seen every easy item but the last three.
+    const std::vector<int> seen(easy.begin(), easy.end() - 3);
+    std::set<int> used;
+    const std::vector<QuizQuestion> first = draw_bank_questions(2, 6, seen, used, rng);
+    ASSERT_EQ(first.size(), 6u);
+    std::set<int> unseen_first;
+    for (size_t i = 0; i < 3; ++i) unseen_first.insert(first[i].bank_item);
+    EXPECT_EQ(unseen_first, std::set<int>(easy.end() - 3, easy.end()));
+    // Then the longest ago seen, still easy.
+    EXPECT_EQ(first[3].bank_item, seen[0]);
+    for (const QuizQuestion& q : first) {
+        EXPECT_EQ(bank[static_cast<size_t>(q.bank_item)].difficulty, 1);
+        EXPECT_EQ(q.wrong.size(), BANK_WRONG_COUNT);
+    }
+    // A long session asks every item once before any comes back, harder
+    // ones once the easy are used up.
+    std::set<int> asked;
+    for (const QuizQuestion& q : first) asked.insert(q.bank_item);
+    while (asked.size() < bank.size()) {
+        for (const QuizQuestion& q : draw_bank_questions(2, 6, seen, used, rng)) {
+            if (asked.size() == bank.size()) break;
+            EXPECT_TRUE(asked.insert(q.bank_item).second) << q.bank_item;
+        }
+    }
+    EXPECT_EQ(bank_difficulty_for_level(15), 3);
+}
+
 Intent key(Intent::Kind kind, NavKey nav = NavKey::None) {
     return Intent{kind, std::nullopt, nav};
 }
@@ -291,6 +327,13 @@ TEST_F(ProgrammeFlow, TodaysSessionsFollowThePlayerAndEndWithTheLevelInProgress)
     EXPECT_EQ(flow.programme->today.number, 1);
     EXPECT_EQ(flow.programme->choice.reason, LevelReason::First);
     EXPECT_EQ(levels.current_level, 0);
+    // Its questions come from the bank, each once.
+    std::set<int> items;
+    for (const Trial& trial : levels.trials) {
+        ASSERT_TRUE(trial.bank_item);
+        items.insert(*trial.bank_item);
+    }
+    EXPECT_EQ(items.size(), levels.trials.size());
 
     play_level_right();
     ASSERT_EQ(flow.state, GAME_STATES::LEVEL_COMPLETE);

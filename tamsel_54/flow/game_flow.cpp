@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "bank_draw.h"
 #include "reading_pace.h"
 #include "records_progress.h"
 #include "rect_focus.h"
@@ -136,7 +137,15 @@ void GameFlow::start_level(int level_index) {
         run_promises_kept = 0;
     }
     ensure_session_started();
-    levels_.start_level(level_index);
+    if (programme) {
+        const int level = level_index + 1;
+        const int count = get_level_config(level_index).total;
+        levels_.start_level(level_index,
+                            draw_bank_questions(level, count, history.bank_items_seen(),
+                                                programme->bank_items_used, levels_.generator()));
+    } else {
+        levels_.start_level(level_index);
+    }
     study_screens = levels_.study_screens;
     study_index = 0;
     promises_kept = 0;
@@ -237,6 +246,7 @@ TrialAnswer GameFlow::trial_answer(const Trial& trial, int option_index, bool ri
         answer.plan_session = programme->today.number;
         answer.level_reason = std::string(level_reason_key(programme->choice.reason));
     }
+    answer.bank_item = trial.bank_item;
     return answer;
 }
 
@@ -607,6 +617,9 @@ void GameFlow::set_history(ProgrammeHistory read) {
 
 void GameFlow::note_answer_in_history(bool finishes_level) {
     const std::string now = records_.local_now();
+    if (const Trial* trial = levels_.get_current_trial(); trial && trial->bank_item) {
+        history.take_bank_item(*trial->bank_item);
+    }
     const int level = levels_.current_level + 1;
     if (finishes_level) {
         const FinishedLevel finished{level, static_cast<int>(levels_.promises.size()),

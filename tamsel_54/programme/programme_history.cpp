@@ -67,6 +67,13 @@ void ProgrammeHistory::take(const AnswerRowRead& row) {
         open_ = OpenLevel{};
     }
     if (row.plan_begun.empty()) take_plain_answer(row.answered_at, row.level, finishes);
+    if (row.bank_item) take_bank_item(*row.bank_item);
+}
+
+void ProgrammeHistory::take_bank_item(int item) {
+    const auto found = std::find(bank_seen_.begin(), bank_seen_.end(), item);
+    if (found != bank_seen_.end()) bank_seen_.erase(found);
+    bank_seen_.push_back(item);
 }
 
 void ProgrammeHistory::take_finished(const FinishedLevel& level, const std::string& plan_begun,
@@ -104,6 +111,7 @@ void ProgrammeHistory::merge(const ProgrammeHistory& later) {
         }
     }
     open_ = later.open_;
+    for (const int item : later.bank_seen_) take_bank_item(item);
 }
 
 int ProgrammeHistory::plain_continue_level() const {
@@ -152,6 +160,10 @@ std::string ProgrammeHistory::text() const {
             out << FIELD << 's' << PART << begun << PART << number << PART << day;
         }
     }
+    if (!bank_seen_.empty()) {
+        out << FIELD << 'b';
+        for (const int item : bank_seen_) out << PART << item;
+    }
     return out.str();
 }
 
@@ -185,6 +197,12 @@ std::optional<ProgrammeHistory> ProgrammeHistory::from_text(std::string_view tex
             history.plain_last_at_ = parts[1];
             history.plain_last_level_ = *level;
             history.plain_last_finished_ = parts[3] == "1";
+        } else if (kind == "b") {
+            for (size_t j = 1; j < parts.size(); ++j) {
+                const auto item = small_number(parts[j]);
+                if (!item) return std::nullopt;
+                history.take_bank_item(*item);
+            }
         } else if (kind == "s" && parts.size() == 4) {
             const auto number = small_number(parts[2]);
             if (!is_plan_date(parts[1]) || !number || !is_plan_date(parts[3])) return std::nullopt;

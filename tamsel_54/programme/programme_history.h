@@ -25,6 +25,10 @@ class ProgrammeHistory {
     // answer of the plain game.
     void take_finished(const FinishedLevel& level, const std::string& plan_begun, int plan_session);
     void take_plain_answer(const std::string& answered_at, int level, bool finishes);
+    // A question of the bank was asked.
+    void take_bank_item(int item);
+    // The bank items asked, from the longest ago to the latest.
+    const std::vector<int>& bank_items_seen() const { return bank_seen_; }
     // `later` was read from another log; what each holds is put in order
     // by the times of the rows.
     void merge(const ProgrammeHistory& later);
@@ -71,6 +75,7 @@ class ProgrammeHistory {
     // a level, with the first day it did.
     std::map<std::string, std::map<int, std::string>> plans_;
     bool answers_seen_ = false;
+    std::vector<int> bank_seen_;
 };
 
 // The history in an answers log's whole text (the browser's store hands the

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <optional>
+#include <set>
 #include <string>
 
 #include "level_rule.h"
@@ -52,4 +53,6 @@ struct ProgrammeSession {
     long long played_frames = 0;
     long long length_frames = 0;
     bool time_up() const { return played_frames >= length_frames; }
+    // The bank items asked in this session: none comes twice.
+    std::set<int> bank_items_used;
 };

@@ -22,6 +22,9 @@ constexpr std::string_view SUMMARY_FIRST_LINE = "tamsel_54 progress summary 2";
 // How much of the log's start and of the bytes before the summary's offset
 // must be as they were for the summary to stand.
 constexpr std::size_t FINGERPRINT_BYTES = 4096;
+// A summary holds a line for each log, each with the bank items its player
+// has seen; no summary of ours comes near this.
+constexpr std::size_t SUMMARY_LIMIT = 256 * 1024;
 // A summary is written again once this much more was read: a short read
 // costs less than a write at every start.
 constexpr std::uint64_t SUMMARY_REFRESH_BYTES = 256 * 1024;
@@ -56,8 +59,8 @@ std::uint64_t fingerprint(LogFileReader& reader, std::uint64_t offset) {
 std::map<std::string, SummaryEntry> read_summary(const fs::path& path) {
     std::map<std::string, SummaryEntry> entries;
     LogFileReader reader(path);
-    if (!reader.readable() || reader.size() > FINGERPRINT_BYTES) return entries;
-    std::istringstream in(reader.bytes_at(0, FINGERPRINT_BYTES));
+    if (!reader.readable() || reader.size() > SUMMARY_LIMIT) return entries;
+    std::istringstream in(reader.bytes_at(0, SUMMARY_LIMIT));
     std::string line;
     if (!std::getline(in, line) || line != SUMMARY_FIRST_LINE) return entries;
     while (std::getline(in, line)) {
