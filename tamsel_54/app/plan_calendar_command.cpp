@@ -64,10 +64,8 @@ int run_plan_calendar(const std::string& out) {
     const std::optional<std::string> text =
         plan_calendar_text(plan, today, std::chrono::floor<std::chrono::seconds>(now));
     if (!text) {
-        std::fputs(
-            "tamsel_54: the calendar was not written: the training plan has no day to train "
-            "on\n",
-            stderr);
+        std::fputs("tamsel_54: the calendar was not written: the training plan has no session\n",
+                   stderr);
         return 1;
     }
     const fs::path path = path_from_utf8(out);
