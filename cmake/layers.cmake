@@ -83,11 +83,11 @@ tamsel_layer(records DIR tamsel_54/records DEPENDS family content
 # The player's settings: the paces and their file.
 tamsel_layer(settings DIR tamsel_54/settings DEPENDS records
   SOURCES reading_pace.cpp player_settings.cpp training_plan.cpp)
-# The training programme: the plan's days, the level rule and what both
-# need of the records.
+# The training programme: the plan's days and its calendar file, the level
+# rule, the bank's draw and what they need of the records.
 tamsel_layer(programme DIR tamsel_54/programme DEPENDS family content bank records settings
-  SOURCES plan_schedule.cpp level_rule.cpp programme_history.cpp programme_offer.cpp
-          bank_draw.cpp
+  SOURCES plan_schedule.cpp plan_calendar.cpp level_rule.cpp programme_history.cpp
+          programme_offer.cpp bank_draw.cpp
   DESKTOP_SOURCES progress_from_logs.cpp)
 # The game flow and the screens it owns; no SDL reaches it.
 tamsel_layer(flow DIR tamsel_54/flow DEPENDS family content layout records settings programme
@@ -140,10 +140,11 @@ tamsel_layer(engine DIR tamsel_54
   HEADERS choice_engine.h game.h web_dom_overlay.h frame_payload.h
   WEB_SOURCES web_dom_overlay_page.cpp)
 # The entries' bodies: the desktop's run, the browser's run and their shared
-# start and end.
+# start and end; the desktop's calendar command.
 tamsel_layer(app DIR tamsel_54/app DEPENDS engine report
   SOURCES app.cpp
-  WEB_SOURCES app_web.cpp)
+  WEB_SOURCES app_web.cpp
+  DESKTOP_SOURCES plan_calendar_command.cpp)
 
 add_library(tamsel_core INTERFACE)
 get_property(tamsel_layers GLOBAL PROPERTY TAMSEL_LAYERS)

@@ -2,11 +2,13 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "app.h"
+#include "plan_calendar_command.h"
 #include "platform_utils.h"
 #include "progress_report.h"
 
@@ -24,6 +26,7 @@ int main(int argc, char* argv[]) {
     ReportOptions report;
     bool make_report = false;
     bool report_only_option = false;
+    std::optional<std::string> plan_calendar;
     for (size_t i = 1; i < args.size(); ++i) {
         const std::string_view arg = args[i];
         // The options that take a value name it in the next argument.
@@ -38,6 +41,8 @@ int main(int argc, char* argv[]) {
         } else if ((arg == "--report-out" || arg == "--logs") && has_value) {
             (arg == "--logs" ? report.logs_dir : report.out) = args[++i];
             report_only_option = true;
+        } else if (arg == "--plan-calendar" && has_value) {
+            plan_calendar = args[++i];
         } else if (arg == "--help" || arg == "-h") {
             std::fputs(desktop_usage().c_str(), stdout);
             return 0;
@@ -52,6 +57,11 @@ int main(int argc, char* argv[]) {
                    stderr);
         return 2;
     }
+    if (plan_calendar && (make_report || report_only_option || options.fullscreen)) {
+        std::fputs("tamsel_54: --plan-calendar goes alone (try --help)\n", stderr);
+        return 2;
+    }
+    if (plan_calendar) return run_plan_calendar(*plan_calendar);
     if (make_report) return run_report(report);
     return run_desktop(options);
 #endif

@@ -69,6 +69,7 @@ void rescue_at_exit() {
 std::string desktop_usage() {
     return "Usage: tamsel_54 [--fullscreen]\n"
            "       tamsel_54 --report [--logs DIR] [--report-out FILE] [--no-open]\n"
+           "       tamsel_54 --plan-calendar FILE\n"
            "  --fullscreen       start in full screen\n"
            "  --report           make the progress report from the logs, print where it is\n"
            "                     and open it in the web browser\n"
@@ -77,6 +78,10 @@ std::string desktop_usage() {
            "  --report-out FILE  write the report to FILE (default: report.html beside\n"
            "                     the logs)\n"
            "  --no-open          do not open the report\n"
+           "  --plan-calendar FILE\n"
+           "                     write the training plan to FILE as a calendar file (.ics)\n"
+           "                     to import into a calendar, with a reminder ten minutes\n"
+           "                     before each session\n"
            "  --help             show this help\n"
            "In the game: F11 or Alt+Return switches between the window and full screen;\n"
            "Escape asks whether to stop (Escape again stops) and leads back to the menu;\n"
