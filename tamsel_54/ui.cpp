@@ -127,6 +127,8 @@ struct CompletionLayout {
     int summary_offset;
     const char* bottom_key;
     int bottom_offset;
+    // The summary lines the offsets were made for.
+    int usual_lines;
 };
 
 // The guide's first line starts here; lines are drawn while their tops lie
@@ -236,7 +238,8 @@ void paint_completion(SDL_Surface* screen, const UIRenderer& ui, const Completio
     const int cx = SCREEN_WIDTH / 2;
     // More than two summary lines (a session of the plan says what comes
     // next) lift the whole block, so that it stays clear of the button under it.
-    const int extra_lines = std::max(0, static_cast<int>(summary_lines.size()) - 2);
+    const int extra_lines =
+        std::max(0, static_cast<int>(summary_lines.size()) - layout.usual_lines);
     const int cy = SCREEN_HEIGHT / 2 - extra_lines * 21;
     std::optional<int> ink_above;
     draw_text_below(screen, ui.font_large.get(), ui.lang->get_text(layout.title_key),
@@ -255,13 +258,13 @@ void UIRenderer::paint_level_complete(const Lines& summary_lines, bool is_last_l
     // The flow never shows this overlay after the last level; should it, the
     // bottom line leads back to the menu.
     const CompletionLayout layout{215, "complete", -80, -20, is_last_level ? "menu" : "next_level",
-                                  110};
+                                  110, 2};
     paint_completion(screen, *this, layout, summary_lines);
 }
 
 void UIRenderer::paint_game_complete(const Lines& summary_lines, bool whole_game) {
     const CompletionLayout layout{
-        225, whole_game ? "all_complete" : "run_complete", -130, -60, "menu", 115};
+        225, whole_game ? "all_complete" : "run_complete", -130, -60, "menu", 115, 3};
     paint_completion(screen, *this, layout, summary_lines);
 }
 
