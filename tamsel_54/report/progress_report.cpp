@@ -32,9 +32,12 @@ extern char** environ;
 #include "log_file_read.h"
 #include "log_rows.h"
 #include "page_facts.h"
+#include "plan_report.h"
 #include "platform_names.h"
 #include "platform_paths.h"
 #include "platform_process.h"
+#include "player_settings.h"
+#include "progress_from_logs.h"
 #include "report_file.h"
 #include "shared_session_logger.h"
 #include "trial_log.h"
@@ -382,8 +385,9 @@ namespace {
 
 std::string progress_report_summary_html(const std::vector<std::string>& folders,
                                          HistorySummary& summary, const std::string& generated_at,
-                                         bool copies) {
+                                         bool copies, const std::string& plan_json) {
     std::string json = "{\"format\":2,\"generated_at\":" + script_json_string(generated_at);
+    json += ",\"plan\":" + plan_json;
     json += ",\"folders\":[";
     for (size_t i = 0; i < folders.size(); ++i) {
         json += (i ? "," : "") + script_json_string(folders[i]);
@@ -426,6 +430,19 @@ std::string progress_report_summary_html(const std::vector<std::string>& folders
 }  // namespace
 
 namespace {
+
+// The plan in the player's settings beside the logs, and how far the logs
+// show it has come.
+std::string plan_json_of(const std::vector<std::string>& folders,
+                         std::chrono::system_clock::time_point now) {
+    const TrainingPlan plan = load_settings(folders).settings.plan;
+    if (!plan.running()) return "null";
+    const ProgressFromLogs progress =
+        read_progress_from_folders(folders, std::string(GAME_SESSION_NAME));
+    const PlanDate today = plan_date_from_text(format_local_timestamp(now)).value_or(PlanDate{});
+    return plan_report_json(plan, progress.history.plan_progress(plan), today,
+                            std::chrono::floor<std::chrono::seconds>(now));
+}
 
 // The folder `--logs` names, which must exist: a mistyped name is said at
 // once, and nothing is made for it. Gives why not, or nothing.
@@ -591,8 +608,9 @@ ReportResult make_report(const ReportOptions& options) {
         std::fprintf(stderr, "tamsel_54: the report was not made: %s\n", error.what());
         return result;
     }
+    const auto now = std::chrono::system_clock::now();
     const std::string page = progress_report_summary_html(
-        folders, summary, format_local_timestamp(std::chrono::system_clock::now()), true);
+        folders, summary, format_local_timestamp(now), true, plan_json_of(folders, now));
 
     // The page and its spreadsheet copies beside it: the copies first, so
     // that the page never links a copy that is not there.

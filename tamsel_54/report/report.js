@@ -1286,6 +1286,33 @@
     ]);
   }
 
+  // The caregiver's training plan: how far the player has come, when the
+  // next session is due, and its calendar file for a phone's or a
+  // computer's own calendar. Nothing while no plan runs.
+  function planSection(doc, plan) {
+    if (!plan || typeof plan.place !== 'string') return null;
+    var children = [
+      el(doc, 'h2', { id: 'plan-title', text: '훈련 계획' }),
+      el(doc, 'p', { text: plan.place }),
+      el(doc, 'p', { 'class': 'plan-due', text: plan.due || '' }),
+    ];
+    if (typeof plan.calendar === 'string' && plan.calendar !== '') {
+      var href;
+      if (typeof root.Blob === 'function' && root.URL && typeof root.URL.createObjectURL === 'function') {
+        href = root.URL.createObjectURL(new root.Blob([plan.calendar], { type: 'text/calendar;charset=utf-8' }));
+      } else {
+        href = 'data:text/calendar;charset=utf-8,' + encodeURIComponent(plan.calendar);
+      }
+      children.push(el(doc, 'p', { 'class': 'actions no-print' }, [
+        el(doc, 'a', { 'class': 'button', id: 'plan-calendar', href: href,
+          download: plan.calendarFile || 'plan.ics', text: '훈련 일정을 달력에 넣기 (내려받기)' }),
+      ]));
+      children.push(el(doc, 'p', { 'class': 'no-print', text: '내려받은 파일을 휴대전화나 컴퓨터의 ' +
+        '달력에서 열면 훈련 날마다 알림이 옵니다.' }));
+    }
+    return el(doc, 'section', { id: 'plan', 'aria-labelledby': 'plan-title' }, children);
+  }
+
   // The figures of the sessions shown: totals, the older ones by month,
   // each recent one, and the three charts (each { section, chart }).
   function figureParts(doc, model, sessions, older) {
@@ -1305,6 +1332,8 @@
     var main = doc.getElementById('report') || doc.body;
     while (main.firstChild) main.removeChild(main.firstChild);
     var parts = headParts(doc, model, options).concat(noticeParts(doc, model, options));
+    var plan = planSection(doc, model.plan);
+    if (plan) parts.push(plan);
 
     // A long history: the latest entries one by one, the earlier ones by
     // month, so that the page stays quick to draw.
@@ -1376,6 +1405,9 @@
     return loadSource(doc, root).then(function (source) {
       var model = source.summary ? buildModelFromSummary(source.summary)
         : buildModel(source.sessions, source.trials, source.generatedAt);
+      // The plan comes with the desktop's data, or from the page's store.
+      model.plan = source.summary ? source.summary.plan
+        : (typeof root.keltoReadPlan === 'function' ? root.keltoReadPlan() : null);
       render(model, doc, { backLink: source.browser, printButton: true,
         storeUnreadable: !!source.storeUnreadable });
       root.__keltoReport = { model: model, storeUnreadable: !!source.storeUnreadable };
