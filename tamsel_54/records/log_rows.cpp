@@ -100,8 +100,9 @@ bool is_log_date(std::string_view text) {
 
 bool is_log_timestamp(std::string_view text) {
     if (text.size() != 19 ||
-        !digits_but(text, {{4, '-'}, {7, '-'}, {10, 'T'}, {13, ':'}, {16, ':'}}))
+        !digits_but(text, {{4, '-'}, {7, '-'}, {10, 'T'}, {13, ':'}, {16, ':'}})) {
         return false;
+    }
     return is_log_date(text.substr(0, 10)) && number_at(text, 11, 2) <= 23 &&
            number_at(text, 14, 2) <= 59 && number_at(text, 17, 2) <= 59;
 }
