@@ -11,6 +11,7 @@
 #include <unistd.h>
 #endif
 
+#include "level_rule.h"
 #include "log_file_read.h"
 #include "log_rows.h"
 #include "progress_from_logs.h"
@@ -40,6 +41,10 @@ struct Read {
     std::vector<std::string> kept;
     // The answers read aloud among them.
     std::vector<std::string> aloud;
+    // Each answer with what the training programme wrote of it:
+    // [answered_at, plan_begun, plan_session, level_reason, bank_item], an
+    // empty number as null.
+    nlohmann::json programme = nlohmann::json::array();
     long long skipped = 0;
 };
 
@@ -57,7 +62,13 @@ Read read_texts(const std::vector<std::optional<std::string>>& texts, LogKind ki
                 return;
             }
             read.kept.push_back(reader.answer().answered_at);
-            if (reader.answer().read_aloud) read.aloud.push_back(reader.answer().answered_at);
+            const AnswerRowRead& row = reader.answer();
+            if (row.read_aloud) read.aloud.push_back(row.answered_at);
+            read.programme.push_back(
+                {row.answered_at, row.plan_begun,
+                 row.plan_session > 0 ? nlohmann::json(row.plan_session) : nlohmann::json(),
+                 row.level_reason,
+                 row.bank_item ? nlohmann::json(*row.bank_item) : nlohmann::json()});
         });
         read.skipped += reader.skipped();
     }
@@ -149,6 +160,9 @@ TEST(LogRules, EveryCaseOfTheSharedTableReadsAsTheReportReadsIt) {
             if (kind == LogKind::Answers && c["kept"].contains("aloud")) {
                 EXPECT_EQ(read.aloud, c["kept"]["aloud"].get<std::vector<std::string>>()) << what;
             }
+            if (kind == LogKind::Answers && c["kept"].contains("programme")) {
+                EXPECT_EQ(read.programme, c["kept"]["programme"]) << what;
+            }
         }
         const std::vector<std::optional<std::string>> answers = generations_of(c["answers"]);
         if (!c["answers"].is_array()) {
@@ -171,6 +185,20 @@ TEST(LogRules, EveryCaseOfTheSharedTableReadsAsTheReportReadsIt) {
         EXPECT_TRUE(progress.unreadable.empty()) << what;
         fs::remove_all(dir);
     }
+}
+
+// The readers keep the words of `level_reason` below the level rule that
+// writes them: every reason the rule gives is one they read, and no other.
+TEST(LogRules, TheLevelReasonsReadAreThoseTheLevelRuleWrites) {
+    const LevelReason reasons[] = {LevelReason::First, LevelReason::Caregiver, LevelReason::Up,
+                                   LevelReason::Same,  LevelReason::Down,      LevelReason::Top,
+                                   LevelReason::Bottom};
+    std::vector<std::string_view> written;
+    for (const LevelReason reason : reasons) written.push_back(level_reason_key(reason));
+    EXPECT_EQ(written,
+              std::vector<std::string_view>(LEVEL_REASON_KEYS.begin(), LEVEL_REASON_KEYS.end()));
+    EXPECT_EQ(TRIAL_LOG_WIDTHS.back(), trial_log_columns().size());
+    EXPECT_EQ(TRIAL_LOG_WIDTHS.front(), TRIAL_LOG_FIRST_COLUMNS);
 }
 
 TEST(LogRules, ContinuingOffersTheLevelAfterTheHighestFinished) {

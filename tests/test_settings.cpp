@@ -2,6 +2,7 @@
 // settings screen, and the feedback's pace as the flow counts it in frames.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "player_settings.h"
@@ -388,10 +389,12 @@ TEST(PageSettings, AToastStaysWhileThePageIsStillSpeakingIt) {
         game->_finish_session("stopped");
         const auto rows = csv_rows(read_file(game->trial_log.path()));
         ASSERT_EQ(rows.size(), 4u);
-        ASSERT_EQ(rows[0].back(), "read_aloud");
-        EXPECT_EQ(rows[1].back(), "1");
-        EXPECT_EQ(rows[2].back(), "1");
-        EXPECT_EQ(rows[3].back(), "0");
+        const auto aloud = std::find(rows[0].begin(), rows[0].end(), "read_aloud");
+        ASSERT_NE(aloud, rows[0].end());
+        const auto at = static_cast<size_t>(aloud - rows[0].begin());
+        EXPECT_EQ(rows[1][at], "1");
+        EXPECT_EQ(rows[2][at], "1");
+        EXPECT_EQ(rows[3][at], "0");
     }
     fs::remove_all(log_dir);
 }

@@ -95,7 +95,17 @@ TEST(TrialRow, TextsAreQuotedOnlyWhenTheyMustBeAndAnUnknownTimeIsEmpty) {
     answer.input = InputDevice::Touch;
     EXPECT_EQ(trial_row("2026-12-01T10:00:00", "2026-12-01T10:01:02", answer, "알림"),
               "2026-12-01T10:00:00,2026-12-01T10:01:02,3,4,6,1,\"우유, 빵 사기\",알림,"
-              "\"\"\"사과\"\"\",0,promise_missed,,touch,0\r\n");
+              "\"\"\"사과\"\"\",0,promise_missed,,touch,0,,,,\r\n");
+
+    // A session of the training plan, its question from the bank (whose
+    // first item is 0, not empty).
+    answer.plan_begun = "2026-12-20";
+    answer.plan_session = 3;
+    answer.level_reason = "up";
+    answer.bank_item = 0;
+    EXPECT_EQ(trial_row("2026-12-21T10:00:00", "2026-12-21T10:01:02", answer, "알림"),
+              "2026-12-21T10:00:00,2026-12-21T10:01:02,3,4,6,1,\"우유, 빵 사기\",알림,"
+              "\"\"\"사과\"\"\",0,promise_missed,,touch,0,2026-12-20,3,up,0\r\n");
 }
 
 // A scripted level: a promise kept by key, a promise missed by mouse, a
@@ -171,7 +181,7 @@ TEST_F(TrialLogTest, EveryAnswerOfAScriptedLevelIsOneRowWithEveryColumn) {
             {{"7", std::to_string(q + 1), std::to_string(questions), promised ? "1" : "0", errand,
               promised ? std::string(REMINDER_OPTION) : trial.answer,
               trial.options[static_cast<size_t>(chosen)], correct ? "1" : "0", outcome,
-              std::to_string(think_ms), device, "0"}});
+              std::to_string(think_ms), device, "0", "", "", "", ""}});
         run_until_not_feedback(*game);
     }
     ASSERT_TRUE(false_alarm_done && wrong_done);
@@ -259,6 +269,13 @@ const std::string OLD_HEADER =
     "chosen,correct,outcome,response_ms,input\r\n";
 const std::string OLD_ROW =
     "2026-10-01T10:00:00,2026-10-01T10:00:09,1,1,6,0,,3,3,1,answer_right,900,key\r\n";
+// The previous version's: read_aloud, without the training programme's
+// columns.
+const std::string PREVIOUS_HEADER =
+    "session_started_at,answered_at,level,question,questions_in_level,promise,errand,expected,"
+    "chosen,correct,outcome,response_ms,input,read_aloud\r\n";
+const std::string PREVIOUS_ROW =
+    "2026-11-01T10:00:00,2026-11-01T10:00:09,1,1,6,0,,3,3,1,answer_right,900,key,0\r\n";
 
 void write_bytes(const fs::path& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
@@ -270,6 +287,10 @@ std::string answer_row_now() {
     answer.expected = answer.chosen = "3";
     answer.correct = true;
     answer.read_aloud = true;
+    answer.plan_begun = "2026-11-30";
+    answer.plan_session = 2;
+    answer.level_reason = "same";
+    answer.bank_item = 41;
     return trial_row("2026-12-01T10:00:00", "2026-12-01T10:00:05", answer, "알림");
 }
 
@@ -291,6 +312,10 @@ TEST(AnswerGenerations, RowsGoToTheFirstFileThatTakesThemAndOlderFilesStayAsThey
         {"this version's header", {header + answer_row_now()}, 1},
         {"a header with a later column too", {"extra," + header}, 1},
         {"an older header", {OLD_HEADER + OLD_ROW}, 2},
+        {"the previous version's header", {PREVIOUS_HEADER + PREVIOUS_ROW}, 2},
+        {"the first version's file, then the previous version's",
+         {OLD_HEADER + OLD_ROW, PREVIOUS_HEADER + PREVIOUS_ROW},
+         3},
         {"an older header and an empty second", {OLD_HEADER + OLD_ROW, ""}, 2},
         {"a file that lost its header", {OLD_ROW + OLD_ROW}, 2},
         {"an older header twice over", {OLD_HEADER + OLD_ROW, OLD_HEADER}, 3},

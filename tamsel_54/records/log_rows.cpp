@@ -1,7 +1,9 @@
 #include "log_rows.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <optional>
+#include <utility>
 
 #include "answer_outcome.h"
 #include "constants.h"
@@ -16,6 +18,10 @@ constexpr long long ANSWERS_PER_SESSION = 1000;  // a whole game asks 170
 constexpr long long QUESTIONS_IN_LEVEL = 50;     // the longest level asks 12
 constexpr long long RESPONSE_MS = 24LL * 3600 * 1000;
 constexpr long long SESSION_SECONDS = 7LL * 24 * 3600;
+// A plan of twelve weeks, a session every day, holds 84; the bank, a few
+// hundred items.
+constexpr long long PLAN_SESSIONS = 999;
+constexpr long long BANK_ITEMS = 99999;
 // A clock put back during a game gives a negative duration; by more than a
 // day it is damage.
 constexpr long long CLOCK_BACK_SECONDS = 24LL * 3600;
@@ -28,7 +34,8 @@ constexpr std::size_t GAME = 0, STATUS = 1, STARTED = 2, ENDED = 3, DURATION = 4
 namespace answer_col {
 constexpr std::size_t SESSION = 0, ANSWERED = 1, LEVEL = 2, QUESTION = 3, IN_LEVEL = 4, PROMISE = 5,
                       ERRAND = 6, EXPECTED = 7, CHOSEN = 8, CORRECT = 9, OUTCOME = 10,
-                      RESPONSE = 11, INPUT = 12, READ_ALOUD = 13;
+                      RESPONSE = 11, INPUT = 12, READ_ALOUD = 13, PLAN_BEGUN = 14,
+                      PLAN_SESSION = 15, LEVEL_REASON = 16, BANK_ITEM = 17;
 }
 
 // An integer in plain decimal (at most ten digits, a minus sign allowed)
@@ -61,34 +68,53 @@ std::string joined(const std::vector<std::string>& fields) {
     return line;
 }
 
+// `text` is digits but for `marks`, each at its place.
+bool digits_but(std::string_view text, std::initializer_list<std::pair<std::size_t, char>> marks) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto mark =
+            std::find_if(marks.begin(), marks.end(), [i](const auto& m) { return m.first == i; });
+        const char c = text[i];
+        if (mark != marks.end() ? c != mark->second : (c < '0' || c > '9')) return false;
+    }
+    return true;
+}
+
+int number_at(std::string_view text, std::size_t at, std::size_t length) {
+    int value = 0;
+    for (std::size_t i = at; i < at + length; ++i) value = value * 10 + (text[i] - '0');
+    return value;
+}
+
 }  // namespace
 
-bool is_log_timestamp(std::string_view text) {
-    if (text.size() != 19) return false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        const char expected = i == 4 || i == 7 ? '-' : i == 10 ? 'T' : i == 13 || i == 16 ? ':' : 0;
-        if (expected != 0 ? c != expected : (c < '0' || c > '9')) return false;
-    }
-    auto number = [&](std::size_t at, std::size_t length) {
-        int value = 0;
-        for (std::size_t i = at; i < at + length; ++i) value = value * 10 + (text[i] - '0');
-        return value;
-    };
-    const int year = number(0, 4), month = number(5, 2), day = number(8, 2);
-    const int hour = number(11, 2), minute = number(14, 2), second = number(17, 2);
+bool is_log_date(std::string_view text) {
+    if (text.size() != 10 || !digits_but(text, {{4, '-'}, {7, '-'}})) return false;
+    const int year = number_at(text, 0, 4), month = number_at(text, 5, 2);
+    const int day = number_at(text, 8, 2);
     if (month < 1 || month > 12) return false;
     const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
     constexpr int DAYS[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     const int days = DAYS[month - 1] + (month == 2 && leap ? 1 : 0);
-    return day >= 1 && day <= days && hour <= 23 && minute <= 59 && second <= 59;
+    return day >= 1 && day <= days;
+}
+
+bool is_log_timestamp(std::string_view text) {
+    if (text.size() != 19 ||
+        !digits_but(text, {{4, '-'}, {7, '-'}, {10, 'T'}, {13, ':'}, {16, ':'}})) {
+        return false;
+    }
+    return is_log_date(text.substr(0, 10)) && number_at(text, 11, 2) <= 23 &&
+           number_at(text, 14, 2) <= 59 && number_at(text, 17, 2) <= 59;
 }
 
 LogRowReader::LogRowReader(LogKind kind, std::string game_key)
     : kind_(kind),
       game_key_(std::move(game_key)),
       columns_(kind == LogKind::Sessions ? session_log_columns() : trial_log_columns()),
-      required_(kind == LogKind::Sessions ? columns_.size() : TRIAL_LOG_FIRST_COLUMNS) {}
+      required_(kind == LogKind::Sessions ? columns_.size() : TRIAL_LOG_FIRST_COLUMNS),
+      widths_(kind == LogKind::Sessions
+                  ? std::vector<std::size_t>{columns_.size()}
+                  : std::vector<std::size_t>(TRIAL_LOG_WIDTHS.begin(), TRIAL_LOG_WIDTHS.end())) {}
 
 LogRowReader::Taken LogRowReader::take(const LogLine& line) {
     const bool first = first_;
@@ -117,8 +143,9 @@ LogRowReader::Taken LogRowReader::take(const LogLine& line) {
         headerless_ = true;
         header_line_ = joined(columns_);
     }
-    const bool wide =
-        split && (fields_.size() == width_ || (headerless_ && fields_.size() == required_));
+    const bool wide = split && (fields_.size() == width_ ||
+                                (headerless_ && std::find(widths_.begin(), widths_.end(),
+                                                          fields_.size()) != widths_.end()));
     if (wide && header_line_.starts_with(fields_[0]) && joined(fields_) == header_line_) {
         return Taken::NotARow;
     }
@@ -185,7 +212,31 @@ bool LogRowReader::accept_answer() {
     // header by the browser's store, or the column missing).
     const std::string& read_aloud = field(READ_ALOUD);
     if (!read_aloud.empty() && read_aloud != "0" && read_aloud != "1") return false;
+    // A session of the training plan names the plan's day, its number and
+    // why its level was chosen, all three or none.
+    const std::string& begun = field(PLAN_BEGUN);
+    const std::string& reason = field(LEVEL_REASON);
+    const bool plan = !begun.empty();
+    if (field(PLAN_SESSION).empty() == plan || reason.empty() == plan) return false;
+    std::optional<long long> session;
+    if (plan) {
+        session = integer_in(field(PLAN_SESSION), 1, PLAN_SESSIONS);
+        if (!is_log_date(begun) || !session ||
+            std::find(LEVEL_REASON_KEYS.begin(), LEVEL_REASON_KEYS.end(), reason) ==
+                LEVEL_REASON_KEYS.end()) {
+            return false;
+        }
+    }
+    std::optional<long long> item;
+    if (!field(BANK_ITEM).empty()) {
+        item = integer_in(field(BANK_ITEM), 0, BANK_ITEMS);
+        if (!item) return false;
+    }
     answer_.read_aloud = read_aloud == "1";
+    answer_.plan_begun = begun;
+    answer_.plan_session = session ? static_cast<int>(*session) : 0;
+    answer_.level_reason = reason;
+    answer_.bank_item = item ? std::optional<int>(static_cast<int>(*item)) : std::nullopt;
     answer_.session_started_at = field(SESSION);
     answer_.answered_at = field(ANSWERED);
     answer_.level = static_cast<int>(*level);

@@ -8,10 +8,11 @@
 //   the file's start is not part of it; a blank line is no row;
 // - the first line names the columns when it holds every column that every
 //   version wrote (in any order, with more besides); a column added later
-//   (the answers' `read_aloud`) that it lacks is empty in its rows;
-//   otherwise the file has lost its header and is read by this version's
-//   columns, its first line a row, and a row with only the columns every
-//   version wrote reads too; a later copy of the header is no row;
+//   (the answers' `read_aloud` and the training programme's four) that it
+//   lacks is empty in its rows; otherwise the file has lost its header and
+//   is read by this version's columns, its first line a row, and a row as
+//   wide as any version wrote (TRIAL_LOG_WIDTHS) reads too, the columns it
+//   lacks empty; a later copy of the header is no row;
 // - a log continued in later generations beside it (`_2`, `_3`, ...) is
 //   read file by file in that order, each with a reader of its own, each
 //   under its own header;
@@ -57,8 +58,10 @@ struct AnswerRowRead {
     // session's number (empty and 0 in the plain game and in older files).
     std::string plan_begun;
     int plan_session = 0;
-    // Why the programme chose the level; empty in the plain game.
+    // Why the programme chose the level (one of LEVEL_REASON_KEYS); empty
+    // exactly when plan_begun is.
     std::string level_reason;
+    // The question bank's item asked; none for the plain game's questions.
     std::optional<int> bank_item;
     // The answer to a level's last question finishes the level.
     bool finishes_level() const { return question == questions_in_level; }
@@ -94,12 +97,14 @@ class LogRowReader {
     const std::vector<std::string>& columns_;
     // The first columns_, those every version wrote.
     std::size_t required_;
+    // The widths of the rows the versions wrote, the last this version's.
+    std::vector<std::size_t> widths_;
     bool first_ = true;
     // Where each of this version's columns stands in the file's rows (past
     // the row's end for one the file lacks).
     std::vector<std::size_t> at_;
     std::size_t width_ = 0;
-    // A file without a header: rows of the required columns only read too.
+    // A file without a header: rows as wide as an earlier version's read too.
     bool headerless_ = false;
     std::string header_line_;
     std::vector<std::string> fields_;
@@ -112,3 +117,5 @@ class LogRowReader {
 // A local time stamp as the logs write it ("2026-12-01T10:03:12"), naming a
 // day and a time that exist.
 bool is_log_timestamp(std::string_view text);
+// A day as the logs write it ("2026-12-20"), one that exists.
+bool is_log_date(std::string_view text);

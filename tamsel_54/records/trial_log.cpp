@@ -34,7 +34,11 @@ const std::vector<std::string>& trial_log_columns() {
                                                      "outcome",
                                                      "response_ms",
                                                      "input",
-                                                     "read_aloud"};
+                                                     "read_aloud",
+                                                     "plan_begun",
+                                                     "plan_session",
+                                                     "level_reason",
+                                                     "bank_item"};
     return columns;
 }
 
@@ -59,5 +63,11 @@ std::string trial_row(const std::string& session_started_at, const std::string& 
         answer.response_ms ? std::to_string(*answer.response_ms) : "",
         std::string(input_device_name(answer.input)),
         answer.read_aloud ? "1" : "0",
+        // Empty in the plain game, whose sessions belong to no plan and
+        // whose questions are its own.
+        answer.plan_begun,
+        answer.plan_session > 0 ? std::to_string(answer.plan_session) : "",
+        answer.level_reason,
+        answer.bank_item ? std::to_string(*answer.bank_item) : "",
     });
 }

@@ -4,6 +4,7 @@
 // answering the quiz, which the session row counts together.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -53,6 +54,15 @@ const std::vector<std::string>& trial_log_columns();
 // How many of the first columns every version wrote; those after them were
 // added later and are empty in the rows of an older file.
 inline constexpr std::size_t TRIAL_LOG_FIRST_COLUMNS = 13;
+// The widths of the rows the versions wrote, oldest first: the first
+// columns, then `read_aloud`, then the training programme's four. A file
+// that lost its header may hold rows of any of them.
+inline constexpr std::array<std::size_t, 3> TRIAL_LOG_WIDTHS{TRIAL_LOG_FIRST_COLUMNS, 14, 18};
+// The words `level_reason` holds. The level rule that writes them
+// (level_reason_key) sits above the records, which read them; a test holds
+// the two lists to each other.
+inline constexpr std::array<std::string_view, 7> LEVEL_REASON_KEYS{
+    "first", "caregiver", "up", "same", "down", "top", "bottom"};
 
 // The file name of a game's per-answer log.
 std::string trial_log_file_name(const std::string& game_key);

@@ -21,6 +21,12 @@
 
   var SESSION_COLUMNS = FACTS.logs.sessions.columns;
   var TRIAL_COLUMNS = FACTS.logs.trials.columns;
+  // The widths of the answer rows the versions wrote, oldest first (the
+  // first: the columns every version wrote; `read_aloud` and the training
+  // programme's came later), and the words a training session's
+  // `level_reason` holds.
+  var TRIAL_WIDTHS = FACTS.logs.trials.widths;
+  var LEVEL_REASONS = FACTS.logs.trials.levelReasons;
 
   // For each outcome: was the question promised, and was the press right.
   // A row that disagrees with this (promise=0 with promise_kept, say) cannot
@@ -116,6 +122,19 @@
   // ---- Rows -------------------------------------------------------------------
 
   var STAMP = /^(\d{4})-(\d{2})-(\d{2})T(\d{2}):(\d{2}):(\d{2})$/;
+  var DATE = /^(\d{4})-(\d{2})-(\d{2})$/;
+
+  function dayExists(year, month, day) {
+    var leap = year % 4 === 0 && (year % 100 !== 0 || year % 400 === 0);
+    var days = [31, leap ? 29 : 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31][month - 1];
+    return !!days && day >= 1 && day <= days;
+  }
+
+  // A day as the logs write it, "2026-12-20", that exists.
+  function isDate(text) {
+    var m = DATE.exec(text);
+    return m !== null && dayExists(+m[1], +m[2], +m[3]);
+  }
 
   // The parts of a local time stamp "2026-12-01T10:03:12"; null when it is
   // not one (or names a day or hour that does not exist).
@@ -123,9 +142,7 @@
     var m = STAMP.exec(text || '');
     if (!m) return null;
     var p = { year: +m[1], month: +m[2], day: +m[3], hour: +m[4], minute: +m[5], second: +m[6] };
-    var leap = p.year % 4 === 0 && (p.year % 100 !== 0 || p.year % 400 === 0);
-    var days = [31, leap ? 29 : 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31][p.month - 1];
-    if (!days || p.day < 1 || p.day > days || p.hour > 23 || p.minute > 59 || p.second > 59) {
+    if (!dayExists(p.year, p.month, p.day) || p.hour > 23 || p.minute > 59 || p.second > 59) {
       return null;
     }
     // Sunday 0 (Sakamoto's method): every row's stamps are checked, and a
@@ -148,6 +165,10 @@
     // A clock put back during a game gives a negative duration; by more
     // than a day it is not a clock change but damage.
     clockBackSeconds: 24 * 3600,
+    // A plan of twelve weeks, a session every day, holds 84; the bank, a
+    // few hundred items.
+    planSessions: 999,
+    bankItems: 99999,
   };
 
   // An integer written in plain decimal within [lo, hi]; null otherwise.
@@ -159,35 +180,37 @@
 
   // Reads one log: the header says where each column stands, so a file
   // written by a later version with columns added still reads. A header
-  // names at least the columns every version wrote (`required` of
-  // `columns`, the first ones); a column added later that it lacks is empty
-  // in its rows. A row that does not have the header's number of fields, or
+  // names at least the columns every version wrote (the first `widths[0]`
+  // of `columns`); a column added later that it lacks is empty in its rows.
+  // A file without such a header is read by `columns`, and its rows may be
+  // as wide as any version wrote them (`widths`, by default all of
+  // `columns`). A row that does not have the header's number of fields, or
   // whose values do not make sense (`accept` gives null), is skipped and
   // counted; when its `keyColumn` still holds a time stamp, it is also
   // counted under that stamp, so that the page can say why a session lacks
   // its figures. `text` may be an array: a log's generations (the first
   // file, then "_2", "_3", ...; null where one is missing), read in order,
   // each under its own header.
-  function readTable(text, columns, accept, keyColumn, required) {
+  function readTable(text, columns, accept, keyColumn, widths) {
     var result = { rows: [], skipped: 0, skippedByKey: {} };
     (Array.isArray(text) ? text : [text]).forEach(function (one) {
-      readOneTable(one, columns, accept, keyColumn, required || columns.length, result);
+      readOneTable(one, columns, accept, keyColumn, widths || [columns.length], result);
     });
     return result;
   }
 
-  function readOneTable(text, columns, accept, keyColumn, required, result) {
+  function readOneTable(text, columns, accept, keyColumn, widths, result) {
     var records = parseCsv(text);
     if (records.length === 0) return;
     var header = records[0];
     var start = 1;
-    var headerless = header === null || !columns.slice(0, required).every(function (name) {
+    var headerless = header === null || !columns.slice(0, widths[0]).every(function (name) {
       return header.indexOf(name) >= 0;
     });
     if (headerless) {
       // No header we know. A file whose first line is a row (its header
-      // lost) still reads by the columns this version writes, and a row of
-      // only the columns every version wrote reads too.
+      // lost) still reads by the columns this version writes, and a row as
+      // wide as an earlier version wrote reads too.
       header = columns;
       start = 0;
     }
@@ -196,7 +219,7 @@
     for (var r = start; r < records.length; r++) {
       var record = records[r];
       var fits = record !== null &&
-        (record.length === header.length || (headerless && record.length === required));
+        (record.length === header.length || (headerless && widths.indexOf(record.length) >= 0));
       if (fits && record[0] === header[0] && record.join(',') === headerLine) continue;
       var row = null;
       if (fits) {
@@ -264,6 +287,23 @@
     }
     // 1 or 0; empty in a row of an older file, which had no voice.
     if (raw.read_aloud !== '' && raw.read_aloud !== '0' && raw.read_aloud !== '1') return null;
+    // A session of the training plan names the plan's day, its number and
+    // why its level was chosen, all three or none.
+    var plan = raw.plan_begun !== '';
+    if ((raw.plan_session !== '') !== plan || (raw.level_reason !== '') !== plan) return null;
+    var planSession = null;
+    if (plan) {
+      planSession = integerIn(raw.plan_session, 1, LIMITS.planSessions);
+      if (!isDate(raw.plan_begun) || planSession === null ||
+          LEVEL_REASONS.indexOf(raw.level_reason) < 0) {
+        return null;
+      }
+    }
+    var bankItem = null;
+    if (raw.bank_item !== '') {
+      bankItem = integerIn(raw.bank_item, 0, LIMITS.bankItems);
+      if (bankItem === null) return null;
+    }
     return {
       sessionStartedAt: raw.session_started_at,
       answeredAt: raw.answered_at,
@@ -273,18 +313,21 @@
       outcome: raw.outcome,
       responseMs: responseMs,
       readAloud: raw.read_aloud === '1',
+      // Empty (null) in the plain game and in an older file's rows.
+      planBegun: raw.plan_begun,
+      planSession: planSession,
+      levelReason: raw.level_reason,
+      bankItem: bankItem,
     };
   }
 
-  // The answers' columns every version wrote; `read_aloud` came later.
-  var TRIAL_FIRST_COLUMNS = TRIAL_COLUMNS.indexOf('read_aloud');
 
   // Each log read by the rules above: { rows, skipped, skippedByKey }.
   function readSessions(text) {
     return readTable(text, SESSION_COLUMNS, acceptSession, 'started_at');
   }
   function readTrials(text) {
-    return readTable(text, TRIAL_COLUMNS, acceptTrial, 'session_started_at', TRIAL_FIRST_COLUMNS);
+    return readTable(text, TRIAL_COLUMNS, acceptTrial, 'session_started_at', TRIAL_WIDTHS);
   }
 
   // The highest level finished in the logs, 0 when none, as the game's menu

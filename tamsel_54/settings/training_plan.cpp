@@ -1,7 +1,8 @@
 #include "training_plan.h"
 
 #include <algorithm>
-#include <chrono>
+
+#include "log_rows.h"
 
 namespace {
 
@@ -70,15 +71,8 @@ std::optional<int> plan_time_from_key(std::string_view key) {
     return time;
 }
 
+// The per-answer log writes the day a plan was begun, and its readers hold
+// it to the same rule.
 bool is_plan_date(std::string_view text) {
-    if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
-    const std::optional<int> century = two_digits(text.substr(0, 2));
-    const std::optional<int> year = two_digits(text.substr(2, 2));
-    const std::optional<int> month = two_digits(text.substr(5, 2));
-    const std::optional<int> day = two_digits(text.substr(8, 2));
-    if (!century || !year || !month || !day) return false;
-    const std::chrono::year_month_day date{std::chrono::year{*century * 100 + *year},
-                                           std::chrono::month{static_cast<unsigned>(*month)},
-                                           std::chrono::day{static_cast<unsigned>(*day)}};
-    return date.ok();
+    return is_log_date(text);
 }

@@ -29,7 +29,8 @@
 //
 // The answers log has generations, as on the desktop: a header the game
 // hands over that holds a column the stored header lacks (an earlier
-// version's) never replaces it, and the rows that follow go to the next
+// version's: without `read_aloud`, or without the training programme's
+// columns after it) never replaces it, and the rows that follow go to the next
 // generation, a store of its own named as the desktop names the file beside
 // it ("..._2.csv"). Reading the answers log gives every generation in order
 // as one text under the newest header, a column an older row lacks empty.
@@ -43,7 +44,7 @@
   var TRIAL_GENERATIONS = [1, 2, 3, 4].map(function (n) { return generationName(TRIALS_LOG, n); });
   // The columns every version wrote; a first line without them is a row.
   var TRIAL_FIRST_COLUMNS = window.KELTO_FACTS.logs.trials.columns.slice(0,
-    window.KELTO_FACTS.logs.trials.columns.indexOf('read_aloud'));
+    window.KELTO_FACTS.logs.trials.widths[0]);
   var LOGS = [window.KELTO_FACTS.logs.sessions.file].concat(TRIAL_GENERATIONS);
   var ROW_PREFIX = 'tamsel_54:rows:';
   var HEADER_PREFIX = 'tamsel_54:header:';

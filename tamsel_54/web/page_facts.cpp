@@ -24,8 +24,23 @@ std::string json_list(const std::vector<std::string>& items) {
     return out + "]";
 }
 
-std::string log_facts(const std::string& file, const std::vector<std::string>& columns) {
-    return "{\"file\": " + json_string(file) + ", \"columns\": " + json_list(columns) + "}";
+std::string log_facts(const std::string& file, const std::vector<std::string>& columns,
+                      const std::string& more = "") {
+    return "{\"file\": " + json_string(file) + ", \"columns\": " + json_list(columns) + more + "}";
+}
+
+// What the readers of the answers log need besides its columns: the widths
+// of the rows the versions wrote (a file that lost its header may hold any)
+// and the words of `level_reason`.
+std::string trial_log_facts(const std::string& file) {
+    std::string widths;
+    for (const std::size_t width : TRIAL_LOG_WIDTHS) {
+        widths += (widths.empty() ? "" : ", ") + std::to_string(width);
+    }
+    return log_facts(file, trial_log_columns(),
+                     ", \"widths\": [" + widths + "], \"levelReasons\": " +
+                         json_list(std::vector<std::string>(LEVEL_REASON_KEYS.begin(),
+                                                            LEVEL_REASON_KEYS.end())));
 }
 
 // The feedback's paces as the settings offer them, and the settings' words.
@@ -104,7 +119,7 @@ std::string page_facts_json() {
            ", \"height\": " + std::to_string(PORTRAIT_SCREEN_SIZE.height) +
            "}}, \"logs\": {\"sessions\": " +
            log_facts(session_log_file_name(key), session_log_columns()) +
-           ", \"trials\": " + log_facts(trial_log_file_name(key), trial_log_columns()) +
+           ", \"trials\": " + trial_log_facts(trial_log_file_name(key)) +
            "}, \"spreadsheetFiles\": " +
            text_facts({{"sessions", SPREADSHEET_COPIES::SESSIONS},
                        {"trials", SPREADSHEET_COPIES::TRIALS}}) +

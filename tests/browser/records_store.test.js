@@ -411,17 +411,27 @@ async function unconfirmedWrite(context, url) {
 
 // ---- An older answers store --------------------------------------------------
 
-// The store an earlier version left (its answers under a header without
-// read_aloud) is never given this version's header: its rows stay as they
-// were, this version's go to the generation beside it, and reading the log
-// gives both under the newer header, the older rows' read_aloud empty. With
-// the database, whether it opened before the header came or after; without
-// one, in the journal.
-const NEW_TRIALS_HEADER = TRIALS_HEADER.replace('\r\n', ',read_aloud\r\n');
+// The store an earlier version left is never given this version's header:
+// its rows stay as they were, this version's go to the generation beside
+// it, and reading the log gives both under the newer header, the columns
+// the older rows lack empty. With the database (the previous version's
+// store, its answers under a header with read_aloud but without the
+// training programme's four columns), whether it opened before the header
+// came or after; without one, in the journal (the first version's, without
+// read_aloud either).
+const PREVIOUS_TRIALS_HEADER = TRIALS_HEADER.replace('\r\n', ',read_aloud\r\n');
+const NEW_TRIALS_HEADER = PREVIOUS_TRIALS_HEADER.replace('\r\n',
+  ',plan_begun,plan_session,level_reason,bank_item\r\n');
 const TRIALS_2 = TRIALS.replace('.csv', '_2.csv');
 const oldAnswer = (q) => `2026-04-01T10:00:00,2026-04-01T10:00:0${q},1,${q},6,0,,소설,소설,1,` +
   `answer_right,${1000 + q},mouse\r\n`;
-const newAnswer = (q, aloud) => oldAnswer(q).replace('\r\n', `,${aloud}\r\n`);
+const previousAnswer = (q) => oldAnswer(q).replace('\r\n', ',0\r\n');
+// A session of the training plan, its question from the bank.
+const newAnswer = (q, aloud) => oldAnswer(q).replace('\r\n', `,${aloud},2026-03-30,2,up,${40 + q}\r\n`);
+// An older row as reading the log gives it: under the newest header, the
+// columns it lacks empty.
+const widened = (row) => row.replace('\r\n',
+  ','.repeat(NEW_TRIALS_HEADER.split(',').length - row.split(',').length) + '\r\n');
 
 async function storeRecords(page, log) {
   return page.evaluate((log) => new Promise((resolve) => {
@@ -438,8 +448,7 @@ async function storeRecords(page, log) {
 async function olderAnswersStore(context, url) {
   const bare = await context.newPage();
   await bare.goto(url + BARE);
-  const combined = (rows) => NEW_TRIALS_HEADER + oldAnswer(1).replace('\r\n', ',\r\n') +
-    oldAnswer(2).replace('\r\n', ',\r\n') + rows.join('');
+  const combined = (older, rows) => NEW_TRIALS_HEADER + older.map(widened).join('') + rows.join('');
   for (const when of ['before the database opened', 'after the database opened']) {
     await seed(bare, {});
     await bare.evaluate(([log, sessions, header, rows]) => new Promise((resolve) => {
@@ -455,7 +464,7 @@ async function olderAnswersStore(context, url) {
           `tamsel_54:rows:${log}:${String(1760000000000 + i).padStart(15, '0')}:00000${i}:old`));
         tx.oncomplete = () => { r.result.close(); resolve(); };
       };
-    }), [TRIALS, SESSIONS, TRIALS_HEADER, [oldAnswer(1), oldAnswer(2)]]);
+    }), [TRIALS, SESSIONS, PREVIOUS_TRIALS_HEADER, [previousAnswer(1), previousAnswer(2)]]);
     const before = await storeRecords(bare, TRIALS);
     const game = await openProbe(context, url);
     if (when.startsWith('after')) {
@@ -472,7 +481,8 @@ async function olderAnswersStore(context, url) {
     assert.deepEqual((await storeRecords(game, TRIALS_2)).sort(),
       [NEW_TRIALS_HEADER, newAnswer(3, 1), newAnswer(4, 0), 'late\r\n'].sort(), when);
     assert.equal(await game.evaluate((l) => window.keltoRecordStorage.readLog(l), TRIALS),
-      combined([newAnswer(3, 1), newAnswer(4, 0), 'late\r\n']), when);
+      combined([previousAnswer(1), previousAnswer(2)], [newAnswer(3, 1), newAnswer(4, 0), 'late\r\n']),
+      when);
     await game.close();
 
     // The report reads every row of both, and the next start's rows go on
@@ -519,7 +529,7 @@ async function olderAnswersStore(context, url) {
     ['tamsel_54:rows:' + TRIALS_2, newAnswer(3, 1)],
   ]);
   assert.equal(await page.evaluate((l) => window.keltoRecordStorage.readLog(l), TRIALS),
-    combined([newAnswer(3, 1)]));
+    combined([oldAnswer(1), oldAnswer(2)], [newAnswer(3, 1)]));
   await page.close();
   await bare.close();
   console.log('record store: an older answers store, with and without the database, passed');

@@ -509,8 +509,9 @@ async function readingAloud(context, url) {
     return text && text.trim().split(/\r?\n/).length > 1 ? text : null;
   }));
   const lines = answers.trim().split(/\r?\n/);
-  assert.match(lines[0], /,read_aloud$/);
-  assert.match(lines[lines.length - 1], /,1$/, 'the answer is not marked as read aloud');
+  assert.match(lines[0], /,read_aloud,plan_begun,plan_session,level_reason,bank_item$/);
+  // The plain game's row: read aloud, and no plan or bank item after it.
+  assert.match(lines[lines.length - 1], /,1,,,,$/, 'the answer is not marked as read aloud');
   await page.evaluate(() => localStorage.removeItem(window.KELTO_FACTS.game + '_settings'));
   await page.close();
 }
@@ -694,10 +695,13 @@ async function recordsPage(page) {
   const lines = fs.readFileSync(await download.path(), 'utf8').replace(/^\ufeff/, '')
     .split('\r\n').filter(Boolean);
   assert.equal(lines[0], 'session_started_at,answered_at,level,question,questions_in_level,' +
-    'promise,errand,expected,chosen,correct,outcome,response_ms,input,read_aloud');
+    'promise,errand,expected,chosen,correct,outcome,response_ms,input,read_aloud,' +
+    'plan_begun,plan_session,level_reason,bank_item');
   const rows = lines.slice(1).map((l) => l.split(','));
-  // Nothing is read aloud yet.
+  // Nothing is read aloud yet; the plain game belongs to no plan and asks
+  // its own questions, none of the bank's.
   rows.forEach((r) => assert.equal(r[13], '0', r.join(',')));
+  rows.forEach((r) => assert.deepEqual(r.slice(14), ['', '', '', ''], r.join(',')));
   const inputs = new Set(rows.map((r) => r[12]));
   assert.ok(inputs.has('mouse') && inputs.has('touch'), 'inputs: ' + [...inputs]);
   rows.forEach((r) => assert.match(r[11], /^\d+$/, 'a response time for every shown question'));
@@ -730,7 +734,7 @@ async function continueAndStop(context, url) {
     const store = window.keltoRecordStorage;
     store.storeHeader(trials.file, trials.columns.join(',') + '\r\n');
     store.appendRow(trials.file,
-      '2024-03-05T10:00:00,2024-03-05T10:01:00,2,6,6,0,,3,3,1,answer_right,900,key,0\r\n');
+      '2024-03-05T10:00:00,2024-03-05T10:01:00,2,6,6,0,,3,3,1,answer_right,900,key,0,,,,\r\n');
     return store.flush();
   });
   await seed.close();

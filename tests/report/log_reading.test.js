@@ -32,6 +32,10 @@ test('every case of the shared table reads as the game reads it', () => {
       assert.deepEqual(t.rows.filter((r) => r.readAloud).map((r) => r.answeredAt), c.kept.aloud,
         `${c.what} (read aloud)`);
     }
+    if (c.kept.programme) {
+      assert.deepEqual(t.rows.map((r) => [r.answeredAt, r.planBegun, r.planSession, r.levelReason,
+        r.bankItem]), c.kept.programme, `${c.what} (the programme's columns)`);
+    }
     assert.equal(report.highestLevelFinished(sessions, answers), c.highest, `${c.what} (highest)`);
   }
 });

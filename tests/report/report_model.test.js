@@ -32,14 +32,15 @@ function sessionRow(startedAt, { status = 'stopped', duration = 300, cleared = 2
     10, 2, 0, 0, 10].join(',');
 }
 
-// A trial row; `outcome` decides promise, expected, chosen and correct.
+// A trial row of the plain game; `outcome` decides promise, expected,
+// chosen and correct.
 function trialRow(session, outcome, { level = 1, question = 3, ms = '2000', errand = '약 먹기', aloud = 0 } = {}) {
   const promised = outcome.startsWith('promise');
   const right = outcome === 'promise_kept' || outcome === 'answer_right';
   const chosen = { promise_kept: '알림', promise_missed: '여름', false_alarm: '알림',
     answer_right: '여름', answer_wrong: '가을' }[outcome];
   return [session, session, level, question, 6, promised ? 1 : 0, promised ? errand : '',
-    promised ? '알림' : '여름', chosen, right ? 1 : 0, outcome, ms, 'touch', aloud].join(',');
+    promised ? '알림' : '여름', chosen, right ? 1 : 0, outcome, ms, 'touch', aloud, '', '', '', ''].join(',');
 }
 
 const S1 = '2026-12-01T10:03:12';

@@ -58,7 +58,7 @@ function longHistory(dir, games, answers) {
       trials.push([at, at, String(1 + (a % 20)), '1', '10', promise ? '1' : '0',
         promise ? '약 먹기' : '', promise ? '알림' : '사과', kept || right ? (promise ? '알림' : '사과')
           : '배', kept || right ? '1' : '0', outcome, String(800 + 37 * ((a + g) % 50)),
-        'key', '0'].join(','));
+        'key', '0', '', '', '', ''].join(','));
     }
   }
   fs.writeFileSync(path.join(dir, SESSIONS_FILE), sessions.join('\n') + '\n');
@@ -112,21 +112,27 @@ describe('the desktop summary', { skip: !haveGame && `no program at ${GAME}` }, 
   });
 });
 
-// An answers log continued beside an older file: both readers read the two
-// files in order, each under its own header, and keep the response times of
-// the questions read aloud apart; the spreadsheet copy holds both files'
-// rows under the newer header.
-describe('an answers log in two generations', { skip: !haveGame && `no program at ${GAME}` }, () => {
+// An answers log continued beside older files (the first version's, then
+// the previous one's with read_aloud but without the training programme's
+// columns): both readers read the three files in order, each under its own
+// header, and keep the response times of the questions read aloud apart;
+// the spreadsheet copy holds every file's rows under the newest header, the
+// columns an older file lacks empty.
+describe('an answers log in three generations', { skip: !haveGame && `no program at ${GAME}` }, () => {
   const S1 = '2026-11-02T10:00:00';
   const S2 = '2026-11-03T10:00:00';
-  const old = report.TRIAL_COLUMNS.slice(0, report.TRIAL_COLUMNS.indexOf('read_aloud'));
-  const answer = (session, question, ms, aloud) => [session, session, '1', String(question), '6',
-    '0', '', '여름', '여름', '1', 'answer_right', String(ms), 'touch'].concat(aloud === undefined ? []
-    : [aloud]).join(',');
+  const aloudAt = report.TRIAL_COLUMNS.indexOf('read_aloud');
+  const first = report.TRIAL_COLUMNS.slice(0, aloudAt);
+  const previous = report.TRIAL_COLUMNS.slice(0, aloudAt + 1);
+  const answer = (session, question, ms, ...later) => [session, session, '1', String(question), '6',
+    '0', '', '여름', '여름', '1', 'answer_right', String(ms), 'touch'].concat(later).join(',');
+  const newest = TRIALS_FILE.replace('.csv', '_3.csv');
   const files = {
-    [TRIALS_FILE]: [old.join(','), answer(S1, 1, 1000), answer(S1, 2, 3000)],
-    [TRIALS_FILE.replace('.csv', '_2.csv')]: [report.TRIAL_COLUMNS.join(','), answer(S1, 3, 2000, '0'),
-      answer(S1, 4, 5000, '1'), answer(S1, 5, 7000, '1'), answer(S2, 1, 4000, '1')],
+    [TRIALS_FILE]: [first.join(','), answer(S1, 1, 1000), answer(S1, 2, 3000)],
+    [TRIALS_FILE.replace('.csv', '_2.csv')]: [previous.join(','), answer(S1, 3, 2000, '0'),
+      answer(S1, 4, 5000, '1')],
+    [newest]: [report.TRIAL_COLUMNS.join(','), answer(S1, 5, 7000, '1', '2026-11-01', '1', 'first', '12'),
+      answer(S2, 1, 4000, '1', '', '', '', '')],
     [SESSIONS_FILE]: [report.SESSION_COLUMNS.join(',')].concat([S1, S2].map((s) =>
       ['tamsel_54_time_based_prospective', 'stopped', s, s, '300', 'ko', '0', '4', '0', '0', '0', '4']
         .join(','))),
@@ -135,7 +141,7 @@ describe('an answers log in two generations', { skip: !haveGame && `no program a
   for (const [name, lines] of Object.entries(files)) {
     fs.writeFileSync(path.join(dir, name), lines.join('\r\n') + '\r\n');
   }
-  const texts = [TRIALS_FILE, TRIALS_FILE.replace('.csv', '_2.csv')].map((f) => read(dir, f));
+  const texts = [TRIALS_FILE, TRIALS_FILE.replace('.csv', '_2.csv'), newest].map((f) => read(dir, f));
 
   test('the program and the script give one model, the read-aloud times apart', () => {
     const { summary, out } = programReport(dir);
@@ -153,9 +159,16 @@ describe('an answers log in two generations', { skip: !haveGame && `no program a
     assert.doesNotMatch(doc.body.textContent, /나온 때가 기록되지 않았습니다/);
 
     const copy = fs.readFileSync(path.join(out, summary.files.trials), 'utf8');
-    assert.deepEqual(report.parseCsv(copy), [report.TRIAL_COLUMNS,
-      (answer(S1, 1, 1000) + ',').split(','), (answer(S1, 2, 3000) + ',').split(',')]
-      .concat(files[TRIALS_FILE.replace('.csv', '_2.csv')].slice(1).map((l) => l.split(','))));
+    const widened = (line) => line.split(',').concat(Array(report.TRIAL_COLUMNS.length).fill(''))
+      .slice(0, report.TRIAL_COLUMNS.length);
+    assert.deepEqual(report.parseCsv(copy), [report.TRIAL_COLUMNS].concat(
+      Object.values(files).slice(0, 3).flatMap((lines) => lines.slice(1).map(widened))));
+    // The script's rows: the programme's columns as the newest file wrote
+    // them, empty in the older files' rows.
+    const rows = report.readTrials(texts).rows;
+    assert.deepEqual(rows.map((r) => [r.planBegun, r.planSession, r.levelReason, r.bankItem]),
+      [['', null, '', null], ['', null, '', null], ['', null, '', null], ['', null, '', null],
+        ['2026-11-01', 1, 'first', 12], ['', null, '', null]]);
     fs.rmSync(out, { recursive: true, force: true });
   });
 
