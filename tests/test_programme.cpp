@@ -354,6 +354,20 @@ TEST_F(ProgrammeFlow, TodaysSessionsFollowThePlayerAndEndWithTheLevelInProgress)
     const std::vector<std::vector<std::string>> rows = csv_rows(read_file(logger.log_path()));
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[1][1], "completed");
+    // Each answer says which plan, which session, why its level and which
+    // bank item.
+    const std::vector<std::vector<std::string>> answered = csv_rows(read_file(answers.path()));
+    ASSERT_GT(answered.size(), 1u);
+    const std::vector<std::string>& head = answered[0];
+    auto column = [&](const std::string& name) {
+        return static_cast<size_t>(std::find(head.begin(), head.end(), name) - head.begin());
+    };
+    const std::vector<std::string>& last = answered.back();
+    EXPECT_EQ(last.at(column("plan_begun")), "2024-03-05");
+    EXPECT_EQ(last.at(column("plan_session")), "1");
+    EXPECT_EQ(last.at(column("level_reason")), "up");
+    EXPECT_EQ(last.at(column("bank_item")), std::to_string(*levels.trials.back().bank_item));
+    EXPECT_EQ(answered[1].at(column("level_reason")), "first");
     flow.handle(key(Intent::Confirm));
     ASSERT_EQ(flow.state, GAME_STATES::MENU);
 
