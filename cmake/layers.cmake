@@ -103,8 +103,8 @@ tamsel_layer(fonts DIR tamsel_54/fonts DEPENDS family
   DESKTOP_SOURCES builtin_font_compiled_in.cpp)
 # The browser's side: the page's facts, JSON text, the frame's pacing and
 # its presentation on the canvas.
-tamsel_layer(web DIR tamsel_54/web DEPENDS family content layout records settings flow
-  SOURCES page_facts.cpp json_text.cpp frame_pacer.c
+tamsel_layer(web DIR tamsel_54/web DEPENDS family content layout records settings programme flow
+  SOURCES page_facts.cpp json_text.cpp frame_pacer.c plan_report.cpp
   WEB_SOURCES web_canvas_present.cpp web_frame_yield.c)
 # The desktop window and its scaling.
 tamsel_layer(desktop DIR tamsel_54/desktop DEPENDS family content layout web
@@ -131,7 +131,7 @@ tamsel_layer(ui DIR tamsel_54 DEPENDS family_draw content layout flow draw platf
 # The progress report command (the desktop's; the page has its own).
 tamsel_layer(report DIR tamsel_54/report
   DEPENDS family content records settings programme web platform
-  DESKTOP_SOURCES progress_report.cpp plan_report.cpp)
+  DESKTOP_SOURCES progress_report.cpp)
 tamsel_layer(engine DIR tamsel_54
   DEPENDS family family_draw content layout records settings programme flow draw fonts web
           desktop

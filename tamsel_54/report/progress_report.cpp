@@ -440,8 +440,22 @@ std::string plan_json_of(const std::vector<std::string>& folders,
     const ProgressFromLogs progress =
         read_progress_from_folders(folders, std::string(GAME_SESSION_NAME));
     const PlanDate today = plan_date_from_text(format_local_timestamp(now)).value_or(PlanDate{});
-    return plan_report_json(plan, progress.history.plan_progress(plan), today,
-                            std::chrono::floor<std::chrono::seconds>(now));
+    // The page's data sits in a script element: no '<', '>' or '&' in it.
+    std::string json = plan_report_json(plan, progress.history.plan_progress(plan), today,
+                                        std::chrono::floor<std::chrono::seconds>(now));
+    std::string safe;
+    for (const char c : json) {
+        if (c == '<') {
+            safe += "\\u003c";
+        } else if (c == '>') {
+            safe += "\\u003e";
+        } else if (c == '&') {
+            safe += "\\u0026";
+        } else {
+            safe += c;
+        }
+    }
+    return safe;
 }
 
 // The folder `--logs` names, which must exist: a mistyped name is said at

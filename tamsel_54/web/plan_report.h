@@ -1,6 +1,7 @@
 // The training plan as the progress report shows it: how far the player has
 // come, when the next session is due, and the plan's calendar file to
-// download, as one JSON member of the report's data.
+// download, as one JSON member of the report's data (the desktop's report
+// and the page's alike).
 #pragma once
 
 #include <chrono>

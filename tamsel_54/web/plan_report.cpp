@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <optional>
 
+#include "json_text.h"
 #include "plan_calendar.h"
 #include "programme_offer.h"
-#include "progress_report.h"
 
 std::string plan_progress_line(const TrainingPlan& plan, const PlanProgress& progress) {
     const int course = plan.sessions();
@@ -25,8 +25,8 @@ std::string plan_report_json(const TrainingPlan& plan, const PlanProgress& progr
     std::string due = next_due_line(plan, progress, today);
     if (due.empty()) due = std::string(PROGRAMME_TEXTS::PLAN_DONE);
     const std::optional<std::string> calendar = plan_calendar_text(plan, today, now);
-    return "{\"place\":" + script_json_string(plan_progress_line(plan, progress)) +
-           ",\"due\":" + script_json_string(due) +
-           ",\"calendar\":" + (calendar ? script_json_string(*calendar) : std::string("null")) +
-           ",\"calendarFile\":" + script_json_string(PLAN_CALENDAR_DOWNLOAD) + "}";
+    return "{\"place\":" + json_string(plan_progress_line(plan, progress)) +
+           ",\"due\":" + json_string(due) +
+           ",\"calendar\":" + (calendar ? json_string(*calendar) : std::string("null")) +
+           ",\"calendarFile\":" + json_string(PLAN_CALENDAR_DOWNLOAD) + "}";
 }
