@@ -394,6 +394,21 @@ describe('the page', () => {
     assert.match(render(empty, {}).body.textContent, /아직 기록이 없습니다/);
   });
 
+  test('a running plan says how far and when next, with its calendar to download', () => {
+    const model = report.buildModel(null, null, null);
+    model.plan = { place: '훈련 12회 중 4회를 마치셨습니다.', due: '다음 훈련: 12월 23일 수요일 오전 10시',
+      calendar: 'BEGIN:VCALENDAR\r\nEND:VCALENDAR\r\n', calendarFile: '솔가람_훈련_일정.ics' };
+    const doc = render(model, {});
+    const text = doc.body.textContent;
+    assert.match(text, /훈련 12회 중 4회를 마치셨습니다\./);
+    assert.match(text, /다음 훈련: 12월 23일 수요일 오전 10시/);
+    const link = doc.getElementById('plan-calendar');
+    assert.ok(link, 'the calendar link');
+    assert.equal(link.getAttribute('download'), '솔가람_훈련_일정.ics');
+    // No plan: no plan section.
+    assert.equal(render(report.buildModel(null, null, null), {}).getElementById('plan'), null);
+  });
+
   test('the footnotes under the sessions give each reason, naming its sessions', () => {
     const [sessions, trials] = fixture('ten_sessions');
     const text = render(report.buildModel(sessions, trials, null), {}).body.textContent;
