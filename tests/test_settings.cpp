@@ -35,7 +35,7 @@ void write(const fs::path& path, const std::string& text) {
 
 TEST(SettingsFile, ReadsWhatItWritesAndKeepsTheDefaultForWhatItCannotRead) {
     for (const PaceChoice& choice : FEEDBACK_PACES) {
-        const PlayerSettings settings{choice.pace};
+        const PlayerSettings settings{choice.pace, {}};
         const SettingsRead read = parse_settings(settings_text(settings));
         EXPECT_EQ(read.settings, settings) << choice.key;
         EXPECT_TRUE(read.problems.empty()) << choice.key;
@@ -59,6 +59,85 @@ TEST(SettingsFile, ReadsWhatItWritesAndKeepsTheDefaultForWhatItCannotRead) {
     }
 }
 
+TEST(SettingsFile, APlanComesBackAsItWentAndAFileFromBeforePlansReadsAsNone) {
+    const auto plan = [](std::string begun, std::array<bool, 7> days, int time, int weeks,
+                         int minutes, int first_level) {
+        return TrainingPlan{std::move(begun), days, time, weeks, minutes, first_level};
+    };
+    const PlayerSettings cases[] = {
+        {},
+        {FeedbackPace::Slower,
+         plan("2026-12-20", {true, false, true, false, true, false, false}, 10 * 60, 4, 15, 1)},
+        // The limits themselves, and every day of the week.
+        {FeedbackPace::UntilPress,
+         plan("2028-02-29", {true, true, true, true, true, true, true}, 6 * 60, 1, 5, 20)},
+        {FeedbackPace::Normal,
+         plan("", {false, false, false, false, false, false, true}, 21 * 60 + 30, 12, 60, 7)},
+        {FeedbackPace::Slowest, plan("2027-01-04", {false, true, false, false, false, true, false},
+                                     14 * 60 + 30, 6, 35, 12)},
+    };
+    for (const PlayerSettings& settings : cases) {
+        const std::string text = settings_text(settings);
+        const SettingsRead read = parse_settings(text);
+        EXPECT_EQ(read.settings, settings) << text;
+        EXPECT_TRUE(read.problems.empty()) << text;
+        // The day it began is written only while a plan runs.
+        EXPECT_EQ(text.find("plan_begun=") != std::string::npos, settings.plan.running()) << text;
+    }
+    EXPECT_EQ(settings_text(cases[1]),
+              "# tamsel_54 settings\nfeedback_pace=1.5\nplan_begun=2026-12-20\n"
+              "plan_days=mon,wed,fri\nplan_time=10:00\nplan_weeks=4\nplan_minutes=15\n"
+              "first_level=1\n");
+
+    // The previous version wrote the pace alone.
+    const SettingsRead old = parse_settings("# tamsel_54 settings\nfeedback_pace=2\n");
+    EXPECT_EQ(old.settings.feedback_pace, FeedbackPace::Slowest);
+    EXPECT_EQ(old.settings.plan, TrainingPlan{});
+    EXPECT_FALSE(old.settings.plan.running());
+    EXPECT_TRUE(old.problems.empty());
+}
+
+TEST(SettingsFile, APlanLineNotUnderstoodKeepsItsDefaultAndIsTold) {
+    const struct {
+        const char* line;
+        const char* problem;
+    } cases[] = {
+        {"plan_begun=2026-02-29", "a plan begun on a day that is not a date: 2026-02-29"},
+        {"plan_begun=2026-13-01", "a plan begun on a day that is not a date: 2026-13-01"},
+        {"plan_begun=20.12.2026", "a plan begun on a day that is not a date: 20.12.2026"},
+        {"plan_begun=", "a plan begun on a day that is not a date: "},
+        {"plan_days=", "plan days not understood: "},
+        {"plan_days=mon,funday", "plan days not understood: mon,funday"},
+        {"plan_days=Mon", "plan days not understood: Mon"},
+        {"plan_time=10:15", "a plan time off its half hours or outside its limits: 10:15"},
+        {"plan_time=05:30", "a plan time off its half hours or outside its limits: 05:30"},
+        {"plan_time=22:00", "a plan time off its half hours or outside its limits: 22:00"},
+        {"plan_time=10", "a plan time off its half hours or outside its limits: 10"},
+        {"plan_weeks=0", "plan weeks outside their limits: 0"},
+        {"plan_weeks=13", "plan weeks outside their limits: 13"},
+        {"plan_weeks=-4", "plan weeks outside their limits: -4"},
+        {"plan_weeks=4.5", "plan weeks outside their limits: 4.5"},
+        {"plan_minutes=12", "plan minutes off their steps or outside their limits: 12"},
+        {"plan_minutes=0", "plan minutes off their steps or outside their limits: 0"},
+        {"plan_minutes=65", "plan minutes off their steps or outside their limits: 65"},
+        {"plan_minutes=99999999999",
+         "plan minutes off their steps or outside their limits: 99999999999"},
+        {"first_level=0", "a first level the game does not have: 0"},
+        {"first_level=21", "a first level the game does not have: 21"},
+        {"first_level=one", "a first level the game does not have: one"},
+    };
+    for (const auto& c : cases) {
+        // Between two good lines, which are read all the same.
+        const SettingsRead read =
+            parse_settings(std::string("feedback_pace=2\n") + c.line + "\nplan_weeks=6\n");
+        PlayerSettings expected;
+        expected.feedback_pace = FeedbackPace::Slowest;
+        expected.plan.weeks = 6;
+        EXPECT_EQ(read.settings, expected) << c.line;
+        EXPECT_EQ(read.problems, std::vector<std::string>{c.problem}) << c.line;
+    }
+}
+
 TEST(SettingsFile, IsKeptInTheFirstFolderThatTakesItAndNeverReplacesAForeignFile) {
     const fs::path logs = make_temp_dir("settings_logs");
     const fs::path own = make_temp_dir("settings_own");
@@ -66,9 +145,9 @@ TEST(SettingsFile, IsKeptInTheFirstFolderThatTakesItAndNeverReplacesAForeignFile
 
     EXPECT_EQ(load_settings(dirs).settings, PlayerSettings{});
     // The log folder is made when missing, as the logs' own is.
-    EXPECT_EQ(save_settings(dirs, {FeedbackPace::Slower}), "");
+    EXPECT_EQ(save_settings(dirs, {FeedbackPace::Slower, {}}), "");
     EXPECT_EQ(load_settings(dirs).settings.feedback_pace, FeedbackPace::Slower);
-    EXPECT_EQ(save_settings(dirs, {FeedbackPace::UntilPress}), "");
+    EXPECT_EQ(save_settings(dirs, {FeedbackPace::UntilPress, {}}), "");
     EXPECT_EQ(load_settings(dirs).settings.feedback_pace, FeedbackPace::UntilPress);
     EXPECT_FALSE(fs::exists(own / SETTINGS_FILE_NAME));
 
@@ -78,7 +157,7 @@ TEST(SettingsFile, IsKeptInTheFirstFolderThatTakesItAndNeverReplacesAForeignFile
     fs::create_directories(foreign);
     write(foreign / SETTINGS_FILE_NAME, "a note the player keeps\n");
     const std::vector<std::string> taken{foreign.string(), own.string()};
-    EXPECT_EQ(save_settings(taken, {FeedbackPace::Slowest}), "");
+    EXPECT_EQ(save_settings(taken, {FeedbackPace::Slowest, {}}), "");
     EXPECT_EQ(read_file(foreign / SETTINGS_FILE_NAME), "a note the player keeps\n");
     EXPECT_EQ(load_settings({own.string()}).settings.feedback_pace, FeedbackPace::Slowest);
     // With no folder to take it, the answer says why.
