@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "plan_page.h"
 #include "player_settings.h"
 #include "settings_screen.h"
 #include "test_support.h"
@@ -241,6 +242,252 @@ TEST_F(SettingsFlow, ItsOwnButtonLeadsBackAndARefusedSaveIsSaid) {
     game->step_frame();
     EXPECT_FALSE(game->flow.settings_screen);
     EXPECT_EQ(game->state, GAME_STATES::MENU);
+}
+
+// ---- The training plan's page ----------------------------------------------------------
+
+// A plan as its settings file's lines, for a failure that explains itself.
+void PrintTo(const TrainingPlan& plan, std::ostream* out) {
+    PlayerSettings settings;
+    settings.plan = plan;
+    *out << settings_text(settings);
+}
+
+namespace {
+
+// One input to the settings screen: an arrow, Space, Escape, or a press on a
+// place of the plan's page.
+struct Step {
+    enum Kind { Arrow, Space, Escape, Press } kind;
+    NavKey key = NavKey::None;
+    // Where a press lands.
+    Point at{0, 0};
+};
+Step arrow(NavKey key) {
+    return {Step::Arrow, key};
+}
+constexpr Step SPACE{Step::Space};
+constexpr Step ESCAPE{Step::Escape};
+Step on(const Rect& rect) {
+    return {Step::Press, NavKey::None, {rect.centerx(), rect.centery()}};
+}
+
+Rect plan_day(int day) {
+    return plan_page_layout().days[static_cast<size_t>(day)];
+}
+// The stepper's "−" or "+": 0 the time, 1 the weeks, 2 the minutes, 3 the
+// first level.
+Rect less(int stepper) {
+    return plan_page_layout().steppers[static_cast<size_t>(stepper)].less;
+}
+Rect more(int stepper) {
+    return plan_page_layout().steppers[static_cast<size_t>(stepper)].more;
+}
+
+std::vector<Step> times(int count, const Step& step) {
+    return std::vector<Step>(static_cast<size_t>(count), step);
+}
+
+// What a run of steps did: the results that were not Stay.
+struct StepsDone {
+    int changes = 0;
+    bool closed = false;
+};
+StepsDone run_steps(SettingsScreen& screen, const std::vector<Step>& steps) {
+    StepsDone run;
+    for (const Step& step : steps) {
+        SettingsScreen::Result result = SettingsScreen::Result::Stay;
+        switch (step.kind) {
+            case Step::Arrow:
+                screen.move_focus(step.key);
+                break;
+            case Step::Space:
+                result = screen.confirm();
+                break;
+            case Step::Escape:
+                result = screen.back();
+                break;
+            case Step::Press:
+                result = screen.press(step.at);
+                break;
+        }
+        if (result == SettingsScreen::Result::Changed) ++run.changes;
+        if (result == SettingsScreen::Result::Close) run.closed = true;
+    }
+    return run;
+}
+
+std::vector<std::string> texts_of(const SettingsScreen& screen) {
+    FrameCommands frame;
+    screen.describe(frame);
+    std::vector<std::string> texts;
+    for (const DrawCommand& command : frame) {
+        if (const auto* text = std::get_if<cmd::Text>(&command)) texts.push_back(text->text);
+        if (const auto* button = std::get_if<cmd::Button>(&command)) {
+            texts.push_back(button->label);
+        }
+    }
+    return texts;
+}
+
+bool says(const SettingsScreen& screen, std::string_view text) {
+    const std::vector<std::string> texts = texts_of(screen);
+    return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+TrainingPlan plan_of_days(std::array<bool, 7> days) {
+    TrainingPlan plan;
+    plan.days = days;
+    return plan;
+}
+
+// The screen as the smallest desktop frame lays it out.
+class PlanPage : public ::testing::Test {
+  protected:
+    void SetUp() override { fix_screen_size({1100, 740}); }
+    void TearDown() override { fix_screen_size(FULL_SCREEN_SIZE); }
+};
+
+}  // namespace
+
+TEST_F(PlanPage, KeysAndPressesGiveThePlanTheyShouldAndEveryChangeIsHandedBack) {
+    const Step to_plan = on(settings_layout().plan);
+    const TrainingPlan usual;
+    TrainingPlan tuesday_too = usual;
+    tuesday_too.days[1] = true;
+    // Keys alone: down to the plan's button, Space; 월 off; right to 일,
+    // on; down to the time's "+" under it, a half hour later.
+    TrainingPlan by_keys = plan_of_days({false, false, true, false, true, false, true});
+    by_keys.time_of_day = 10 * 60 + 30;
+    TrainingPlan at_limits;
+    at_limits.time_of_day = PLAN_LIMITS::LATEST_TIME;
+    at_limits.weeks = PLAN_LIMITS::MAX_WEEKS;
+    at_limits.minutes = PLAN_LIMITS::MIN_MINUTES;
+    at_limits.first_level = PLAN_LIMITS::MIN_FIRST_LEVEL;
+    TrainingPlan other_ends;
+    other_ends.time_of_day = PLAN_LIMITS::EARLIEST_TIME;
+    other_ends.weeks = PLAN_LIMITS::MIN_WEEKS;
+    other_ends.minutes = PLAN_LIMITS::MAX_MINUTES;
+    other_ends.first_level = PLAN_LIMITS::MAX_FIRST_LEVEL;
+    TrainingPlan stepped;
+    stepped.weeks = 6;
+    stepped.minutes = 20;
+    stepped.first_level = 3;
+
+    const auto steps = [](std::initializer_list<std::vector<Step>> parts) {
+        std::vector<Step> all;
+        for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
+        return all;
+    };
+    const struct {
+        const char* what;
+        std::vector<Step> steps;
+        TrainingPlan plan;
+        int changes;
+    } cases[] = {
+        {"a press on a day", {to_plan, on(plan_day(1))}, tuesday_too, 1},
+        {"the same day twice", {to_plan, on(plan_day(1)), on(plan_day(1))}, usual, 2},
+        {"keys alone",
+         steps({{arrow(NavKey::Down), arrow(NavKey::Down), SPACE, SPACE},
+                times(6, arrow(NavKey::Right)),
+                {SPACE, arrow(NavKey::Down), SPACE}}),
+         by_keys, 3},
+        // Pressed past their limits, the steppers stop there; the presses
+        // past them change nothing and hand back nothing.
+        {"to one end",
+         steps({{to_plan},
+                times(30, on(more(0))),
+                times(15, on(more(1))),
+                times(5, on(less(2))),
+                times(3, on(less(3)))}),
+         at_limits, 23 + 8 + 2},
+        {"to the other",
+         steps({{to_plan},
+                times(30, on(less(0))),
+                times(5, on(less(1))),
+                times(12, on(more(2))),
+                times(25, on(more(3)))}),
+         other_ends, 8 + 3 + 9 + 19},
+        {"a step each way",
+         steps({{to_plan, on(more(1)), on(more(1)), on(less(1)), on(more(1)), on(more(2))},
+                times(2, on(more(3)))}),
+         stepped, 7},
+        // Off the controls, and Escape back to the first page, where 화's
+        // place is on the pace in force: nothing changes.
+        {"presses beside the controls",
+         {to_plan,
+          {Step::Press, NavKey::None, {2, 2}},
+          {Step::Press, NavKey::None, {plan_day(0).right() + 4, plan_day(0).centery()}},
+          ESCAPE,
+          on(plan_day(1))},
+         usual,
+         0},
+    };
+    for (const auto& c : cases) {
+        SettingsScreen screen(PlayerSettings{});
+        const StepsDone run = run_steps(screen, c.steps);
+        EXPECT_EQ(screen.settings().plan, c.plan) << c.what;
+        EXPECT_EQ(run.changes, c.changes) << c.what;
+        EXPECT_FALSE(run.closed) << c.what;
+    }
+}
+
+TEST_F(PlanPage, TheLastDayLeftOnStaysOnAndTheLineSaysWhy) {
+    PlayerSettings settings;
+    settings.plan = plan_of_days({false, false, true, false, false, false, false});
+    SettingsScreen screen(settings);
+    run_steps(screen, {on(settings_layout().plan)});
+    ASSERT_EQ(screen.page(), SettingsScreen::Page::Plan);
+    EXPECT_FALSE(says(screen, PLAN_TEXTS::LAST_DAY));
+    // By a press and by Space on it alike.
+    for (const Step& step : {on(plan_day(2)), SPACE}) {
+        if (step.kind == Step::Space)
+            run_steps(screen, {arrow(NavKey::Right), arrow(NavKey::Left)});
+        EXPECT_EQ(run_steps(screen, {step}).changes, 0);
+        EXPECT_EQ(screen.settings().plan, settings.plan);
+        EXPECT_TRUE(says(screen, PLAN_TEXTS::LAST_DAY));
+    }
+    EXPECT_TRUE(says(screen, "일주일에 1번, 4주 동안, 모두 4회"));
+    // Another day on: the line goes, and then the first may go off.
+    EXPECT_EQ(run_steps(screen, {on(plan_day(5)), on(plan_day(2))}).changes, 2);
+    EXPECT_EQ(screen.settings().plan.days,
+              (std::array<bool, 7>{false, false, false, false, false, true, false}));
+    EXPECT_FALSE(says(screen, PLAN_TEXTS::LAST_DAY));
+}
+
+TEST_F(PlanPage, TheEndButtonIsThereWhileAPlanRunsAndEndsIt) {
+    PlayerSettings settings;
+    settings.plan.begun = "2026-12-20";
+    settings.plan.weeks = 6;
+    SettingsScreen screen(settings);
+    run_steps(screen, {on(settings_layout().plan)});
+    EXPECT_TRUE(says(screen, PLAN_TEXTS::END_PLAN));
+    EXPECT_TRUE(says(screen, "2026년 12월 20일에 시작한 계획으로 훈련하고 계십니다."));
+    EXPECT_TRUE(says(screen, "일주일에 3번, 6주 동안, 모두 18회"));
+    // Reached by keys: down from the first level's "−" in the left column.
+    const StepsDone ended = run_steps(screen, {on(less(3)), arrow(NavKey::Down), SPACE});
+    EXPECT_EQ(ended.changes, 1);
+    EXPECT_EQ(screen.settings().plan.begun, "");
+    // The rest of the plan stays as it was set.
+    EXPECT_EQ(screen.settings().plan.weeks, 6);
+    EXPECT_FALSE(says(screen, PLAN_TEXTS::END_PLAN));
+    EXPECT_TRUE(says(screen, PLAN_TEXTS::NOT_RUNNING));
+    // A press where it stood does nothing now; the focus went to the way
+    // back, and Space there goes to the first page, on the plan's button.
+    EXPECT_EQ(run_steps(screen, {on(plan_page_layout().end_plan)}).changes, 0);
+    EXPECT_EQ(run_steps(screen, {SPACE}).changes, 0);
+    EXPECT_EQ(screen.page(), SettingsScreen::Page::Pace);
+    EXPECT_EQ(screen.focus(), static_cast<int>(FEEDBACK_PACES.size()));
+    // Escape on the first page closes the screen.
+    EXPECT_TRUE(run_steps(screen, {ESCAPE}).closed);
+
+    // No plan running: no end button, and its place is no control.
+    SettingsScreen none(PlayerSettings{});
+    run_steps(none, {on(settings_layout().plan)});
+    EXPECT_FALSE(says(none, PLAN_TEXTS::END_PLAN));
+    const StepsDone pressed = run_steps(none, {on(plan_page_layout().end_plan)});
+    EXPECT_EQ(pressed.changes, 0);
+    EXPECT_EQ(none.page(), SettingsScreen::Page::Plan);
 }
 
 // ---- The pace in frames ----------------------------------------------------------
