@@ -5,7 +5,9 @@
 #include <fstream>
 
 #include "plan_page.h"
+#include "plan_schedule.h"
 #include "player_settings.h"
+#include "render_cache.h"
 #include "settings_screen.h"
 #include "test_support.h"
 #include "web_dom_overlay.h"
@@ -432,6 +434,58 @@ TEST_F(PlanPage, KeysAndPressesGiveThePlanTheyShouldAndEveryChangeIsHandedBack) 
     }
 }
 
+TEST_F(PlanPage, ArrowsGoRowByRowAndAlongEachRowInReadingOrder) {
+    TrainingPlan running;
+    running.begun = "2026-12-20";
+    const std::vector<PlanControl> with_end = plan_page_controls(running);
+    const std::vector<PlanControl> without = plan_page_controls(TrainingPlan{});
+    const auto index_of = [](const std::vector<PlanControl>& controls, PlanControl::Kind kind,
+                             int index) {
+        for (size_t i = 0; i < controls.size(); ++i) {
+            if (controls[i].kind == kind && controls[i].index == index) return static_cast<int>(i);
+        }
+        ADD_FAILURE() << "no such control";
+        return -1;
+    };
+    using K = PlanControl;
+    const struct {
+        const char* what;
+        bool end_shown;
+        K::Kind from;
+        int from_index;
+        FocusStep step;
+        K::Kind to;
+        int to_index;
+    } cases[] = {
+        {"일, down: the time's + under it, not the way back", false, K::Day, 6, FocusStep::Down,
+         K::More, 0},
+        {"월, down", false, K::Day, 0, FocusStep::Down, K::Less, 0},
+        {"along the days", false, K::Day, 2, FocusStep::Right, K::Day, 3},
+        {"the time's +, right: on to the weeks' −", false, K::More, 0, FocusStep::Right, K::Less,
+         1},
+        {"the weeks' −, left: back to the time's +", false, K::Less, 1, FocusStep::Left, K::More,
+         0},
+        {"the time's −, left: back to 일", false, K::Less, 0, FocusStep::Left, K::Day, 6},
+        {"the weeks' +, down", false, K::More, 1, FocusStep::Down, K::More, 2},
+        {"the first level's −, down, no plan running", false, K::Less, 3, FocusStep::Down, K::Back,
+         0},
+        {"the first level's −, down, a plan running", true, K::Less, 3, FocusStep::Down, K::EndPlan,
+         0},
+        {"the first level's +, down", true, K::More, 3, FocusStep::Down, K::Back, 0},
+        {"the way back, up", true, K::Back, 0, FocusStep::Up, K::More, 3},
+        {"the end, right: the way back", true, K::EndPlan, 0, FocusStep::Right, K::Back, 0},
+        {"월 goes nowhere left", false, K::Day, 0, FocusStep::Left, K::Day, 0},
+        {"월 goes nowhere up", false, K::Day, 0, FocusStep::Up, K::Day, 0},
+        {"the way back goes nowhere right", true, K::Back, 0, FocusStep::Right, K::Back, 0},
+    };
+    for (const auto& c : cases) {
+        const std::vector<PlanControl>& controls = c.end_shown ? with_end : without;
+        const int from = index_of(controls, c.from, c.from_index);
+        EXPECT_EQ(move_plan_focus(controls, from, c.step), index_of(controls, c.to, c.to_index))
+            << c.what;
+    }
+}
+
 TEST_F(PlanPage, TheLastDayLeftOnStaysOnAndTheLineSaysWhy) {
     PlayerSettings settings;
     settings.plan = plan_of_days({false, false, true, false, false, false, false});
@@ -488,6 +542,43 @@ TEST_F(PlanPage, TheEndButtonIsThereWhileAPlanRunsAndEndsIt) {
     const StepsDone pressed = run_steps(none, {on(plan_page_layout().end_plan)});
     EXPECT_EQ(pressed.changes, 0);
     EXPECT_EQ(none.page(), SettingsScreen::Page::Plan);
+}
+
+TEST_F(SettingsFlow, ThePlansPageSavesEachChangeAndEscapeGoesBackAPageAtATime) {
+    game->flow.player_settings.plan.begun = "2026-12-20";
+    click(menu_button(*game, MenuAction::Settings));
+    game->step_frame();
+    click(settings_layout().plan);
+    game->step_frame();
+    ASSERT_TRUE(game->flow.settings_screen);
+    EXPECT_EQ(game->flow.settings_screen->page(), SettingsScreen::Page::Plan);
+    EXPECT_TRUE(saved.empty());
+    // 토 on, by a press; the minutes up, by keys.
+    click(plan_page_layout().days[5]);
+    game->step_frame();
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_TRUE(saved.back().plan.days[5]);
+    for (int i = 0; i < 4; ++i) push_key(SDLK_DOWN);
+    push_key(SDLK_UP);
+    push_key(SDLK_SPACE);
+    game->step_frame();
+    ASSERT_EQ(saved.size(), 2u);
+    EXPECT_EQ(saved.back().plan.minutes, 20);
+    click(plan_page_layout().end_plan);
+    game->step_frame();
+    ASSERT_EQ(saved.size(), 3u);
+    EXPECT_FALSE(saved.back().plan.running());
+    EXPECT_EQ(game->flow.player_settings, saved.back());
+
+    // Escape: the first page, then the menu.
+    push_key(SDLK_ESCAPE);
+    game->step_frame();
+    ASSERT_TRUE(game->flow.settings_screen);
+    EXPECT_EQ(game->flow.settings_screen->page(), SettingsScreen::Page::Pace);
+    push_key(SDLK_ESCAPE);
+    game->step_frame();
+    EXPECT_FALSE(game->flow.settings_screen);
+    EXPECT_EQ(saved.size(), 3u);
 }
 
 // ---- The pace in frames ----------------------------------------------------------
@@ -586,6 +677,7 @@ TEST_P(SettingsPixels, TheChosenPaceIsFilledAndEveryLabelFitsItsButton) {
     game->step_frame();
     const SettingsLayout layout = settings_layout();
     std::vector<Rect> controls = layout.paces;
+    controls.push_back(layout.plan);
     controls.push_back(layout.back);
     for (size_t i = 0; i < controls.size(); ++i) {
         const Rect& rect = controls[i];
@@ -614,6 +706,105 @@ TEST_P(SettingsPixels, TheChosenPaceIsFilledAndEveryLabelFitsItsButton) {
     // The focus starts on the pace in force.
     const Rect& focused = layout.paces[2];
     EXPECT_EQ(at(focused.x - 5, focused.centery()), COLORS::HEADER);
+}
+
+namespace {
+
+// Every control of the plan's page inside the frame, at least 72 high and
+// clear of every other; every text in its box, measured in the faces the
+// page is drawn in (the longest each can say).
+void expect_plan_page_fits(TTF_Font* small, TTF_Font* medium, const std::string& where) {
+    TrainingPlan running;
+    running.begun = "2026-12-20";
+    const std::vector<PlanControl> controls = plan_page_controls(running);
+    for (size_t i = 0; i < controls.size(); ++i) {
+        const Rect& rect = controls[i].rect;
+        EXPECT_TRUE(rect.x >= 0 && rect.y >= 0 && rect.right() <= SCREEN_WIDTH &&
+                    rect.bottom() <= SCREEN_HEIGHT)
+            << where << ": control " << i;
+        EXPECT_GE(rect.height, 72) << where << ": control " << i;
+        for (size_t j = i + 1; j < controls.size(); ++j) {
+            const Rect& other = controls[j].rect;
+            EXPECT_FALSE(rect.x < other.right() && other.x < rect.right() &&
+                         rect.y < other.bottom() && other.y < rect.bottom())
+                << where << ": controls " << i << " and " << j;
+        }
+    }
+    const PlanPageLayout layout = plan_page_layout();
+    // On as many lines as the box has room for, each inside it.
+    const auto fits = [&](TTF_Font* font, std::string_view text, const Rect& box, int room) {
+        const std::vector<std::string>& lines = wrapped_lines(text, font, box.width - room);
+        for (const std::string& line : lines) {
+            int width = 0;
+            ASSERT_EQ(TTF_SizeUTF8(font, line.c_str(), &width, nullptr), 0);
+            EXPECT_LE(width, box.width - room) << where << ": " << text;
+        }
+        EXPECT_LE(static_cast<int>(lines.size()) * TTF_FontLineSkip(font), box.height)
+            << where << ": " << text;
+        EXPECT_TRUE(box.y >= 0 && box.bottom() <= SCREEN_HEIGHT) << where << ": " << text;
+    };
+    for (size_t i = 0; i < layout.days.size(); ++i) {
+        fits(medium, PLAN_TEXTS::DAY_NAMES[i], layout.days[i], 20);
+    }
+    const std::string_view names[] = {PLAN_TEXTS::TIME, PLAN_TEXTS::WEEKS, PLAN_TEXTS::MINUTES,
+                                      PLAN_TEXTS::FIRST_LEVEL};
+    const std::string longest[] = {korean_time(12 * 60 + 30), "12주", "60분", "20단계"};
+    for (int i = 0; i < PLAN_STEPPER_COUNT; ++i) {
+        const PlanStepperRects& stepper = layout.steppers[static_cast<size_t>(i)];
+        fits(small, names[i], stepper.label, 32);
+        fits(medium, longest[i], stepper.value, 32);
+    }
+    fits(small, PLAN_TEXTS::DAYS, layout.days_label, 32);
+    fits(medium, "일주일에 7번, 12주 동안, 모두 84회", layout.summary, 32);
+    const std::string running_line = "2026년 12월 20일" + std::string(PLAN_TEXTS::RUNNING);
+    for (const std::string_view note : {std::string_view(running_line), PLAN_TEXTS::NOT_RUNNING,
+                                        PLAN_TEXTS::LAST_DAY, SETTINGS_TEXTS::NOT_SAVED}) {
+        fits(small, note, layout.note, 32);
+    }
+    fits(small, PLAN_TEXTS::END_PLAN, layout.end_plan, 20);
+    fits(small, PLAN_TEXTS::BACK, layout.back, 20);
+    EXPECT_GE(layout.days.front().y, layout.title.bottom()) << where;
+    EXPECT_GE(layout.summary.y, layout.steppers.back().less.bottom()) << where;
+    EXPECT_GE(std::min(layout.back.y, layout.end_plan.y), layout.note.bottom()) << where;
+}
+
+}  // namespace
+
+TEST_P(SettingsPixels, ThePlansPageFitsAndShowsWhichDaysAreOn) {
+    game->flow.player_settings.plan.begun = "2026-12-20";
+    game->flow.open_settings();
+    click(settings_layout().plan);
+    game->step_frame();
+    ASSERT_EQ(game->flow.settings_screen->page(), SettingsScreen::Page::Plan);
+    expect_plan_page_fits(game->ui_renderer->font_small.get(), game->ui_renderer->font_medium.get(),
+                          "landscape");
+    const PlanPageLayout layout = plan_page_layout();
+    const TrainingPlan& plan = game->flow.player_settings.plan;
+    for (size_t i = 0; i < layout.days.size(); ++i) {
+        const Rect& day = layout.days[i];
+        EXPECT_EQ(at(day.x + 6, day.centery()), plan.days[i] ? COLORS::ACCENT : COLORS::WHITE)
+            << PLAN_TEXTS::DAY_NAMES[i];
+    }
+    // The first level's "−" can go no lower: greyed. Its "+" is not.
+    const PlanStepperRects& level = layout.steppers[3];
+    EXPECT_EQ(at(level.less.x + 6, level.less.centery()), COLORS::BACKGROUND);
+    EXPECT_EQ(at(level.less.centerx(), level.less.centery()), COLORS::DARK_GRAY);
+    EXPECT_EQ(at(level.more.x + 6, level.more.centery()), COLORS::WHITE);
+    EXPECT_EQ(at(level.more.centerx(), level.more.centery()), COLORS::BLACK);
+    // The end of the plan is outlined in red; the focus starts on 월.
+    EXPECT_EQ(at(layout.end_plan.x + 1, layout.end_plan.centery()), COLORS::ERROR);
+    EXPECT_EQ(at(layout.days[0].x - 5, layout.days[0].centery()), COLORS::HEADER);
+}
+
+TEST(PlanPageUpright, FitsTheUprightCanvas) {
+    apply_screen_layout(portrait_layout());
+    {
+        const FontPtr small = load_ui_font(FONT_SIZE_SMALL);
+        const FontPtr medium = load_ui_font(FONT_SIZE_MEDIUM);
+        ASSERT_TRUE(small && medium);
+        expect_plan_page_fits(small.get(), medium.get(), "upright");
+    }
+    fix_screen_size(FULL_SCREEN_SIZE);
 }
 
 INSTANTIATE_TEST_SUITE_P(DesktopSizes, SettingsPixels,

@@ -89,7 +89,7 @@ PlanPageLayout plan_page_layout() {
     const int gap = std::clamp(SCREEN_HEIGHT / 64, 8, 16);
     // Upright, each row's name takes a line of its own above the row.
     const int name_w = upright ? 0 : width / 5;
-    const int name_h = FONT_SIZE_SMALL + 16;
+    const int name_h = FONT_SIZE_SMALL + 8;
     const int rows_left = left + name_w;
     const int rows_w = width - name_w;
 
@@ -137,7 +137,7 @@ PlanPageLayout plan_page_layout() {
         // One above the other, the end of the plan at the very bottom.
         layout.back = Rect{left, y, width, row_h};
         layout.end_plan = Rect{left,
-                               std::max(layout.back.bottom() + 2 * row_h / 3,
+                               std::max(layout.back.bottom() + row_h / 2,
                                         SCREEN_HEIGHT - std::max(12, SCREEN_HEIGHT / 50) - row_h),
                                width, row_h};
     } else {
