@@ -277,7 +277,7 @@ Step on(const Rect& rect) {
 Rect plan_day(int day) {
     return plan_page_layout().days[static_cast<size_t>(day)];
 }
-// The stepper's "−" or "+": 0 the time, 1 the weeks, 2 the minutes, 3 the
+// The stepper's "-" or "+": 0 the time, 1 the weeks, 2 the minutes, 3 the
 // first level.
 Rect less(int stepper) {
     return plan_page_layout().steppers[static_cast<size_t>(stepper)].less;
@@ -461,15 +461,15 @@ TEST_F(PlanPage, ArrowsGoRowByRowAndAlongEachRowInReadingOrder) {
          K::More, 0},
         {"월, down", false, K::Day, 0, FocusStep::Down, K::Less, 0},
         {"along the days", false, K::Day, 2, FocusStep::Right, K::Day, 3},
-        {"the time's +, right: on to the weeks' −", false, K::More, 0, FocusStep::Right, K::Less,
+        {"the time's +, right: on to the weeks' -", false, K::More, 0, FocusStep::Right, K::Less,
          1},
-        {"the weeks' −, left: back to the time's +", false, K::Less, 1, FocusStep::Left, K::More,
+        {"the weeks' -, left: back to the time's +", false, K::Less, 1, FocusStep::Left, K::More,
          0},
-        {"the time's −, left: back to 일", false, K::Less, 0, FocusStep::Left, K::Day, 6},
+        {"the time's -, left: back to 일", false, K::Less, 0, FocusStep::Left, K::Day, 6},
         {"the weeks' +, down", false, K::More, 1, FocusStep::Down, K::More, 2},
-        {"the first level's −, down, no plan running", false, K::Less, 3, FocusStep::Down, K::Back,
+        {"the first level's -, down, no plan running", false, K::Less, 3, FocusStep::Down, K::Back,
          0},
-        {"the first level's −, down, a plan running", true, K::Less, 3, FocusStep::Down, K::EndPlan,
+        {"the first level's -, down, a plan running", true, K::Less, 3, FocusStep::Down, K::EndPlan,
          0},
         {"the first level's +, down", true, K::More, 3, FocusStep::Down, K::Back, 0},
         {"the way back, up", true, K::Back, 0, FocusStep::Up, K::More, 3},
@@ -518,7 +518,7 @@ TEST_F(PlanPage, TheEndButtonIsThereWhileAPlanRunsAndEndsIt) {
     EXPECT_TRUE(says(screen, PLAN_TEXTS::END_PLAN));
     EXPECT_TRUE(says(screen, "2026년 12월 20일에 시작한 계획으로 훈련하고 계십니다."));
     EXPECT_TRUE(says(screen, "일주일에 3번, 6주 동안, 모두 18회"));
-    // Reached by keys: down from the first level's "−" in the left column.
+    // Reached by keys: down from the first level's "-" in the left column.
     const StepsDone ended = run_steps(screen, {on(less(3)), arrow(NavKey::Down), SPACE});
     EXPECT_EQ(ended.changes, 1);
     EXPECT_EQ(screen.settings().plan.begun, "");
@@ -785,7 +785,7 @@ TEST_P(SettingsPixels, ThePlansPageFitsAndShowsWhichDaysAreOn) {
         EXPECT_EQ(at(day.x + 6, day.centery()), plan.days[i] ? COLORS::ACCENT : COLORS::WHITE)
             << PLAN_TEXTS::DAY_NAMES[i];
     }
-    // The first level's "−" can go no lower: greyed. Its "+" is not.
+    // The first level's "-" can go no lower: greyed. Its "+" is not.
     const PlanStepperRects& level = layout.steppers[3];
     EXPECT_EQ(at(level.less.x + 6, level.less.centery()), COLORS::BACKGROUND);
     EXPECT_EQ(at(level.less.centerx(), level.less.centery()), COLORS::DARK_GRAY);

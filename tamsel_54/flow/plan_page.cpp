@@ -47,7 +47,7 @@ cmd::Button large_label_button(const Rect& rect, std::string_view label, Color f
     return button;
 }
 
-// "−" or "+" as bars in the middle of `button`: the face has no minus
+// "-" or "+" as bars in the middle of `button`: the face has no minus
 // sign, and a hyphen is too slight to find at a glance.
 void push_sign(const Rect& button, bool plus, Color ink, FrameCommands& out) {
     const int length = std::min(button.width, button.height) * 2 / 5;
@@ -115,7 +115,7 @@ PlanPageLayout plan_page_layout() {
     }
     y += row_h + gap;
 
-    // "−" and "+" about square, the value between them wide enough for
+    // "-" and "+" about square, the value between them wide enough for
     // "오후 12시 30분" in the medium face.
     const int sign_w = row_h * 3 / 2;
     const int value_w = std::min(rows_w - 2 * (sign_w + gap), FONT_SIZE_MEDIUM * 9);

@@ -1,6 +1,6 @@
 // The settings screen's second page: the caregiver's training plan. The
 // days of the week as seven toggles, the time of day, the weeks, the
-// minutes of a session and the first level each with "−" and "+", a line
+// minutes of a session and the first level each with "-" and "+", a line
 // saying the plan in words, and while a plan runs the button that ends it,
 // kept apart from the others at the bottom left. Where each part goes, what
 // a press on each control does to the plan, and the page as draw commands;
@@ -37,7 +37,7 @@ inline constexpr std::string_view END_PLAN = "훈련 계획 끝내기";
 inline constexpr std::string_view BACK = "돌아가기";
 }  // namespace PLAN_TEXTS
 
-// One setting that "−" and "+" move by a step within its limits.
+// One setting that "-" and "+" move by a step within its limits.
 struct PlanStepperRects {
     Rect label;
     Rect less;
@@ -75,13 +75,13 @@ struct PlanControl {
     int row = 0;
 };
 // The controls in focus order, which is reading order: the days, each
-// stepper's "−" and "+", the end of the plan while one runs, the way back.
+// stepper's "-" and "+", the end of the plan while one runs, the way back.
 std::vector<PlanControl> plan_page_controls(const TrainingPlan& plan);
 
 // Where an arrow takes the focus from `controls[focus]`: up and down to
 // the row above or below, whichever control of it is nearest; left and
 // right along the row, and from its end on to the next control in reading
-// order (the row's "+" to the next row's "−").
+// order (the row's "+" to the next row's "-").
 int move_plan_focus(const std::vector<PlanControl>& controls, int focus, FocusStep step);
 
 enum class PlanEdit { Nothing, Changed, LastDay, Back };
