@@ -1,6 +1,7 @@
 // Draws each screen of the game once under the real video driver and saves
 // it as a BMP: menu (plain, and with its continue and records buttons),
-// study, question with the focus ring, the stop dialog, the toast of each way
+// the settings and their training plan's page, study, question with the
+// focus ring, the stop dialog, the toast of each way
 // an answer can go, level complete, game complete and the guide (at its top
 // and its end). tools/dev/screenshots.sh runs it under Xvfb and turns the
 // images into PNGs.
@@ -11,6 +12,7 @@
 #include <filesystem>
 #include <string>
 
+#include "plan_page.h"
 #include "scenario.h"
 
 namespace fs = std::filesystem;
@@ -113,6 +115,25 @@ int main(int argc, char** argv) {
     }
     game.flow.player_settings = game.flow.settings_screen->settings();
     save(game, dir, "settings");
+    game.flow.close_settings();
+    // The training plan's page: a plan running, then one of a single day
+    // whose last day was pressed.
+    const auto press = [&game](const Rect& rect) {
+        game.flow.settings_screen->press({rect.centerx(), rect.centery()});
+        game.flow.player_settings = game.flow.settings_screen->settings();
+    };
+    game.flow.player_settings.plan.begun = "2026-12-20";
+    game.flow.open_settings();
+    press(settings_layout().plan);
+    save(game, dir, "settings_plan");
+    game.flow.close_settings();
+    game.flow.player_settings.plan = {};
+    game.flow.player_settings.plan.days = {false, false, true, false, false, false, false};
+    game.flow.player_settings.plan.time_of_day = 14 * 60 + 30;
+    game.flow.open_settings();
+    press(settings_layout().plan);
+    press(plan_page_layout().days[2]);
+    save(game, dir, "settings_plan_last_day");
     game.flow.close_settings();
     game.flow.player_settings = {};
     game._start_new_game();

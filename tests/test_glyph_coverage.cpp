@@ -13,9 +13,11 @@
 #include "constants.h"
 #include "language.h"
 #include "levels.h"
+#include "plan_page.h"
 #include "platform_utils.h"
 #include "question_bank.h"
 #include "screen_buttons.h"
+#include "settings_screen.h"
 
 namespace {
 
@@ -57,6 +59,17 @@ TEST(GlyphCoverage, TheBuiltInFaceHasEveryCharacterTheGameShows) {
                  {BUTTON_TEXTS::START, BUTTON_TEXTS::CONTINUE_FROM, BUTTON_TEXTS::GUIDE,
                   BUTTON_TEXTS::RECORDS, BUTTON_TEXTS::STOP, BUTTON_TEXTS::STOP_QUESTION,
                   BUTTON_TEXTS::STOP_YES, BUTTON_TEXTS::STOP_NO});
+    // The settings screen and its training plan's page, with the words its
+    // lines are made of.
+    texts.insert(texts.end(),
+                 {SETTINGS_TEXTS::TITLE, SETTINGS_TEXTS::PACE_HEADING, SETTINGS_TEXTS::PACE_NOW,
+                  SETTINGS_TEXTS::PACE_HINT, SETTINGS_TEXTS::NOT_SAVED, PLAN_TEXTS::OPEN,
+                  PLAN_TEXTS::DAYS, PLAN_TEXTS::TIME, PLAN_TEXTS::WEEKS, PLAN_TEXTS::MINUTES,
+                  PLAN_TEXTS::FIRST_LEVEL, PLAN_TEXTS::A_WEEK, PLAN_TEXTS::LAST_DAY,
+                  PLAN_TEXTS::RUNNING, PLAN_TEXTS::NOT_RUNNING, PLAN_TEXTS::END_PLAN,
+                  PLAN_TEXTS::BACK, "오전 오후 시 분 주 단계 번, 주 동안, 모두 회 년 월 일"});
+    texts.insert(texts.end(), PLAN_TEXTS::DAY_NAMES.begin(), PLAN_TEXTS::DAY_NAMES.end());
+    for (const PaceChoice& pace : FEEDBACK_PACES) texts.push_back(pace.label);
 
     const FontPtr font = open_builtin_font(30);
     ASSERT_NE(font, nullptr);

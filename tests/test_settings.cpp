@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <fstream>
 
+#include "plan_page.h"
+#include "plan_schedule.h"
 #include "player_settings.h"
+#include "render_cache.h"
 #include "settings_screen.h"
 #include "test_support.h"
 #include "web_dom_overlay.h"
@@ -57,6 +60,85 @@ TEST(SettingsFile, ReadsWhatItWritesAndKeepsTheDefaultForWhatItCannotRead) {
         const SettingsRead read = parse_settings(c.text);
         EXPECT_EQ(read.settings.feedback_pace, c.pace) << c.text;
         EXPECT_EQ(read.problems.size(), c.problems) << c.text;
+    }
+}
+
+TEST(SettingsFile, APlanComesBackAsItWentAndAFileFromBeforePlansReadsAsNone) {
+    const auto plan = [](std::string begun, std::array<bool, 7> days, int time, int weeks,
+                         int minutes, int first_level) {
+        return TrainingPlan{std::move(begun), days, time, weeks, minutes, first_level};
+    };
+    const PlayerSettings cases[] = {
+        {},
+        {FeedbackPace::Slower,
+         plan("2026-12-20", {true, false, true, false, true, false, false}, 10 * 60, 4, 15, 1)},
+        // The limits themselves, and every day of the week.
+        {FeedbackPace::UntilPress,
+         plan("2028-02-29", {true, true, true, true, true, true, true}, 6 * 60, 1, 5, 20)},
+        {FeedbackPace::Normal,
+         plan("", {false, false, false, false, false, false, true}, 21 * 60 + 30, 12, 60, 7)},
+        {FeedbackPace::Slowest, plan("2027-01-04", {false, true, false, false, false, true, false},
+                                     14 * 60 + 30, 6, 35, 12)},
+    };
+    for (const PlayerSettings& settings : cases) {
+        const std::string text = settings_text(settings);
+        const SettingsRead read = parse_settings(text);
+        EXPECT_EQ(read.settings, settings) << text;
+        EXPECT_TRUE(read.problems.empty()) << text;
+        // The day it began is written only while a plan runs.
+        EXPECT_EQ(text.find("plan_begun=") != std::string::npos, settings.plan.running()) << text;
+    }
+    EXPECT_EQ(settings_text(cases[1]),
+              "# tamsel_54 settings\nfeedback_pace=1.5\nplan_begun=2026-12-20\n"
+              "plan_days=mon,wed,fri\nplan_time=10:00\nplan_weeks=4\nplan_minutes=15\n"
+              "first_level=1\n");
+
+    // The previous version wrote the pace alone.
+    const SettingsRead old = parse_settings("# tamsel_54 settings\nfeedback_pace=2\n");
+    EXPECT_EQ(old.settings.feedback_pace, FeedbackPace::Slowest);
+    EXPECT_EQ(old.settings.plan, TrainingPlan{});
+    EXPECT_FALSE(old.settings.plan.running());
+    EXPECT_TRUE(old.problems.empty());
+}
+
+TEST(SettingsFile, APlanLineNotUnderstoodKeepsItsDefaultAndIsTold) {
+    const struct {
+        const char* line;
+        const char* problem;
+    } cases[] = {
+        {"plan_begun=2026-02-29", "a plan begun on a day that is not a date: 2026-02-29"},
+        {"plan_begun=2026-13-01", "a plan begun on a day that is not a date: 2026-13-01"},
+        {"plan_begun=20.12.2026", "a plan begun on a day that is not a date: 20.12.2026"},
+        {"plan_begun=", "a plan begun on a day that is not a date: "},
+        {"plan_days=", "plan days not understood: "},
+        {"plan_days=mon,funday", "plan days not understood: mon,funday"},
+        {"plan_days=Mon", "plan days not understood: Mon"},
+        {"plan_time=10:15", "a plan time off its half hours or outside its limits: 10:15"},
+        {"plan_time=05:30", "a plan time off its half hours or outside its limits: 05:30"},
+        {"plan_time=22:00", "a plan time off its half hours or outside its limits: 22:00"},
+        {"plan_time=10", "a plan time off its half hours or outside its limits: 10"},
+        {"plan_weeks=0", "plan weeks outside their limits: 0"},
+        {"plan_weeks=13", "plan weeks outside their limits: 13"},
+        {"plan_weeks=-4", "plan weeks outside their limits: -4"},
+        {"plan_weeks=4.5", "plan weeks outside their limits: 4.5"},
+        {"plan_minutes=12", "plan minutes off their steps or outside their limits: 12"},
+        {"plan_minutes=0", "plan minutes off their steps or outside their limits: 0"},
+        {"plan_minutes=65", "plan minutes off their steps or outside their limits: 65"},
+        {"plan_minutes=99999999999",
+         "plan minutes off their steps or outside their limits: 99999999999"},
+        {"first_level=0", "a first level the game does not have: 0"},
+        {"first_level=21", "a first level the game does not have: 21"},
+        {"first_level=one", "a first level the game does not have: one"},
+    };
+    for (const auto& c : cases) {
+        // Between two good lines, which are read all the same.
+        const SettingsRead read =
+            parse_settings(std::string("feedback_pace=2\n") + c.line + "\nplan_weeks=6\n");
+        PlayerSettings expected;
+        expected.feedback_pace = FeedbackPace::Slowest;
+        expected.plan.weeks = 6;
+        EXPECT_EQ(read.settings, expected) << c.line;
+        EXPECT_EQ(read.problems, std::vector<std::string>{c.problem}) << c.line;
     }
 }
 
@@ -165,6 +247,341 @@ TEST_F(SettingsFlow, ItsOwnButtonLeadsBackAndARefusedSaveIsSaid) {
     EXPECT_EQ(game->state, GAME_STATES::MENU);
 }
 
+// ---- The training plan's page ----------------------------------------------------------
+
+// A plan as its settings file's lines, for a failure that explains itself.
+void PrintTo(const TrainingPlan& plan, std::ostream* out) {
+    PlayerSettings settings;
+    settings.plan = plan;
+    *out << settings_text(settings);
+}
+
+namespace {
+
+// One input to the settings screen: an arrow, Space, Escape, or a press on a
+// place of the plan's page.
+struct Step {
+    enum Kind { Arrow, Space, Escape, Press } kind;
+    NavKey key = NavKey::None;
+    // Where a press lands.
+    Point at{0, 0};
+};
+Step arrow(NavKey key) {
+    return {Step::Arrow, key};
+}
+constexpr Step SPACE{Step::Space};
+constexpr Step ESCAPE{Step::Escape};
+Step on(const Rect& rect) {
+    return {Step::Press, NavKey::None, {rect.centerx(), rect.centery()}};
+}
+
+Rect plan_day(int day) {
+    return plan_page_layout().days[static_cast<size_t>(day)];
+}
+// The stepper's "-" or "+": 0 the time, 1 the weeks, 2 the minutes, 3 the
+// first level.
+Rect less(int stepper) {
+    return plan_page_layout().steppers[static_cast<size_t>(stepper)].less;
+}
+Rect more(int stepper) {
+    return plan_page_layout().steppers[static_cast<size_t>(stepper)].more;
+}
+
+std::vector<Step> times(int count, const Step& step) {
+    return std::vector<Step>(static_cast<size_t>(count), step);
+}
+
+// What a run of steps did: the results that were not Stay.
+struct StepsDone {
+    int changes = 0;
+    bool closed = false;
+};
+StepsDone run_steps(SettingsScreen& screen, const std::vector<Step>& steps) {
+    StepsDone run;
+    for (const Step& step : steps) {
+        SettingsScreen::Result result = SettingsScreen::Result::Stay;
+        switch (step.kind) {
+            case Step::Arrow:
+                screen.move_focus(step.key);
+                break;
+            case Step::Space:
+                result = screen.confirm();
+                break;
+            case Step::Escape:
+                result = screen.back();
+                break;
+            case Step::Press:
+                result = screen.press(step.at);
+                break;
+        }
+        if (result == SettingsScreen::Result::Changed) ++run.changes;
+        if (result == SettingsScreen::Result::Close) run.closed = true;
+    }
+    return run;
+}
+
+std::vector<std::string> texts_of(const SettingsScreen& screen) {
+    FrameCommands frame;
+    screen.describe(frame);
+    std::vector<std::string> texts;
+    for (const DrawCommand& command : frame) {
+        if (const auto* text = std::get_if<cmd::Text>(&command)) texts.push_back(text->text);
+        if (const auto* button = std::get_if<cmd::Button>(&command)) {
+            texts.push_back(button->label);
+        }
+    }
+    return texts;
+}
+
+bool says(const SettingsScreen& screen, std::string_view text) {
+    const std::vector<std::string> texts = texts_of(screen);
+    return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+TrainingPlan plan_of_days(std::array<bool, 7> days) {
+    TrainingPlan plan;
+    plan.days = days;
+    return plan;
+}
+
+// The screen as the smallest desktop frame lays it out.
+class PlanPage : public ::testing::Test {
+  protected:
+    void SetUp() override { fix_screen_size({1100, 740}); }
+    void TearDown() override { fix_screen_size(FULL_SCREEN_SIZE); }
+};
+
+}  // namespace
+
+TEST_F(PlanPage, KeysAndPressesGiveThePlanTheyShouldAndEveryChangeIsHandedBack) {
+    const Step to_plan = on(settings_layout().plan);
+    const TrainingPlan usual;
+    TrainingPlan tuesday_too = usual;
+    tuesday_too.days[1] = true;
+    // Keys alone: down to the plan's button, Space; 월 off; right to 일,
+    // on; down to the time's "+" under it, a half hour later.
+    TrainingPlan by_keys = plan_of_days({false, false, true, false, true, false, true});
+    by_keys.time_of_day = 10 * 60 + 30;
+    TrainingPlan at_limits;
+    at_limits.time_of_day = PLAN_LIMITS::LATEST_TIME;
+    at_limits.weeks = PLAN_LIMITS::MAX_WEEKS;
+    at_limits.minutes = PLAN_LIMITS::MIN_MINUTES;
+    at_limits.first_level = PLAN_LIMITS::MIN_FIRST_LEVEL;
+    TrainingPlan other_ends;
+    other_ends.time_of_day = PLAN_LIMITS::EARLIEST_TIME;
+    other_ends.weeks = PLAN_LIMITS::MIN_WEEKS;
+    other_ends.minutes = PLAN_LIMITS::MAX_MINUTES;
+    other_ends.first_level = PLAN_LIMITS::MAX_FIRST_LEVEL;
+    TrainingPlan stepped;
+    stepped.weeks = 6;
+    stepped.minutes = 20;
+    stepped.first_level = 3;
+
+    const auto steps = [](std::initializer_list<std::vector<Step>> parts) {
+        std::vector<Step> all;
+        for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
+        return all;
+    };
+    const struct {
+        const char* what;
+        std::vector<Step> steps;
+        TrainingPlan plan;
+        int changes;
+    } cases[] = {
+        {"a press on a day", {to_plan, on(plan_day(1))}, tuesday_too, 1},
+        {"the same day twice", {to_plan, on(plan_day(1)), on(plan_day(1))}, usual, 2},
+        {"keys alone",
+         steps({{arrow(NavKey::Down), arrow(NavKey::Down), SPACE, SPACE},
+                times(6, arrow(NavKey::Right)),
+                {SPACE, arrow(NavKey::Down), SPACE}}),
+         by_keys, 3},
+        // Pressed past their limits, the steppers stop there; the presses
+        // past them change nothing and hand back nothing.
+        {"to one end",
+         steps({{to_plan},
+                times(30, on(more(0))),
+                times(15, on(more(1))),
+                times(5, on(less(2))),
+                times(3, on(less(3)))}),
+         at_limits, 23 + 8 + 2},
+        {"to the other",
+         steps({{to_plan},
+                times(30, on(less(0))),
+                times(5, on(less(1))),
+                times(12, on(more(2))),
+                times(25, on(more(3)))}),
+         other_ends, 8 + 3 + 9 + 19},
+        {"a step each way",
+         steps({{to_plan, on(more(1)), on(more(1)), on(less(1)), on(more(1)), on(more(2))},
+                times(2, on(more(3)))}),
+         stepped, 7},
+        // Off the controls, and Escape back to the first page, where 화's
+        // place is on the pace in force: nothing changes.
+        {"presses beside the controls",
+         {to_plan,
+          {Step::Press, NavKey::None, {2, 2}},
+          {Step::Press, NavKey::None, {plan_day(0).right() + 4, plan_day(0).centery()}},
+          ESCAPE,
+          on(plan_day(1))},
+         usual,
+         0},
+    };
+    for (const auto& c : cases) {
+        SettingsScreen screen(PlayerSettings{});
+        const StepsDone run = run_steps(screen, c.steps);
+        EXPECT_EQ(screen.settings().plan, c.plan) << c.what;
+        EXPECT_EQ(run.changes, c.changes) << c.what;
+        EXPECT_FALSE(run.closed) << c.what;
+    }
+}
+
+TEST_F(PlanPage, ArrowsGoRowByRowAndAlongEachRowInReadingOrder) {
+    TrainingPlan running;
+    running.begun = "2026-12-20";
+    const std::vector<PlanControl> with_end = plan_page_controls(running);
+    const std::vector<PlanControl> without = plan_page_controls(TrainingPlan{});
+    const auto index_of = [](const std::vector<PlanControl>& controls, PlanControl::Kind kind,
+                             int index) {
+        for (size_t i = 0; i < controls.size(); ++i) {
+            if (controls[i].kind == kind && controls[i].index == index) return static_cast<int>(i);
+        }
+        ADD_FAILURE() << "no such control";
+        return -1;
+    };
+    using K = PlanControl;
+    const struct {
+        const char* what;
+        bool end_shown;
+        K::Kind from;
+        int from_index;
+        FocusStep step;
+        K::Kind to;
+        int to_index;
+    } cases[] = {
+        {"일, down: the time's + under it, not the way back", false, K::Day, 6, FocusStep::Down,
+         K::More, 0},
+        {"월, down", false, K::Day, 0, FocusStep::Down, K::Less, 0},
+        {"along the days", false, K::Day, 2, FocusStep::Right, K::Day, 3},
+        {"the time's +, right: on to the weeks' -", false, K::More, 0, FocusStep::Right, K::Less,
+         1},
+        {"the weeks' -, left: back to the time's +", false, K::Less, 1, FocusStep::Left, K::More,
+         0},
+        {"the time's -, left: back to 일", false, K::Less, 0, FocusStep::Left, K::Day, 6},
+        {"the weeks' +, down", false, K::More, 1, FocusStep::Down, K::More, 2},
+        {"the first level's -, down, no plan running", false, K::Less, 3, FocusStep::Down, K::Back,
+         0},
+        {"the first level's -, down, a plan running", true, K::Less, 3, FocusStep::Down, K::EndPlan,
+         0},
+        {"the first level's +, down", true, K::More, 3, FocusStep::Down, K::Back, 0},
+        {"the way back, up", true, K::Back, 0, FocusStep::Up, K::More, 3},
+        {"the end, right: the way back", true, K::EndPlan, 0, FocusStep::Right, K::Back, 0},
+        {"월 goes nowhere left", false, K::Day, 0, FocusStep::Left, K::Day, 0},
+        {"월 goes nowhere up", false, K::Day, 0, FocusStep::Up, K::Day, 0},
+        {"the way back goes nowhere right", true, K::Back, 0, FocusStep::Right, K::Back, 0},
+    };
+    for (const auto& c : cases) {
+        const std::vector<PlanControl>& controls = c.end_shown ? with_end : without;
+        const int from = index_of(controls, c.from, c.from_index);
+        EXPECT_EQ(move_plan_focus(controls, from, c.step), index_of(controls, c.to, c.to_index))
+            << c.what;
+    }
+}
+
+TEST_F(PlanPage, TheLastDayLeftOnStaysOnAndTheLineSaysWhy) {
+    PlayerSettings settings;
+    settings.plan = plan_of_days({false, false, true, false, false, false, false});
+    SettingsScreen screen(settings);
+    run_steps(screen, {on(settings_layout().plan)});
+    ASSERT_EQ(screen.page(), SettingsScreen::Page::Plan);
+    EXPECT_FALSE(says(screen, PLAN_TEXTS::LAST_DAY));
+    // By a press and by Space on it alike.
+    for (const Step& step : {on(plan_day(2)), SPACE}) {
+        if (step.kind == Step::Space)
+            run_steps(screen, {arrow(NavKey::Right), arrow(NavKey::Left)});
+        EXPECT_EQ(run_steps(screen, {step}).changes, 0);
+        EXPECT_EQ(screen.settings().plan, settings.plan);
+        EXPECT_TRUE(says(screen, PLAN_TEXTS::LAST_DAY));
+    }
+    EXPECT_TRUE(says(screen, "일주일에 1번, 4주 동안, 모두 4회"));
+    // Another day on: the line goes, and then the first may go off.
+    EXPECT_EQ(run_steps(screen, {on(plan_day(5)), on(plan_day(2))}).changes, 2);
+    EXPECT_EQ(screen.settings().plan.days,
+              (std::array<bool, 7>{false, false, false, false, false, true, false}));
+    EXPECT_FALSE(says(screen, PLAN_TEXTS::LAST_DAY));
+}
+
+TEST_F(PlanPage, TheEndButtonIsThereWhileAPlanRunsAndEndsIt) {
+    PlayerSettings settings;
+    settings.plan.begun = "2026-12-20";
+    settings.plan.weeks = 6;
+    SettingsScreen screen(settings);
+    run_steps(screen, {on(settings_layout().plan)});
+    EXPECT_TRUE(says(screen, PLAN_TEXTS::END_PLAN));
+    EXPECT_TRUE(says(screen, "2026년 12월 20일에 시작한 계획으로 훈련하고 계십니다."));
+    EXPECT_TRUE(says(screen, "일주일에 3번, 6주 동안, 모두 18회"));
+    // Reached by keys: down from the first level's "-" in the left column.
+    const StepsDone ended = run_steps(screen, {on(less(3)), arrow(NavKey::Down), SPACE});
+    EXPECT_EQ(ended.changes, 1);
+    EXPECT_EQ(screen.settings().plan.begun, "");
+    // The rest of the plan stays as it was set.
+    EXPECT_EQ(screen.settings().plan.weeks, 6);
+    EXPECT_FALSE(says(screen, PLAN_TEXTS::END_PLAN));
+    EXPECT_TRUE(says(screen, PLAN_TEXTS::NOT_RUNNING));
+    // A press where it stood does nothing now; the focus went to the way
+    // back, and Space there goes to the first page, on the plan's button.
+    EXPECT_EQ(run_steps(screen, {on(plan_page_layout().end_plan)}).changes, 0);
+    EXPECT_EQ(run_steps(screen, {SPACE}).changes, 0);
+    EXPECT_EQ(screen.page(), SettingsScreen::Page::Pace);
+    EXPECT_EQ(screen.focus(), static_cast<int>(FEEDBACK_PACES.size()));
+    // Escape on the first page closes the screen.
+    EXPECT_TRUE(run_steps(screen, {ESCAPE}).closed);
+
+    // No plan running: no end button, and its place is no control.
+    SettingsScreen none(PlayerSettings{});
+    run_steps(none, {on(settings_layout().plan)});
+    EXPECT_FALSE(says(none, PLAN_TEXTS::END_PLAN));
+    const StepsDone pressed = run_steps(none, {on(plan_page_layout().end_plan)});
+    EXPECT_EQ(pressed.changes, 0);
+    EXPECT_EQ(none.page(), SettingsScreen::Page::Plan);
+}
+
+TEST_F(SettingsFlow, ThePlansPageSavesEachChangeAndEscapeGoesBackAPageAtATime) {
+    game->flow.player_settings.plan.begun = "2026-12-20";
+    click(menu_button(*game, MenuAction::Settings));
+    game->step_frame();
+    click(settings_layout().plan);
+    game->step_frame();
+    ASSERT_TRUE(game->flow.settings_screen);
+    EXPECT_EQ(game->flow.settings_screen->page(), SettingsScreen::Page::Plan);
+    EXPECT_TRUE(saved.empty());
+    // 토 on, by a press; the minutes up, by keys.
+    click(plan_page_layout().days[5]);
+    game->step_frame();
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_TRUE(saved.back().plan.days[5]);
+    for (int i = 0; i < 4; ++i) push_key(SDLK_DOWN);
+    push_key(SDLK_UP);
+    push_key(SDLK_SPACE);
+    game->step_frame();
+    ASSERT_EQ(saved.size(), 2u);
+    EXPECT_EQ(saved.back().plan.minutes, 20);
+    click(plan_page_layout().end_plan);
+    game->step_frame();
+    ASSERT_EQ(saved.size(), 3u);
+    EXPECT_FALSE(saved.back().plan.running());
+    EXPECT_EQ(game->flow.player_settings, saved.back());
+
+    // Escape: the first page, then the menu.
+    push_key(SDLK_ESCAPE);
+    game->step_frame();
+    ASSERT_TRUE(game->flow.settings_screen);
+    EXPECT_EQ(game->flow.settings_screen->page(), SettingsScreen::Page::Pace);
+    push_key(SDLK_ESCAPE);
+    game->step_frame();
+    EXPECT_FALSE(game->flow.settings_screen);
+    EXPECT_EQ(saved.size(), 3u);
+}
+
 // ---- The pace in frames ----------------------------------------------------------
 
 TEST(FeedbackPace, EveryLengthIsAnExactCountOfFrames) {
@@ -261,6 +678,7 @@ TEST_P(SettingsPixels, TheChosenPaceIsFilledAndEveryLabelFitsItsButton) {
     game->step_frame();
     const SettingsLayout layout = settings_layout();
     std::vector<Rect> controls = layout.paces;
+    controls.push_back(layout.plan);
     controls.push_back(layout.back);
     for (size_t i = 0; i < controls.size(); ++i) {
         const Rect& rect = controls[i];
@@ -289,6 +707,105 @@ TEST_P(SettingsPixels, TheChosenPaceIsFilledAndEveryLabelFitsItsButton) {
     // The focus starts on the pace in force.
     const Rect& focused = layout.paces[2];
     EXPECT_EQ(at(focused.x - 5, focused.centery()), COLORS::HEADER);
+}
+
+namespace {
+
+// Every control of the plan's page inside the frame, at least 72 high and
+// clear of every other; every text in its box, measured in the faces the
+// page is drawn in (the longest each can say).
+void expect_plan_page_fits(TTF_Font* small, TTF_Font* medium, const std::string& where) {
+    TrainingPlan running;
+    running.begun = "2026-12-20";
+    const std::vector<PlanControl> controls = plan_page_controls(running);
+    for (size_t i = 0; i < controls.size(); ++i) {
+        const Rect& rect = controls[i].rect;
+        EXPECT_TRUE(rect.x >= 0 && rect.y >= 0 && rect.right() <= SCREEN_WIDTH &&
+                    rect.bottom() <= SCREEN_HEIGHT)
+            << where << ": control " << i;
+        EXPECT_GE(rect.height, 72) << where << ": control " << i;
+        for (size_t j = i + 1; j < controls.size(); ++j) {
+            const Rect& other = controls[j].rect;
+            EXPECT_FALSE(rect.x < other.right() && other.x < rect.right() &&
+                         rect.y < other.bottom() && other.y < rect.bottom())
+                << where << ": controls " << i << " and " << j;
+        }
+    }
+    const PlanPageLayout layout = plan_page_layout();
+    // On as many lines as the box has room for, each inside it.
+    const auto fits = [&](TTF_Font* font, std::string_view text, const Rect& box, int room) {
+        const std::vector<std::string>& lines = wrapped_lines(text, font, box.width - room);
+        for (const std::string& line : lines) {
+            int width = 0;
+            ASSERT_EQ(TTF_SizeUTF8(font, line.c_str(), &width, nullptr), 0);
+            EXPECT_LE(width, box.width - room) << where << ": " << text;
+        }
+        EXPECT_LE(static_cast<int>(lines.size()) * TTF_FontLineSkip(font), box.height)
+            << where << ": " << text;
+        EXPECT_TRUE(box.y >= 0 && box.bottom() <= SCREEN_HEIGHT) << where << ": " << text;
+    };
+    for (size_t i = 0; i < layout.days.size(); ++i) {
+        fits(medium, PLAN_TEXTS::DAY_NAMES[i], layout.days[i], 20);
+    }
+    const std::string_view names[] = {PLAN_TEXTS::TIME, PLAN_TEXTS::WEEKS, PLAN_TEXTS::MINUTES,
+                                      PLAN_TEXTS::FIRST_LEVEL};
+    const std::string longest[] = {korean_time(12 * 60 + 30), "12주", "60분", "20단계"};
+    for (int i = 0; i < PLAN_STEPPER_COUNT; ++i) {
+        const PlanStepperRects& stepper = layout.steppers[static_cast<size_t>(i)];
+        fits(small, names[i], stepper.label, 32);
+        fits(medium, longest[i], stepper.value, 32);
+    }
+    fits(small, PLAN_TEXTS::DAYS, layout.days_label, 32);
+    fits(medium, "일주일에 7번, 12주 동안, 모두 84회", layout.summary, 32);
+    const std::string running_line = "2026년 12월 20일" + std::string(PLAN_TEXTS::RUNNING);
+    for (const std::string_view note : {std::string_view(running_line), PLAN_TEXTS::NOT_RUNNING,
+                                        PLAN_TEXTS::LAST_DAY, SETTINGS_TEXTS::NOT_SAVED}) {
+        fits(small, note, layout.note, 32);
+    }
+    fits(small, PLAN_TEXTS::END_PLAN, layout.end_plan, 20);
+    fits(small, PLAN_TEXTS::BACK, layout.back, 20);
+    EXPECT_GE(layout.days.front().y, layout.title.bottom()) << where;
+    EXPECT_GE(layout.summary.y, layout.steppers.back().less.bottom()) << where;
+    EXPECT_GE(std::min(layout.back.y, layout.end_plan.y), layout.note.bottom()) << where;
+}
+
+}  // namespace
+
+TEST_P(SettingsPixels, ThePlansPageFitsAndShowsWhichDaysAreOn) {
+    game->flow.player_settings.plan.begun = "2026-12-20";
+    game->flow.open_settings();
+    click(settings_layout().plan);
+    game->step_frame();
+    ASSERT_EQ(game->flow.settings_screen->page(), SettingsScreen::Page::Plan);
+    expect_plan_page_fits(game->ui_renderer->font_small.get(), game->ui_renderer->font_medium.get(),
+                          "landscape");
+    const PlanPageLayout layout = plan_page_layout();
+    const TrainingPlan& plan = game->flow.player_settings.plan;
+    for (size_t i = 0; i < layout.days.size(); ++i) {
+        const Rect& day = layout.days[i];
+        EXPECT_EQ(at(day.x + 6, day.centery()), plan.days[i] ? COLORS::ACCENT : COLORS::WHITE)
+            << PLAN_TEXTS::DAY_NAMES[i];
+    }
+    // The first level's "-" can go no lower: greyed. Its "+" is not.
+    const PlanStepperRects& level = layout.steppers[3];
+    EXPECT_EQ(at(level.less.x + 6, level.less.centery()), COLORS::BACKGROUND);
+    EXPECT_EQ(at(level.less.centerx(), level.less.centery()), COLORS::DARK_GRAY);
+    EXPECT_EQ(at(level.more.x + 6, level.more.centery()), COLORS::WHITE);
+    EXPECT_EQ(at(level.more.centerx(), level.more.centery()), COLORS::BLACK);
+    // The end of the plan is outlined in red; the focus starts on 월.
+    EXPECT_EQ(at(layout.end_plan.x + 1, layout.end_plan.centery()), COLORS::ERROR);
+    EXPECT_EQ(at(layout.days[0].x - 5, layout.days[0].centery()), COLORS::HEADER);
+}
+
+TEST(PlanPageUpright, FitsTheUprightCanvas) {
+    apply_screen_layout(portrait_layout());
+    {
+        const FontPtr small = load_ui_font(FONT_SIZE_SMALL);
+        const FontPtr medium = load_ui_font(FONT_SIZE_MEDIUM);
+        ASSERT_TRUE(small && medium);
+        expect_plan_page_fits(small.get(), medium.get(), "upright");
+    }
+    fix_screen_size(FULL_SCREEN_SIZE);
 }
 
 INSTANTIATE_TEST_SUITE_P(DesktopSizes, SettingsPixels,

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <sstream>
 
+#include "plan_page.h"
 #include "senior_helpers.h"
 #include "test_support.h"
 
@@ -111,6 +112,22 @@ TEST_P(TextSpacing, MenuGuideAndCompletionScreens) {
     game->total_trials = 170;
     game->state = std::string(GAME_STATES::GAME_COMPLETE);
     expect_clear("game complete");
+}
+
+TEST_P(TextSpacing, TheSettingsScreenAndItsPlansPage) {
+    game->flow.player_settings.plan.begun = "2026-12-20";
+    game->flow.open_settings();
+    expect_clear("settings");
+    SettingsScreen& screen = *game->flow.settings_screen;
+    const auto press = [&screen](const Rect& rect) {
+        screen.press({rect.centerx(), rect.centery()});
+    };
+    press(settings_layout().plan);
+    expect_clear("the plan's page");
+    // Friday alone, pressed: the line under the plan says why it stays.
+    const PlanPageLayout layout = plan_page_layout();
+    for (const int day : {0, 2, 4}) press(layout.days[static_cast<size_t>(day)]);
+    expect_clear("the plan's page, the last day refused");
 }
 
 TEST_P(TextSpacing, EveryStudyScreenAndEveryQuestion) {

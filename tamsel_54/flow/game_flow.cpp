@@ -722,7 +722,7 @@ bool GameFlow::settings_intent(const Intent& intent) {
             open.move_focus(intent.key);
             return true;
         case Intent::Back:
-            result = SettingsScreen::Result::Close;
+            result = open.back();
             break;
         case Intent::OpenGuide:
         case Intent::Scroll:

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "frame_shapes.h"
+#include "plan_page.h"
 #include "rect_focus.h"
 #include "screen_buttons.h"
 
@@ -31,9 +32,11 @@ SettingsLayout settings_layout() {
     y = layout.paces.back().bottom() + 16;
     layout.now = Rect{left, y, width, text_h};
     layout.hint = Rect{left, layout.now.bottom(), width, text_h * 2};
+    // The completion screens' button height, at its place or under the hint.
     const Rect back = completion_menu_button_rect();
-    layout.back =
-        Rect{back.x, std::max(back.y, layout.hint.bottom() + 12), back.width, back.height};
+    const int row_y = std::max(back.y, layout.hint.bottom() + 12);
+    layout.plan = Rect{left, row_y, button_w, back.height};
+    layout.back = Rect{layout.plan.right() + gap, row_y, button_w, back.height};
     return layout;
 }
 
@@ -44,20 +47,72 @@ SettingsScreen::SettingsScreen(PlayerSettings settings) : settings_(settings) {
 }
 
 std::vector<Rect> SettingsScreen::controls() const {
+    if (page_ == Page::Plan) {
+        std::vector<Rect> rects;
+        for (const PlanControl& control : plan_page_controls(settings_.plan)) {
+            rects.push_back(control.rect);
+        }
+        return rects;
+    }
     SettingsLayout layout = settings_layout();
     std::vector<Rect> rects = std::move(layout.paces);
+    rects.push_back(layout.plan);
     rects.push_back(layout.back);
     return rects;
 }
 
+void SettingsScreen::show_page(Page page) {
+    // The plan's page opens on its first day; the first page comes back
+    // with the focus on the button that opened the plan's.
+    page_ = page;
+    focus_ = page == Page::Plan ? 0 : static_cast<int>(FEEDBACK_PACES.size());
+    last_day_refused_ = false;
+}
+
 SettingsScreen::Result SettingsScreen::choose(int index) {
+    if (page_ == Page::Plan) return choose_on_plan(index);
     if (index < 0) return Result::Stay;
-    if (index >= static_cast<int>(FEEDBACK_PACES.size())) return Result::Close;
+    const int plan_index = static_cast<int>(FEEDBACK_PACES.size());
+    if (index == plan_index) {
+        show_page(Page::Plan);
+        return Result::Stay;
+    }
+    if (index > plan_index) return Result::Close;
     focus_ = index;
     const FeedbackPace pace = FEEDBACK_PACES[static_cast<size_t>(index)].pace;
     if (pace == settings_.feedback_pace) return Result::Stay;
     settings_.feedback_pace = pace;
     return Result::Changed;
+}
+
+SettingsScreen::Result SettingsScreen::choose_on_plan(int index) {
+    const std::vector<PlanControl> controls = plan_page_controls(settings_.plan);
+    if (index < 0 || index >= static_cast<int>(controls.size())) return Result::Stay;
+    const PlanControl& control = controls[static_cast<size_t>(index)];
+    focus_ = index;
+    const PlanEdit edit = apply_plan_control(settings_.plan, control);
+    last_day_refused_ = edit == PlanEdit::LastDay;
+    switch (edit) {
+        case PlanEdit::Back:
+            show_page(Page::Pace);
+            return Result::Stay;
+        case PlanEdit::Changed:
+            // The end button goes with the plan; the focus keeps its index,
+            // which the way back takes over.
+            return Result::Changed;
+        case PlanEdit::Nothing:
+        case PlanEdit::LastDay:
+            break;
+    }
+    return Result::Stay;
+}
+
+SettingsScreen::Result SettingsScreen::back() {
+    if (page_ == Page::Plan) {
+        show_page(Page::Pace);
+        return Result::Stay;
+    }
+    return Result::Close;
 }
 
 SettingsScreen::Result SettingsScreen::confirm() {
@@ -73,10 +128,19 @@ SettingsScreen::Result SettingsScreen::press(Point at) {
 }
 
 void SettingsScreen::move_focus(NavKey key) {
+    if (page_ == Page::Plan) {
+        focus_ = move_plan_focus(plan_page_controls(settings_.plan), focus_, focus_step(key));
+        return;
+    }
     focus_ = move_focus_toward(controls(), focus_, focus_step(key));
 }
 
 void SettingsScreen::describe(FrameCommands& out) const {
+    if (page_ == Page::Plan) {
+        describe_plan_page(settings_.plan, focus_,
+                           last_day_refused_ ? std::string(PLAN_TEXTS::LAST_DAY) : notice_, out);
+        return;
+    }
     const SettingsLayout layout = settings_layout();
     out.push_back(centred_text(layout.title, std::string(SETTINGS_TEXTS::TITLE),
                                TextFont::StudyLine, FONT_SIZE_LARGE, 800));
@@ -96,6 +160,8 @@ void SettingsScreen::describe(FrameCommands& out) const {
     out.push_back(centred_text(layout.hint,
                                notice_.empty() ? std::string(SETTINGS_TEXTS::PACE_HINT) : notice_,
                                TextFont::Small, FONT_SIZE_SMALL, 700));
+    out.push_back(screen_button(layout.plan, std::string(PLAN_TEXTS::OPEN), COLORS::WHITE,
+                                COLORS::PANEL_BORDER));
     out.push_back(screen_button(layout.back, std::string(BUTTON_TEXTS::BACK_TO_MENU), COLORS::WHITE,
                                 COLORS::PANEL_BORDER));
     const std::vector<Rect> rects = controls();

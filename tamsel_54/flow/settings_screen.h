@@ -1,8 +1,8 @@
 // The desktop's settings screen, reached from the menu: the feedback's pace
-// as four large buttons, the one in force marked, and the way back to the
-// menu. A unit of its own: it takes keys and presses, says what it shows as
-// draw commands and hands back the settings; the game keeps them and saves
-// them with the player's records.
+// as four large buttons, the one in force marked, the way to the training
+// plan's page and the way back to the menu. A unit of its own: it takes keys
+// and presses, says what it shows as draw commands and hands back the
+// settings; the game keeps them and saves them with the player's records.
 #pragma once
 
 #include <optional>
@@ -37,6 +37,8 @@ struct SettingsLayout {
     std::vector<Rect> paces;
     Rect now;
     Rect hint;
+    // One row: the training plan's page at the left, the menu at the right.
+    Rect plan;
     Rect back;
 };
 SettingsLayout settings_layout();
@@ -45,6 +47,8 @@ class SettingsScreen {
   public:
     explicit SettingsScreen(PlayerSettings settings);
 
+    // The pace's page first; the training plan's from its button.
+    enum class Page { Pace, Plan };
     enum class Result { Stay, Changed, Close };
     // Space or Return: the focused control.
     Result confirm();
@@ -52,8 +56,12 @@ class SettingsScreen {
     Result press(Point at);
     // An arrow key.
     void move_focus(NavKey key);
+    // Escape: from the plan's page back to the first, from the first to the
+    // menu.
+    Result back();
 
     const PlayerSettings& settings() const { return settings_; }
+    Page page() const { return page_; }
     int focus() const { return focus_; }
     // A line under the controls (that the settings could not be saved);
     // empty for none.
@@ -62,11 +70,17 @@ class SettingsScreen {
     void describe(FrameCommands& out) const;
 
   private:
-    // The controls in focus order: the paces, then the way back.
+    // The page's controls in focus order: on the first the paces, the
+    // plan's page, the way back; on the plan's, plan_page_controls.
     std::vector<Rect> controls() const;
     Result choose(int index);
+    Result choose_on_plan(int index);
+    void show_page(Page page);
 
     PlayerSettings settings_;
+    Page page_ = Page::Pace;
     int focus_ = 0;
     std::string notice_;
+    // Why the last day left on stays on, until the next press.
+    bool last_day_refused_ = false;
 };

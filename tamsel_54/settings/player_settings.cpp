@@ -1,5 +1,7 @@
 #include "player_settings.h"
 
+#include <optional>
+
 #ifndef __EMSCRIPTEN__
 #include "log_file_read.h"
 #include "report_file.h"
@@ -18,11 +20,87 @@ std::string_view trimmed(std::string_view text) {
     return text;
 }
 
+// A whole number of at most three digits, no sign: no setting needs more,
+// and a longer one cannot overflow.
+std::optional<int> small_number(std::string_view text) {
+    if (text.empty() || text.size() > 3) return std::nullopt;
+    int value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+// The number in `text` when it lies in [low, high] on the steps of `step`
+// counted from `low`.
+std::optional<int> number_within(std::string_view text, int low, int high, int step = 1) {
+    const std::optional<int> value = small_number(text);
+    if (!value || *value < low || *value > high || (*value - low) % step != 0) return std::nullopt;
+    return value;
+}
+
+void read_plan_line(std::string_view name, std::string_view value, SettingsRead& read) {
+    TrainingPlan& plan = read.settings.plan;
+    const auto refuse = [&](std::string_view what) {
+        read.problems.push_back(std::string(what) + ": " + std::string(value));
+    };
+    if (name == "plan_begun") {
+        if (is_plan_date(value)) {
+            plan.begun = std::string(value);
+        } else {
+            refuse("a plan begun on a day that is not a date");
+        }
+    } else if (name == "plan_days") {
+        if (const auto days = plan_days_from_key(value)) {
+            plan.days = *days;
+        } else {
+            refuse("plan days not understood");
+        }
+    } else if (name == "plan_time") {
+        if (const std::optional<int> time = plan_time_from_key(value)) {
+            plan.time_of_day = *time;
+        } else {
+            refuse("a plan time off its half hours or outside its limits");
+        }
+    } else if (name == "plan_weeks") {
+        if (const auto weeks =
+                number_within(value, PLAN_LIMITS::MIN_WEEKS, PLAN_LIMITS::MAX_WEEKS)) {
+            plan.weeks = *weeks;
+        } else {
+            refuse("plan weeks outside their limits");
+        }
+    } else if (name == "plan_minutes") {
+        if (const auto minutes =
+                number_within(value, PLAN_LIMITS::MIN_MINUTES, PLAN_LIMITS::MAX_MINUTES,
+                              PLAN_LIMITS::MINUTES_STEP)) {
+            plan.minutes = *minutes;
+        } else {
+            refuse("plan minutes off their steps or outside their limits");
+        }
+    } else if (name == "first_level") {
+        if (const auto level =
+                number_within(value, PLAN_LIMITS::MIN_FIRST_LEVEL, PLAN_LIMITS::MAX_FIRST_LEVEL)) {
+            plan.first_level = *level;
+        } else {
+            refuse("a first level the game does not have");
+        }
+    }
+}
+
 }  // namespace
 
 std::string settings_text(const PlayerSettings& settings) {
-    return std::string(SETTINGS_HEADING) +
-           "\nfeedback_pace=" + std::string(pace_key(settings.feedback_pace)) + "\n";
+    const TrainingPlan& plan = settings.plan;
+    std::string text = std::string(SETTINGS_HEADING) + "\n";
+    text += "feedback_pace=" + std::string(pace_key(settings.feedback_pace)) + "\n";
+    if (plan.running()) text += "plan_begun=" + plan.begun + "\n";
+    text += "plan_days=" + plan_days_key(plan.days) + "\n";
+    text += "plan_time=" + plan_time_key(plan.time_of_day) + "\n";
+    text += "plan_weeks=" + std::to_string(plan.weeks) + "\n";
+    text += "plan_minutes=" + std::to_string(plan.minutes) + "\n";
+    text += "first_level=" + std::to_string(plan.first_level) + "\n";
+    return text;
 }
 
 SettingsRead parse_settings(std::string_view text) {
@@ -47,6 +125,8 @@ SettingsRead parse_settings(std::string_view text) {
             } else {
                 read.problems.push_back("an unknown feedback pace: " + std::string(value));
             }
+        } else {
+            read_plan_line(name, value, read);
         }
     }
     return read;

@@ -11,6 +11,8 @@
 
 struct PlayerSettings {
     FeedbackPace feedback_pace = FeedbackPace::Normal;
+    // The caregiver's plan; a file from before plans holds none, and reads
+    // as the defaults with no plan running.
     TrainingPlan plan;
     friend bool operator==(const PlayerSettings&, const PlayerSettings&) = default;
 };
@@ -18,7 +20,7 @@ struct PlayerSettings {
 // The file's name in the log folder.
 inline constexpr std::string_view SETTINGS_FILE_NAME = "tamsel_54_settings.txt";
 
-// One `name=value` line per setting.
+// One `name=value` line per setting; `plan_begun` only while a plan runs.
 std::string settings_text(const PlayerSettings& settings);
 
 struct SettingsRead {

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "constants.h"
+
 struct TrainingPlan {
     // The day the plan was begun ("2026-12-20"); empty while none runs.
     std::string begun;
@@ -40,6 +42,8 @@ inline constexpr int MAX_WEEKS = 12;
 inline constexpr int MIN_MINUTES = 5;
 inline constexpr int MAX_MINUTES = 60;
 inline constexpr int MINUTES_STEP = 5;
+inline constexpr int MIN_FIRST_LEVEL = 1;
+inline constexpr int MAX_FIRST_LEVEL = TOTAL_LEVELS;
 }  // namespace PLAN_LIMITS
 
 // The days as the settings file writes them: "mon,wed,fri".
