@@ -14,7 +14,9 @@
 #include <string>
 #include <thread>
 
+#include "plan_schedule.h"
 #include "platform_utils.h"
+#include "player_settings.h"
 #include "progress_report.h"
 #include "report_file.h"
 #include "test_support.h"
@@ -116,6 +118,30 @@ TEST_F(ReportCommand, WritesOnePageFromBothLogsBesideThemOrWhereTold) {
     EXPECT_EQ(embedded_data(read_file(path_from_utf8(*options.out)))["sessions"], data["sessions"]);
     EXPECT_TRUE(fs::exists(root / "elsewhere" / path_from_utf8("솔가람_회차별_기록.csv")));
     EXPECT_FALSE(fs::exists(path_from_utf8(*options.out + ".part")));
+}
+
+TEST_F(ReportCommand, ARunningPlanIsSaidWithItsNextSessionAndItsCalendar) {
+    const fs::path logs = root / "logs";
+    fs::copy(fixture, logs);
+    ReportOptions options;
+    options.logs_dir = logs.string();
+    options.open = false;
+    ASSERT_EQ(run_report(options), 0);
+    EXPECT_TRUE(embedded_data(read_file(logs / "report.html"))["plan"].is_null());
+
+    // A plan begun a week ago in the settings beside the logs.
+    PlayerSettings settings;
+    const auto now = std::chrono::system_clock::now();
+    const PlanDate today = *plan_date_from_text(format_local_timestamp(now));
+    settings.plan.begun = plan_date_text(today - std::chrono::days{7});
+    ASSERT_EQ(save_settings({logs.string()}, settings), "");
+    ASSERT_EQ(run_report(options), 0);
+    const nlohmann::json plan = embedded_data(read_file(logs / "report.html"))["plan"];
+    ASSERT_TRUE(plan.is_object());
+    EXPECT_EQ(plan["place"], "훈련 12회 중 0회를 마치셨습니다.");
+    EXPECT_EQ(plan["due"].get<std::string>().rfind("다음 훈련: ", 0), 0u) << plan["due"];
+    EXPECT_EQ(plan["calendar"].get<std::string>().rfind("BEGIN:VCALENDAR\r\n", 0), 0u);
+    EXPECT_EQ(plan["calendarFile"], "솔가람_훈련_일정.ics");
 }
 
 TEST_F(ReportCommand, NoLogsYetGiveAnEmptyReportAndAMissingLogsFolderIsAUsageError) {
