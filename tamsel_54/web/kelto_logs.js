@@ -45,8 +45,8 @@ export function downloadStatus(got, unsaved) {
 }
 
 // `page`: facts, store (its progress and storedLogs), storage (the record
-// store), menuStatus, focusCanvas() and offerKnown() (the menu's offer is
-// known).
+// store), menuStatus, focusCanvas() and offerKnown() (how far the player
+// has come is known).
 export function createLogs(win, page) {
   var doc = win.document;
   var byId = function (id) { return doc.getElementById(id); };
@@ -80,10 +80,18 @@ export function createLogs(win, page) {
   // thread: a worker reads both logs (from the database itself, or as the
   // page gives them when the worker cannot open it) by the report's own
   // rules (report.js) and gives the highest level finished. The game is
-  // handed that number, never the texts; the menu's buttons below the start
-  // wait for it, so the continue offer never pushes them once shown. Where
-  // workers are missing or fail, the texts are read here and the game
-  // reads them itself, as before.
+  // handed that number, never the session log. The answers log is read here
+  // besides, all its generations as one text (the store joins them), for
+  // the game: the programme's history and where the plain game continues
+  // follow rules only the game has. Where workers are missing or fail, both
+  // texts are read here and the game reads them itself, as before.
+  function readAnswersHere() {
+    storage.readLog(TRIALS_FILE).then(function (text) {
+      store.storedLogs[TRIALS_FILE] = text === null ? '' : text;
+    }, function () {
+      store.storedLogs[TRIALS_FILE] = '';
+    });
+  }
   function readLogsHere() {
     store.progress.level = -2;
     [LOG_FILE, TRIALS_FILE].forEach(function (name) {
@@ -133,7 +141,10 @@ export function createLogs(win, page) {
       readLogsHere();
     };
     // The records this page's start moves from localStorage first.
-    storage.flush().then(function () { worker.postMessage({ logs: logs }); });
+    storage.flush().then(function () {
+      worker.postMessage({ logs: logs });
+      readAnswersHere();
+    });
   }
 
   function saveFile(name, text) {
