@@ -9,6 +9,10 @@
 // plan_time "10:00", plan_weeks, plan_minutes, first_level): the game reads it
 // as those lines (planSettings) and hands back the plan it began (storePlan).
 import { speech } from './kelto_speech.js';
+import {
+  DAY_KEYS, PLAN_NAMES, minutesOf, timeKey, timeWords, planValueAllowed, planLines,
+  takeLines
+} from './kelto_plan.js';
 
 var facts = window.KELTO_FACTS || {};
 var paces = Array.isArray(facts.paces) ? facts.paces : [{ key: '1', label: '' }];
@@ -23,78 +27,10 @@ function known(key) {
 
 var planFacts = facts.plan || { defaults: {}, limits: {} };
 var limits = planFacts.limits;
-export var DAY_KEYS = ['mon', 'tue', 'wed', 'thu', 'fri', 'sat', 'sun'];
 var DAY_NAMES = ['월', '화', '수', '목', '금', '토', '일'];
 var DAY_FULL_NAMES = ['월요일', '화요일', '수요일', '목요일', '금요일', '토요일', '일요일'];
-
-function minutesOf(time) {
-  var m = /^(\d\d):(\d\d)$/.exec(String(time));
-  return m ? Number(m[1]) * 60 + Number(m[2]) : NaN;
-}
-function timeKey(minutes) {
-  var two = function (n) { return (n < 10 ? '0' : '') + n; };
-  return two(Math.floor(minutes / 60)) + ':' + two(minutes % 60);
-}
-// "오전 10시", "오후 2시 30분": as the game's menu says the time.
-export function timeWords(minutes) {
-  var hours = Math.floor(minutes / 60);
-  var rest = minutes % 60;
-  var shown = hours % 12 === 0 ? 12 : hours % 12;
-  return (hours < 12 ? '오전 ' : '오후 ') + shown + '시' + (rest ? ' ' + rest + '분' : '');
-}
-function inSteps(value, lowest, highest, step) {
-  return Number.isInteger(value) && value >= lowest && value <= highest &&
-    (value - lowest) % step === 0;
-}
-
-// Whether `value` is one a caregiver may set for the plan's setting `name`.
-export function planValueKnown(name, value) {
-  if (name === 'plan_begun') {
-    return value === '' || (/^\d{4}-\d\d-\d\d$/.test(String(value)) &&
-      !isNaN(Date.parse(String(value) + 'T00:00:00Z')));
-  }
-  if (name === 'plan_days') {
-    var days = String(value).split(',');
-    return value !== '' && days.every(function (d) { return DAY_KEYS.indexOf(d) >= 0; });
-  }
-  if (name === 'plan_time') {
-    var at = minutesOf(value);
-    return inSteps(at, minutesOf(limits.earliestTime), minutesOf(limits.latestTime),
-      limits.timeStep);
-  }
-  if (name === 'plan_weeks') return inSteps(value, limits.minWeeks, limits.maxWeeks, 1);
-  if (name === 'plan_minutes') {
-    return inSteps(value, limits.minMinutes, limits.maxMinutes, limits.minutesStep);
-  }
-  if (name === 'first_level') return inSteps(value, 1, limits.maxLevel, 1);
-  return false;
-}
-var PLAN_NAMES = ['plan_begun', 'plan_days', 'plan_time', 'plan_weeks', 'plan_minutes',
-  'first_level'];
-
-// The plan as the settings file's lines, for the game.
-export function planLines(settings) {
-  return PLAN_NAMES.map(function (name) { return name + '=' + settings[name] + '\n'; }).join('');
-}
-// Takes the lines the game hands over into `settings`, each value only when
-// it is one a caregiver may set; true when anything changed.
-export function takePlanLines(settings, text) {
-  var changed = false;
-  String(text).split('\n').forEach(function (line) {
-    var at = line.indexOf('=');
-    if (at < 0) return;
-    var name = line.slice(0, at);
-    var value = line.slice(at + 1).replace(/\r$/, '');
-    if (PLAN_NAMES.indexOf(name) < 0) return;
-    if (name !== 'plan_begun' && name !== 'plan_days' && name !== 'plan_time') {
-      value = Number(value);
-    }
-    if (!planValueKnown(name, value) || settings[name] === value) return;
-    settings[name] = value;
-    changed = true;
-  });
-  return changed;
-}
+function planValueKnown(name, value) { return planValueAllowed(limits, name, value); }
+function takePlanLines(settings, text) { return takeLines(limits, settings, text); }
 
 // What the store holds; the defaults when it holds nothing it knows.
 function load() {

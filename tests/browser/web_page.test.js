@@ -719,6 +719,36 @@ async function recordsPage(page) {
   await page.waitForURL((u) => !u.pathname.endsWith('report.html'));
 }
 
+// The answers log of an earlier version goes on in "_2" beside it: the game
+// reads the history from both, in order. Levels 1 and 2 in the older file,
+// then level 3 whole and level 4 stopped at its third question in the newer:
+// the plain game continues in level 4 (the older file alone would say 3).
+async function historyAcrossGenerations(context, url) {
+  const seed = await openTab(context, url);
+  await wipeStore(seed);
+  await seed.evaluate(() => {
+    const trials = window.KELTO_FACTS.logs.trials;
+    const store = window.keltoRecordStorage;
+    const older = trials.columns.slice(0, trials.columns.indexOf('read_aloud'));
+    const row = (level, q, of) => `2024-03-05T10:00:00,2024-03-05T10:0${level}:${10 + q},` +
+      `${level},${q},${of},0,,3,3,1,answer_right,900,key`;
+    store.storeHeader(trials.file, older.join(',') + '\r\n');
+    for (const level of [1, 2]) {
+      for (let q = 1; q <= 6; q++) store.appendRow(trials.file, row(level, q, 6) + '\r\n');
+    }
+    store.storeHeader(trials.file, trials.columns.join(',') + '\r\n');
+    for (let q = 1; q <= 7; q++) store.appendRow(trials.file, row(3, q, 7) + ',0\r\n');
+    for (let q = 1; q <= 3; q++) store.appendRow(trials.file, row(4, q, 7) + ',0\r\n');
+    return store.flush();
+  });
+  await seed.close();
+  const page = await openTab(context, url);
+  const offer = page.locator('#continue-button');
+  await poll('the offer to continue', () => offer.isVisible());
+  assert.equal(await offer.textContent(), '4단계부터 이어하기');
+  await page.close();
+}
+
 // The menu's game buttons that show, in their order, by id.
 const shownMenuButtons = (page) => page.evaluate(() =>
   Array.from(document.querySelectorAll('#menu .menu-card > button'))
@@ -1312,6 +1342,7 @@ async function main() {
     await settingsPanel(context, url);
     await readingAloud(context, url);
     await continueAndStop(context, url);
+    await historyAcrossGenerations(context, url);
     await trainingPlan(context, url);
     console.log('browser tests passed');
   });
