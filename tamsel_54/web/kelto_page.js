@@ -157,6 +157,8 @@ if (settingsPanel.planRunning()) menu.classList.add('plan-pending');
 function offerKnown() {
   var level = offeredLevel(store.progress.level, FACTS);
   if (level !== null) showContinue(level);
+  // The game, asleep on an idle menu, reads the history at once.
+  window.dispatchEvent(new Event('kelto-wake'));
 }
 function showProgramme(offer) {
   todayButton.textContent = offer.today;
