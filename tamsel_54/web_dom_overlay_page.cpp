@@ -196,15 +196,14 @@ EM_JS(int, kelto_ui_plan_settings, (char* out, int size), {
 // clang-format on
 
 // Hands the page a text through its function `name`; 0 when there is no
-// such function or the call threw.
+// such function, the call threw or it said no (false).
 // clang-format off
 EM_JS(int, kelto_ui_hand_text, (const char* name, const char* text), {
     try {
         var ui = window.__keltoGameUi;
         var call = ui && ui[UTF8ToString(name)];
         if (typeof call !== "function") return 0;
-        call.call(ui, UTF8ToString(text));
-        return 1;
+        return call.call(ui, UTF8ToString(text)) === false ? 0 : 1;
     } catch (e) {
         return 0;
     }
