@@ -8,6 +8,9 @@
 #include "choice_engine.h"
 #include "frame_payload.h"
 #include "language.h"
+#include "page_facts.h"
+#include "page_plan.h"
+#include "programme_history.h"
 #include "records_progress.h"
 
 // ---- The host page -----------------------------------------------------------
@@ -38,6 +41,16 @@ std::optional<std::string> action_from_js(const JsValue& value) {
             return value.text;
     }
     return std::nullopt;
+}
+
+std::string programme_json(const ProgrammeOffer& offer) {
+    // The line under the buttons is the desktop menu's: the next session
+    // while a plan runs, nothing otherwise.
+    return "{\"today\": " + json_string(offer.today ? offer.today_label : std::string()) +
+           ", \"begin\": " +
+           json_string(offer.offer_begin ? PROGRAMME_TEXTS::BEGIN_PLAN : std::string_view()) +
+           ", \"dueLine\": " + json_string(offer.offer_begin ? std::string() : offer.due_line) +
+           "}";
 }
 
 // ---- The bridge --------------------------------------------------------------
@@ -79,26 +92,52 @@ void BrowserOverlayBridge::read_stored_progress(ChoiceGame& game) {
     if (progress_read_) return;
     GameUiPage* page = _bridge();
     if (page == nullptr) return;
-    const int read_by_page = page->stored_progress();
-    if (read_by_page == GameUiPage::STILL_READING) return;
-    if (read_by_page >= 0) {
-        progress_read_ = true;
-        game.flow.note_level_finished(read_by_page);
-        return;
+    const std::string& key = game.session_logger.game_key();
+    const std::string answers_file = trial_log_file_name(key);
+    if (!highest_) {
+        const int read_by_page = page->stored_progress();
+        if (read_by_page == GameUiPage::STILL_READING) return;
+        if (read_by_page >= 0) {
+            highest_ = read_by_page;
+        } else {
+            if (!stored_sessions_) stored_sessions_ = page->stored_log(session_log_file_name(key));
+            if (!stored_answers_) stored_answers_ = page->stored_log(answers_file);
+            if (!stored_sessions_ || !stored_answers_) return;
+            highest_ = highest_level_finished(stored_sessions_, stored_answers_, key);
+        }
+        // What logs without answer rows (an older version's) say.
+        game.flow.note_level_finished(*highest_);
     }
-    if (!stored_sessions_) {
-        stored_sessions_ = page->stored_log(session_log_file_name(game.session_logger.game_key()));
-    }
-    if (!stored_answers_) {
-        stored_answers_ = page->stored_log(trial_log_file_name(game.session_logger.game_key()));
-    }
-    if (!stored_sessions_ || !stored_answers_) return;
+    // The history's rules are the game's, and the page's worker runs only
+    // the report's: so the answers log crosses once, as the store joins its
+    // generations (the "_2", "_3" files after an older version's, in order,
+    // under the newest header), and is read here. The session log, which
+    // the history does not need, stays with the worker.
+    if (!stored_answers_) stored_answers_ = page->stored_log(answers_file);
+    if (!stored_answers_) return;
     progress_read_ = true;
-    game.flow.note_level_finished(
-        highest_level_finished(stored_sessions_, stored_answers_, game.session_logger.game_key()));
+    game.flow.set_history(history_from_answers(stored_answers_, key));
     // The texts are not needed again.
     stored_sessions_.emplace();
     stored_answers_.emplace();
+}
+
+std::string BrowserOverlayBridge::store_plan(const TrainingPlan& plan) {
+    GameUiPage* page = _bridge();
+    if (page == nullptr) return "the page is not there";
+    plan_lines_ = plan_setting_lines(plan);
+    return page->store_plan(plan_lines_) ? std::string() : "the page's store did not take it";
+}
+
+void BrowserOverlayBridge::sync_programme(const ProgrammeOffer& offer) {
+    GameUiPage* page = _bridge();
+    // Before the history is known the offer could still change; the page's
+    // menu waits for the first one, so that no button moves once shown.
+    if (page == nullptr || !progress_read_) return;
+    std::string json = programme_json(offer);
+    if (programme_ == json) return;
+    programme_ = std::move(json);
+    page->set_programme(*programme_);
 }
 
 void BrowserOverlayBridge::sync_continue_level(int level) {
@@ -119,6 +158,12 @@ void BrowserOverlayBridge::read_page_settings(ChoiceGame& game) {
     // A pace the page does not say (or an older page) leaves the game's own.
     if (const std::optional<FeedbackPace> pace = pace_from_key(page->feedback_pace())) {
         game.flow.player_settings.feedback_pace = *pace;
+    }
+    // A plan the page says is taken when it changed: the caregiver set it,
+    // or ended the one running.
+    if (std::string lines = page->plan_settings(); !lines.empty() && lines != plan_lines_) {
+        game.flow.player_settings.plan = plan_from_setting_lines(lines);
+        plan_lines_ = std::move(lines);
     }
     game.flow.reading_aloud = page->reads_aloud();
     game.flow.message_speaking = page->message_speaking();
@@ -216,21 +261,27 @@ void _handle_action(ChoiceGame& game, const std::optional<std::string>& action,
     if (!action) return;
     const std::string_view state = game.state;
     const bool playing = state == GAME_STATES::PLAYING || state == GAME_STATES::FEEDBACK;
-    if (state == GAME_STATES::MENU && *action == "start") {
+    if (state == GAME_STATES::MENU && *action == PAGE_ACTIONS::START) {
         _reset_start_fields(game);
         game.start_level(0);
-    } else if (state == GAME_STATES::MENU && *action == "continue" &&
+    } else if (state == GAME_STATES::MENU && *action == PAGE_ACTIONS::CONTINUE &&
                game.flow.continue_level > 1) {
         _continue_from_menu(game);
-    } else if (playing && *action == "stop") {
+    } else if (state == GAME_STATES::MENU && *action == PAGE_ACTIONS::TODAY &&
+               (game.flow.programme_offer().offer_begin || game.flow.programme_offer().today)) {
+        // Today's session, or with no plan running the plan begun first.
+        game.flow.start_today(StartRoute::PageAction);
+    } else if (playing && *action == PAGE_ACTIONS::STOP) {
         // The player said yes in the page's own dialog.
         game.flow.set_held_by_page(false);
         _go_menu(game);
-    } else if (state == GAME_STATES::LEVEL_COMPLETE && *action == "next") {
+    } else if (state == GAME_STATES::LEVEL_COMPLETE && *action == PAGE_ACTIONS::NEXT &&
+               !game.flow.programme_session_over()) {
+        // The session of the plan that ended offers only the menu.
         _advance_level(game);
     } else if ((state == GAME_STATES::LEVEL_COMPLETE || state == GAME_STATES::GAME_COMPLETE ||
                 state == GAME_STATES::LICENSE) &&
-               *action == "menu") {
+               *action == PAGE_ACTIONS::MENU) {
         _go_menu(game);
     } else {
         return;  // dropped: nothing changes and the focus stays where it is
@@ -274,6 +325,11 @@ std::shared_ptr<BrowserOverlayBridge> install_web_dom_overlay(ChoiceGame& game,
     ui.draw_license = [capture](int offset) { capture(cmd::Guide{offset}); };
 
     game.flow.ask_page_to_stop = [bridge] { return bridge->open_page_stop_dialog(); };
+    // The settings the game changes itself (a plan begun) go to the page's
+    // store, which keeps the rest of them; the pace is the page's alone.
+    game.flow.save_settings = [bridge](const PlayerSettings& changed) {
+        return bridge->store_plan(changed.plan);
+    };
     game.update = [g, bridge, inner = std::move(game.update)] {
         bridge->read_stored_progress(*g);
         bridge->read_page_settings(*g);
@@ -289,6 +345,7 @@ std::shared_ptr<BrowserOverlayBridge> install_web_dom_overlay(ChoiceGame& game,
         // is still offered (a page that has just appeared needs it; the
         // bridge sends only what changed).
         bridge->sync_continue_level(g->flow.continue_level);
+        bridge->sync_programme(g->flow.programme_offer());
         if (!g->_frame_kept()) {
             *g->_kelto_overlay_capture = OverlayCapture{};
             try {

@@ -10,6 +10,7 @@
 
 #include "constants.h"
 #include "json_text.h"
+#include "programme_offer.h"
 #include "toast_kind.h"
 
 class ChoiceGame;
@@ -92,6 +93,17 @@ class GameUiPage {
     // message.
     virtual bool reads_aloud() { return false; }
     virtual bool message_speaking() { return false; }
+    // The training plan the page's settings hold, as the settings file's
+    // lines for it (page_plan.h); empty when the page has none to say.
+    virtual std::string plan_settings() { return ""; }
+    // Keeps the plan in the page's store (the game began one); false when
+    // the call failed.
+    virtual bool store_plan(const std::string& /*lines*/) { return true; }
+    // What the page's menu offers of the plan, as JSON: {"today": today's
+    // button ("" for none), "begin": the button that begins a plan ("" for
+    // none), "dueLine": the line under the buttons}; false when the call
+    // failed.
+    virtual bool set_programme(const std::string& /*json*/) { return true; }
 };
 
 // The browser page's object; null outside the browser build.
@@ -100,6 +112,9 @@ GameUiPage* platform_game_ui_page();
 // An empty, absent, false or zero result is no action; anything else is taken
 // in its text form (the number 7 becomes "7").
 std::optional<std::string> action_from_js(const JsValue& value);
+
+// The page's menu's share of the plan's offer (see set_programme).
+std::string programme_json(const ProgrammeOffer& offer);
 
 // ---- The state payload -------------------------------------------------------
 
@@ -148,12 +163,21 @@ class BrowserOverlayBridge {
     // Hands the page the toast's kind when it differs from the last one
     // handed; before the payload, so that a new toast is marked at once.
     void sync_toast_kind(ToastKind kind);
-    // Until the page's store has been read: asks the page for both logs, and
-    // once it has them, lets the game know the highest level they show.
+    // Until the page's store has been read: asks the page how far the logs
+    // say the player has come (or for both logs, to read that itself), then
+    // for the answers log, and lets the game know the highest level finished
+    // and the history the programme and the menu's continuing follow.
     void read_stored_progress(ChoiceGame& game);
-    // Takes the feedback's pace the page's settings hold, and whether the
-    // page reads aloud and is speaking an answer's message.
+    // Takes the feedback's pace and the training plan the page's settings
+    // hold, and whether the page reads aloud and is speaking an answer's
+    // message.
     void read_page_settings(ChoiceGame& game);
+    // Hands the page the plan to keep (the game's settings hook); empty
+    // when the page took it, else why not.
+    std::string store_plan(const TrainingPlan& plan);
+    // Once the stored history has been read: hands the page the menu's
+    // offer of the plan when it differs from the last one handed.
+    void sync_programme(const ProgrammeOffer& offer);
     // Hands the page the level to continue from when it differs from the
     // last one handed.
     void sync_continue_level(int level);
@@ -171,7 +195,12 @@ class BrowserOverlayBridge {
     std::optional<std::string> _cache;
     std::optional<ToastKind> toast_kind_;
     std::optional<int> continue_level_;
+    std::optional<std::string> programme_;
+    // The plan's lines as last read from (or handed to) the page.
+    std::string plan_lines_;
     bool progress_read_ = false;
+    // The highest level finished, once known.
+    std::optional<int> highest_;
     std::optional<std::string> stored_sessions_;
     std::optional<std::string> stored_answers_;
 };

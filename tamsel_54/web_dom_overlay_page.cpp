@@ -177,6 +177,39 @@ EM_JS(int, kelto_ui_feedback_pace, (char* out, int size), {
 });
 // clang-format on
 
+// The plan's lines into `out` (asked at every frame, so without an
+// allocation on the page's side of a plan unchanged); 0 when the page says
+// none, or they do not fit.
+// clang-format off
+EM_JS(int, kelto_ui_plan_settings, (char* out, int size), {
+    try {
+        var ui = window.__keltoGameUi;
+        if (!ui || typeof ui.planSettings !== "function") return 0;
+        var lines = String(ui.planSettings());
+        if (lines === "" || lengthBytesUTF8(lines) >= size) return 0;
+        stringToUTF8(lines, out, size);
+        return 1;
+    } catch (e) {
+        return 0;
+    }
+});
+// clang-format on
+
+// Hands the page a text through its function `name`; 0 when there is no
+// such function, the call threw or it said no (false).
+// clang-format off
+EM_JS(int, kelto_ui_hand_text, (const char* name, const char* text), {
+    try {
+        var ui = window.__keltoGameUi;
+        var call = ui && ui[UTF8ToString(name)];
+        if (typeof call !== "function") return 0;
+        return call.call(ui, UTF8ToString(text)) === false ? 0 : 1;
+    } catch (e) {
+        return 0;
+    }
+});
+// clang-format on
+
 // 1 when the page's function `name` gives a true value; 0 otherwise, or
 // when there is no such function.
 // clang-format off
@@ -216,6 +249,17 @@ class BrowserGameUiPage final : public GameUiPage {
     bool open_stop_dialog() override { return kelto_ui_open_stop_dialog() != 0; }
     bool reads_aloud() override { return kelto_ui_flag("readsAloud") != 0; }
     bool message_speaking() override { return kelto_ui_flag("messageSpeaking") != 0; }
+    std::string plan_settings() override {
+        char lines[512] = {};
+        return kelto_ui_plan_settings(lines, sizeof lines) != 0 ? std::string(lines)
+                                                                : std::string();
+    }
+    bool store_plan(const std::string& lines) override {
+        return kelto_ui_hand_text("storePlan", lines.c_str()) != 0;
+    }
+    bool set_programme(const std::string& json) override {
+        return kelto_ui_hand_text("setProgramme", json.c_str()) != 0;
+    }
     std::string feedback_pace() override {
         char pace[16] = {};
         return kelto_ui_feedback_pace(pace, sizeof pace) != 0 ? std::string(pace) : std::string();

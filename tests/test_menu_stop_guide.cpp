@@ -14,6 +14,7 @@
 #endif
 
 #include "log_file_faults.h"
+#include "page_plan.h"
 #include "records_progress.h"
 #include "test_support.h"
 
@@ -667,7 +668,14 @@ struct ProgressPage : GameUiPage {
     std::deque<std::string> actions;
     bool dialog_open = false;
     int stored_log_calls = 0;
+    // The logs asked for, by file name, in order.
+    std::vector<std::string> asked;
     std::vector<std::string> payloads;
+    // The plan the page's settings hold (its lines), the plans the game
+    // handed it to keep, and the menu's offers of the plan.
+    std::string plan;
+    std::vector<std::string> stored_plans;
+    std::vector<std::string> programmes;
 
     bool available() override { return true; }
     bool set_state(const std::string& payload) override {
@@ -684,6 +692,7 @@ struct ProgressPage : GameUiPage {
     void focus_canvas() override {}
     std::optional<std::string> stored_log(std::string_view file) override {
         ++stored_log_calls;
+        asked.emplace_back(file);
         const auto found = stored.find(std::string(file));
         if (found == stored.end()) return std::nullopt;
         return found->second;
@@ -693,6 +702,16 @@ struct ProgressPage : GameUiPage {
         return true;
     }
     bool stop_dialog_open() override { return dialog_open; }
+    std::string plan_settings() override { return plan; }
+    bool store_plan(const std::string& lines) override {
+        stored_plans.push_back(lines);
+        plan = lines;
+        return true;
+    }
+    bool set_programme(const std::string& json) override {
+        programmes.push_back(json);
+        return true;
+    }
     // What the page's own reading of the store says; the texts by default.
     int progress = GameUiPage::GAME_READS;
     int stored_progress() override { return progress; }
@@ -751,7 +770,160 @@ TEST_F(PageProgress, ALevelThePageReadItselfIsTakenWithoutTheTexts) {
     game->step_frame();
     EXPECT_EQ(game->flow.continue_level, 10);
     EXPECT_EQ(page.continue_levels, (std::vector<int>{1, 10}));
-    EXPECT_EQ(page.stored_log_calls, 0) << "no log crosses to the game";
+    // The history's rules are the game's: the answers log crosses (once the
+    // page has it), the session log never.
+    EXPECT_EQ(std::count(page.asked.begin(), page.asked.end(),
+                         "tamsel_54_time_based_prospective_sessions.csv"),
+              0)
+        << "the session log stays with the page";
+}
+
+TEST_F(PageProgress, ThePlainGameContinuesWhereTheAnswersSayItStopped) {
+    // The page's worker read level 9 finished; the answers, which only the
+    // game reads by the programme's rules, show the plain game last stopped
+    // in level 4 (after 1 to 3 whole). Logs of an older version without
+    // answer rows keep the highest level's offer.
+    struct Case {
+        std::string answers;
+        int offered;
+    };
+    for (const Case& c : {Case{ANSWERS_HEADER + answer_row(1, 6, 6) + answer_row(2, 6, 6) +
+                                   answer_row(3, 7, 7) + answer_row(4, 3, 7),
+                               4},
+                          Case{"", 10}}) {
+        ProgressPage fresh;
+        fresh.progress = 9;
+        game.reset();  // one game at a time
+        game = make_test_game(log_dir, {.web = true});
+        install_web_dom_overlay(*game, "tamsel_54", &fresh);
+        game->step_frame();
+        EXPECT_TRUE(fresh.programmes.empty()) << "no offer of the plan before the history";
+        fresh.stored["tamsel_54_time_based_prospective_trials.csv"] = c.answers;
+        for (int i = 0; i < 3; ++i) game->step_frame();
+        EXPECT_EQ(game->flow.continue_level, c.offered);
+        EXPECT_EQ(fresh.continue_levels.back(), c.offered);
+        EXPECT_EQ(fresh.programmes.size(), 1u) << "the offer, once the history is known";
+        game.reset();
+    }
+}
+
+// The training plan on the page's menu: the offer handed once per change,
+// the page's "today" and its settings.
+class PagePlan : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        log_dir = make_temp_dir("page-plan");
+        page.stored["tamsel_54_time_based_prospective_sessions.csv"] = "";
+        page.stored["tamsel_54_time_based_prospective_trials.csv"] = "";
+        game = make_test_game(log_dir, {.web = true, .clock = time.clock()});
+        install_web_dom_overlay(*game, "tamsel_54", &page);
+    }
+    void TearDown() override {
+        game.reset();
+        fs::remove_all(log_dir);
+    }
+    nlohmann::json programme() const { return nlohmann::json::parse(page.programmes.back()); }
+    FakeClock time;  // Tuesday 5 March 2024, 10:00
+    fs::path log_dir;
+    std::unique_ptr<Game> game;
+    ProgressPage page;
+};
+
+TEST_F(PagePlan, TodayWithNoPlanBeginsTheDefaultPlanAndItsFirstSession) {
+    for (int i = 0; i < 3; ++i) game->step_frame();
+    ASSERT_EQ(page.programmes.size(), 1u);
+    EXPECT_EQ(programme(),
+              nlohmann::json::parse(R"({"today": "", "begin": "훈련 시작하기", "dueLine": ""})"));
+
+    page.actions = {"today"};
+    game->step_frame();
+    EXPECT_EQ(game->state, GAME_STATES::PLAYING);
+    ASSERT_TRUE(game->flow.programme);
+    EXPECT_EQ(game->flow.programme->today.number, 1);
+    // The begun plan went to the page's store in the settings file's words.
+    ASSERT_EQ(page.stored_plans.size(), 1u);
+    EXPECT_EQ(page.stored_plans[0],
+              "plan_begun=2024-03-05\nplan_days=mon,wed,fri\nplan_time=10:00\nplan_weeks=4\n"
+              "plan_minutes=15\nfirst_level=1\n");
+    for (int i = 0; i < 5; ++i) game->step_frame();
+    // Once the plan runs, the menu would offer its session instead.
+    ASSERT_EQ(page.programmes.size(), 2u) << "handed once per change";
+    EXPECT_EQ(programme()["begin"], "");
+    EXPECT_EQ(game->flow.player_settings.plan.begun, "2024-03-05") << "the page's copy is the same";
+}
+
+TEST_F(PagePlan, APlanThePageHoldsPutsTodaysSessionFirstAndEndsWithTheMenu) {
+    page.plan =
+        "plan_begun=2024-03-05\nplan_days=tue,thu\nplan_time=09:30\nplan_weeks=2\n"
+        "plan_minutes=5\nfirst_level=3\n";
+    game->step_frame();
+    game->step_frame();
+    const TrainingPlan& plan = game->flow.player_settings.plan;
+    EXPECT_EQ(plan.begun, "2024-03-05");
+    EXPECT_EQ(plan.weeks, 2);
+    EXPECT_EQ(plan.time_of_day, 9 * 60 + 30);
+    ASSERT_EQ(page.programmes.size(), 1u);
+    EXPECT_EQ(programme()["today"], "오늘의 훈련 (4회 중 1회째)");
+    EXPECT_EQ(programme()["begin"], "");
+
+    // The plain start stays the plain game; a key on the canvas presses the
+    // page's first button, today's session.
+    push_key(SDLK_SPACE);
+    game->step_frame();
+    ASSERT_TRUE(game->flow.programme);
+    EXPECT_EQ(game->flow.programme->today.number, 1);
+    EXPECT_EQ(game->level_manager.current_level, 2) << "the plan's first level";
+    EXPECT_TRUE(page.stored_plans.empty()) << "nothing begun";
+
+    // The session's minutes played within its first level: the level-complete
+    // dialog leads only to the menu, and "next" is dropped.
+    game->flow.programme->length_frames = 1;
+    play_level_right(*game);
+    ASSERT_EQ(game->state, GAME_STATES::LEVEL_COMPLETE);
+    const auto modal = nlohmann::json::parse(page.payloads.back());
+    EXPECT_EQ(modal["primaryAction"], "menu");
+    EXPECT_EQ(modal["secondaryAction"], "");
+    page.actions = {"next"};
+    game->step_frame();
+    EXPECT_EQ(game->state, GAME_STATES::LEVEL_COMPLETE);
+    page.actions = {"menu"};
+    game->step_frame();
+    EXPECT_EQ(game->state, GAME_STATES::MENU);
+
+    // The caregiver ends the plan on the page: the menu offers to begin one.
+    page.plan =
+        "plan_begun=\nplan_days=tue,thu\nplan_time=09:30\nplan_weeks=2\n"
+        "plan_minutes=5\nfirst_level=3\n";
+    game->step_frame();
+    EXPECT_FALSE(game->flow.player_settings.plan.running());
+    EXPECT_EQ(programme()["begin"], "훈련 시작하기");
+    EXPECT_EQ(programme()["today"], "");
+}
+
+TEST(PagePlanLines, ValuesOutsideWhatACaregiverMaySetKeepTheirDefaults) {
+    const TrainingPlan defaults;
+    // Each line alone, as written, read back; a value off the limits or its
+    // steps, or not a value at all, is the default's.
+    struct Case {
+        std::string line;
+        bool understood;
+    };
+    for (const Case& c :
+         {Case{"plan_weeks=12", true}, Case{"plan_weeks=13", false}, Case{"plan_weeks=0", false},
+          Case{"plan_minutes=25", true}, Case{"plan_minutes=27", false},
+          Case{"plan_minutes=65", false}, Case{"plan_time=21:30", true},
+          Case{"plan_time=22:00", false}, Case{"plan_time=10:15", false},
+          Case{"plan_days=sat,sun", true}, Case{"plan_days=", false}, Case{"first_level=20", true},
+          Case{"first_level=21", false}, Case{"plan_begun=2024-02-30", false},
+          Case{"plan_weeks=4x", false}}) {
+        const TrainingPlan read = plan_from_setting_lines(c.line + "\r\n");
+        EXPECT_EQ(read != defaults, c.understood) << c.line;
+        if (c.understood) {
+            const std::string lines = plan_setting_lines(read);
+            EXPECT_NE(lines.find(c.line + "\n"), std::string::npos) << lines;
+            EXPECT_EQ(plan_from_setting_lines(lines), read) << c.line;
+        }
+    }
 }
 
 TEST_F(PageProgress, ContinueAndStopAreTakenOnlyWhereTheyMeanSomething) {

@@ -84,7 +84,25 @@ TEST(PageFacts, GeneratedFileHoldsWhatTheGameWrites) {
           {"readAloudOn", SETTINGS_TEXTS::READ_ALOUD_ON},
           {"readAloudOff", SETTINGS_TEXTS::READ_ALOUD_OFF},
           {"noVoice", SETTINGS_TEXTS::NO_VOICE},
-          {"notSaved", SETTINGS_TEXTS::NOT_SAVED}}}};
+          {"notSaved", SETTINGS_TEXTS::NOT_SAVED}}},
+        {"actions", {"start", "continue", "today", "next", "menu", "stop"}},
+        {"plan",
+         {{"defaults",
+           {{"plan_days", "mon,wed,fri"},
+            {"plan_time", "10:00"},
+            {"plan_weeks", 4},
+            {"plan_minutes", 15},
+            {"first_level", 1}}},
+          {"limits",
+           {{"earliestTime", "06:00"},
+            {"latestTime", "21:30"},
+            {"timeStep", 30},
+            {"minWeeks", 1},
+            {"maxWeeks", 12},
+            {"minMinutes", 5},
+            {"maxMinutes", 60},
+            {"minutesStep", 5},
+            {"maxLevel", TOTAL_LEVELS}}}}}};
     const nlohmann::json generated = generated_facts();
     EXPECT_EQ(generated, expected)
         << "generated: " << generated.dump() << "\nexpected:  " << expected.dump();

@@ -429,7 +429,14 @@ void GameFlow::confirm(std::optional<Point> at, InputDevice device) {
         }
         // While a plan runs, a press that misses the buttons does nothing:
         // today's session is the one to start, and only on purpose.
-        if (programme_offer().offer_begin) press_menu(MenuAction::Start);
+        const ProgrammeOffer offer = programme_offer();
+        if (offer.offer_begin) {
+            press_menu(MenuAction::Start);
+        } else if (!at && options_.buttons_on_page && offer.today) {
+            // The page's buttons: a key presses the first, which is today's
+            // session while one is due, as the desktop's focus starts there.
+            press_menu(MenuAction::Today);
+        }
     } else if (state == GAME_STATES::PLAYING) {
         if (level_study_active()) {
             // The study screen's guard lives here, for every kind of press.

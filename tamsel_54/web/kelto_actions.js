@@ -3,12 +3,17 @@
 // the guide, and where Tab goes inside a dialog.
 
 // `wake` is called with each action queued: an idle game sleeps until
-// something happens, and an action is something.
-export function createActionQueue(wake) {
+// something happens, and an action is something. `known`, when given, lists
+// the actions the game takes (the facts' `actions`: start, continue, today,
+// next, menu, stop); any other is refused here, where a mistyped one shows.
+export function createActionQueue(wake, known) {
   var queued = [];
   return {
     send: function (action) {
       if (!action) return;
+      if (Array.isArray(known) && known.indexOf(action) < 0) {
+        throw new Error('the game takes no page action "' + action + '"');
+      }
       queued.push(action);
       wake();
     },

@@ -45,8 +45,8 @@ export function downloadStatus(got, unsaved) {
 }
 
 // `page`: facts, store (its progress and storedLogs), storage (the record
-// store), menuStatus, focusCanvas() and offerKnown() (the menu's offer is
-// known).
+// store), menuStatus, focusCanvas() and offerKnown() (how far the player
+// has come is known, and the texts the game reads are there).
 export function createLogs(win, page) {
   var doc = win.document;
   var byId = function (id) { return doc.getElementById(id); };
@@ -80,22 +80,24 @@ export function createLogs(win, page) {
   // thread: a worker reads both logs (from the database itself, or as the
   // page gives them when the worker cannot open it) by the report's own
   // rules (report.js) and gives the highest level finished. The game is
-  // handed that number, never the texts; the menu's buttons below the start
-  // wait for it, so the continue offer never pushes them once shown. Where
-  // workers are missing or fail, the texts are read here and the game
-  // reads them itself, as before.
+  // handed that number, never the session log. The worker hands back the
+  // answers log too, all its generations as one text (the store joins
+  // them), for the game: the programme's history and where the plain game
+  // continues follow rules only the game has. Where workers are missing or
+  // fail, both texts are read here and the game reads them itself, as
+  // before.
   function readLogsHere() {
     store.progress.level = -2;
-    [LOG_FILE, TRIALS_FILE].forEach(function (name) {
-      storage.readLog(name).then(function (text) {
+    // After the rest of the page's set-up has run (where workers are missing
+    // this comes while the page is still being set up), and once both texts
+    // are there for the game.
+    Promise.all([LOG_FILE, TRIALS_FILE].map(function (name) {
+      return storage.readLog(name).then(function (text) {
         store.storedLogs[name] = text === null ? '' : text;
       }, function () {
         store.storedLogs[name] = '';
       });
-    });
-    // After the rest of the page's set-up has run: where workers are missing
-    // this comes while the page is still being set up.
-    Promise.resolve().then(page.offerKnown);
+    })).then(page.offerKnown);
   }
   function readProgress() {
     var worker;
@@ -107,15 +109,16 @@ export function createLogs(win, page) {
     }
     var logs = [LOG_FILE, TRIALS_FILE];
     var askedWithTexts = false;
-    var done = function (level) {
+    var done = function (level, answers) {
       worker.terminate();
+      store.storedLogs[TRIALS_FILE] = typeof answers === 'string' ? answers : '';
       store.progress.level = level;
       page.offerKnown();
     };
     worker.onmessage = function (event) {
       var m = event.data || {};
       if (typeof m.level === 'number') {
-        done(m.level);
+        done(m.level, m.answers);
       } else if (!askedWithTexts) {
         // The worker could not read the store itself (no database there):
         // the page's read has the journal too.

@@ -15,7 +15,8 @@ import { settingsPanel } from './kelto_settings.js';
 import { createStage } from './kelto_layout.js';
 import { createActionQueue, isGuideKey } from './kelto_actions.js';
 import {
-  createStore, parsePayload, takeTexts, toastKindOf, continueText, offeredLevel, storedLog
+  createStore, parsePayload, takeTexts, toastKindOf, continueText, offeredLevel, storedLog,
+  parseProgramme
 } from './kelto_store.js';
 import { createView, createWording } from './kelto_view.js';
 import { createDialogs } from './kelto_dialogs.js';
@@ -59,7 +60,7 @@ var stage = createStage(window, CANVASES, metrics);
 
 var actions = createActionQueue(function () {
   window.dispatchEvent(new Event('kelto-wake'));
-});
+}, FACTS.actions);
 var send = actions.send;
 
 function focusCanvas() {
@@ -73,6 +74,12 @@ function focusCanvas() {
 byId('start-button').addEventListener('click', function () { send('start'); });
 var continueButton = byId('continue-button');
 continueButton.addEventListener('click', function () { send('continue'); });
+// Today's session of the plan, and with no plan running the button that
+// begins one: the same action, for the game begins the plan first.
+var todayButton = byId('today-button');
+var beginButton = byId('begin-button');
+todayButton.addEventListener('click', function () { send('today'); });
+beginButton.addEventListener('click', function () { send('today'); });
 
 // ---- Words for the device in hand ------------------------------------------
 
@@ -138,14 +145,33 @@ window.__keltoPage = {
   }
 };
 
-// ---- The menu's continue offer ---------------------------------------------
-// The menu's buttons below the start are held until the continue offer is
-// known (index.html marks the menu so): shown, they never move.
+// ---- The menu's offers --------------------------------------------------------
+// The menu's buttons below the start are held until the game has read the
+// stored history and says what it offers (index.html marks the menu so):
+// its offer to continue, then its offer of the plan (setProgramme), which
+// comes only once the history is known. Shown, they never move. While the
+// page's settings say a plan runs, today's session will come first, and the
+// start waits as well.
 menu.classList.add('offer-pending');
+if (settingsPanel.planRunning()) menu.classList.add('plan-pending');
 function offerKnown() {
   var level = offeredLevel(store.progress.level, FACTS);
   if (level !== null) showContinue(level);
-  menu.classList.remove('offer-pending');
+  // The game, asleep on an idle menu, reads the history at once.
+  window.dispatchEvent(new Event('kelto-wake'));
+}
+function showProgramme(offer) {
+  todayButton.textContent = offer.today;
+  todayButton.hidden = offer.today === '';
+  beginButton.textContent = offer.begin;
+  beginButton.hidden = offer.begin === '';
+  // Today's session is the one the menu puts forward; the plain start
+  // steps back beside it.
+  byId('start-button').className = offer.today === '' ? 'primary' : 'secondary';
+  var due = byId('plan-due');
+  due.textContent = offer.dueLine;
+  due.hidden = offer.dueLine === '';
+  menu.classList.remove('offer-pending', 'plan-pending');
   showMoreCue();
 }
 function showContinue(level) {
@@ -193,10 +219,17 @@ window.__keltoGameUi = {
   // (-1 while it reads; -2: the game reads storedLog instead).
   storedProgress: function () { return store.progress.level; },
   // The menu offers to continue from this level when it is above 1.
-  setContinueLevel: function (level) {
-    showContinue(level);
-    if (store.progress.level === -2) offerKnown();
+  setContinueLevel: function (level) { showContinue(level); },
+  // What the menu offers of the training plan (JSON: today, begin,
+  // dueLine), once the game has read the history; handed when it changes.
+  setProgramme: function (json) {
+    var offer = parseProgramme(json);
+    if (offer !== null) showProgramme(offer);
   },
+  // The caregiver's plan as the settings file's lines, and the plan the
+  // game began, to keep.
+  planSettings: function () { return settingsPanel.planSettings(); },
+  storePlan: function (lines) { return settingsPanel.storePlan(lines); },
   stopDialogOpen: dialogs.stopOpen,
   // Whether the screen is being read aloud (the setting is on and the
   // browser has a Korean voice), and whether an answer's message is still

@@ -1,7 +1,10 @@
 // The page's worker that reads how far the player has come (kelto_page.js,
 // readProgress): both logs from the database itself, or as the page gives
 // them when this worker cannot open it, by the report's own rules
-// (report.js); it answers with the highest level finished, never the texts.
+// (report.js); it answers with the highest level finished and the answers
+// log's text (all its generations as one, as the store joins them), which
+// the game reads by rules of its own; never the session log. Handing the
+// text back saves the page a second read of the store beside this one.
 // A file of its own, not a script the page makes: making one costs the page
 // a blob and its address, synchronously, at the start.
 'use strict';
@@ -23,6 +26,6 @@ onmessage = function (event) {
     return self.keltoReadStoredLog(name);
   }));
   texts.then(function (t) {
-    postMessage({ level: report.highestLevelFinished(t[0], t[1]) });
+    postMessage({ level: report.highestLevelFinished(t[0], t[1]), answers: t[1] });
   }, function () { postMessage({ unread: true }); });
 };

@@ -3,7 +3,16 @@
 // never in the game's files). The game asks for the feedback's pace at every
 // frame through __keltoGameUi.feedbackPace(); the choices and their words
 // come from the game's facts (kelto_facts.js).
+//
+// The caregiver's training plan is kept here too, under the names the
+// desktop's settings file gives its lines (plan_begun, plan_days "mon,wed,fri",
+// plan_time "10:00", plan_weeks, plan_minutes, first_level): the game reads it
+// as those lines (planSettings) and hands back the plan it began (storePlan).
 import { speech } from './kelto_speech.js';
+import {
+  DAY_KEYS, PLAN_NAMES, minutesOf, timeKey, timeWords, planValueAllowed, planLines,
+  takeLines
+} from './kelto_plan.js';
 
 var facts = window.KELTO_FACTS || {};
 var paces = Array.isArray(facts.paces) ? facts.paces : [{ key: '1', label: '' }];
@@ -14,15 +23,32 @@ function known(key) {
   return paces.some(function (pace) { return pace.key === key; });
 }
 
+// ---- The plan's values ---------------------------------------------------------
+
+var planFacts = facts.plan || { defaults: {}, limits: {} };
+var limits = planFacts.limits;
+var DAY_NAMES = ['월', '화', '수', '목', '금', '토', '일'];
+var DAY_FULL_NAMES = ['월요일', '화요일', '수요일', '목요일', '금요일', '토요일', '일요일'];
+function planValueKnown(name, value) { return planValueAllowed(limits, name, value); }
+function takePlanLines(settings, text) { return takeLines(limits, settings, text); }
+
 // What the store holds; the defaults when it holds nothing it knows.
 function load() {
-  var settings = { feedbackPace: paces[0].key, readAloud: false };
+  var settings = { feedbackPace: paces[0].key, readAloud: false, plan_begun: '' };
+  Object.keys(planFacts.defaults).forEach(function (name) {
+    settings[name] = planFacts.defaults[name];
+  });
   try {
     var stored = JSON.parse(window.localStorage.getItem(STORE_KEY) || 'null');
     if (stored && typeof stored === 'object' && known(stored.feedbackPace)) {
       settings.feedbackPace = stored.feedbackPace;
     }
-    if (stored && typeof stored === 'object') settings.readAloud = stored.readAloud === true;
+    if (stored && typeof stored === 'object') {
+      settings.readAloud = stored.readAloud === true;
+      PLAN_NAMES.forEach(function (name) {
+        if (planValueKnown(name, stored[name])) settings[name] = stored[name];
+      });
+    }
   } catch (e) {
     // Nothing readable: the defaults.
   }
@@ -99,8 +125,126 @@ function choose(key) {
   show();
 }
 
+// ---- The plan's controls ---------------------------------------------------------
+
+var planBox = document.getElementById('plan-settings');
+
+function element(tag, props) {
+  var made = document.createElement(tag);
+  Object.keys(props || {}).forEach(function (key) {
+    if (key === 'text') made.textContent = props[key];
+    else made.setAttribute(key, props[key]);
+  });
+  return made;
+}
+
+var planHeading = element('h3', { id: 'plan-heading', class: 'setting-heading', text: '훈련 계획' });
+var planState = element('p', { id: 'plan-state', class: 'keys', 'aria-live': 'polite' });
+var daysHeading = element('p', { id: 'plan-days-heading', class: 'setting-heading',
+  text: '훈련하는 요일' });
+var daysBox = element('div', { class: 'plan-days', role: 'group',
+  'aria-labelledby': 'plan-days-heading' });
+var dayButtons = DAY_KEYS.map(function (key, i) {
+  var button = element('button', { type: 'button', class: 'day', 'aria-label': DAY_FULL_NAMES[i],
+    'aria-pressed': 'false', 'data-day': key, text: DAY_NAMES[i] });
+  button.addEventListener('click', function () { toggleDay(key); });
+  daysBox.appendChild(button);
+  return button;
+});
+var daysNote = element('p', { id: 'plan-days-note', class: 'keys', 'aria-live': 'polite' });
+
+function range(from, to, step) {
+  var values = [];
+  for (var v = from; v <= to; v += step) values.push(v);
+  return values;
+}
+// A labelled list: `choices` are [value, words] pairs.
+function field(id, labelText, name, choices) {
+  var box = element('div', { class: 'plan-field' });
+  var label = element('label', { for: id, text: labelText });
+  var select = element('select', { id: id, 'data-setting': name });
+  choices.forEach(function (choice) {
+    select.appendChild(element('option', { value: String(choice[0]), text: choice[1] }));
+  });
+  select.addEventListener('change', function () {
+    var value = name === 'plan_time' ? select.value : Number(select.value);
+    if (!planValueKnown(name, value)) return;
+    settings[name] = value;
+    kept();
+  });
+  box.appendChild(label);
+  box.appendChild(select);
+  return { box: box, select: select, name: name };
+}
+var fields = [
+  field('plan-time', '훈련 시각', 'plan_time',
+    range(minutesOf(limits.earliestTime), minutesOf(limits.latestTime), limits.timeStep)
+      .map(function (m) { return [timeKey(m), timeWords(m)]; })),
+  field('plan-weeks', '훈련 기간', 'plan_weeks', range(limits.minWeeks, limits.maxWeeks, 1)
+    .map(function (w) { return [w, w + '주']; })),
+  field('plan-minutes', '한 번에 하는 시간', 'plan_minutes',
+    range(limits.minMinutes, limits.maxMinutes, limits.minutesStep)
+      .map(function (m) { return [m, m + '분']; })),
+  field('plan-level', '처음 시작하는 단계', 'first_level', range(1, limits.maxLevel, 1)
+    .map(function (l) { return [l, l + '단계']; }))
+];
+var endPlan = element('button', { type: 'button', id: 'plan-end', class: 'secondary',
+  text: '훈련 계획 끝내기' });
+endPlan.addEventListener('click', function () {
+  settings.plan_begun = '';
+  kept();
+  // The button goes: the focus stays in the panel, on its heading's first
+  // control.
+  dayButtons[0].focus();
+});
+
+[planHeading, planState, daysHeading, daysBox, daysNote].forEach(function (part) {
+  planBox.appendChild(part);
+});
+fields.forEach(function (f) { planBox.appendChild(f.box); });
+planBox.appendChild(endPlan);
+
+function dateWords(date) {
+  var m = /^(\d{4})-(\d\d)-(\d\d)$/.exec(date);
+  return m ? Number(m[1]) + '년 ' + Number(m[2]) + '월 ' + Number(m[3]) + '일' : '';
+}
+function showPlan() {
+  var days = String(settings.plan_days).split(',');
+  dayButtons.forEach(function (button) {
+    button.setAttribute('aria-pressed', days.indexOf(button.dataset.day) >= 0 ? 'true' : 'false');
+  });
+  fields.forEach(function (f) { f.select.value = String(settings[f.name]); });
+  var running = settings.plan_begun !== '';
+  planState.textContent = running
+    ? dateWords(settings.plan_begun) + '에 시작한 훈련 계획이 진행 중입니다.'
+    : '훈련 계획이 없습니다. 처음 화면의 "훈련 시작하기"를 누르면 시작합니다.';
+  endPlan.hidden = !running;
+}
+
+function toggleDay(key) {
+  var days = String(settings.plan_days).split(',');
+  var at = days.indexOf(key);
+  if (at >= 0 && days.length === 1) {
+    // At least one day stays: the plan needs a day to fall on.
+    daysNote.textContent = '요일을 하나 이상 골라 주세요.';
+    return;
+  }
+  daysNote.textContent = '';
+  if (at >= 0) days.splice(at, 1);
+  else days.push(key);
+  settings.plan_days = DAY_KEYS.filter(function (d) { return days.indexOf(d) >= 0; }).join(',');
+  kept();
+}
+
+// A change of the plan: kept in the store and shown.
+function kept() {
+  notice.textContent = save(settings) ? '' : (words.notSaved || '');
+  showPlan();
+}
+
 function open() {
   show();
+  showPlan();
   panel.hidden = false;
   panel.scrollTop = 0;
   card.scrollTop = 0;
@@ -124,9 +268,22 @@ panel.addEventListener('keydown', function (event) {
   }
 });
 
+showPlan();
+
 export var settingsPanel = {
   panel: panel,
   isOpen: function () { return !panel.hidden; },
   feedbackPace: function () { return settings.feedbackPace; },
-  readAloud: function () { return settings.readAloud; }
+  readAloud: function () { return settings.readAloud; },
+  planRunning: function () { return settings.plan_begun !== ''; },
+  // The plan as the settings file's lines.
+  planSettings: function () { return planLines(settings); },
+  // The plan the game began (or changed), kept in the store; false when
+  // the store refused it (it holds until the page closes).
+  storePlan: function (lines) {
+    var saved = true;
+    if (takePlanLines(settings, lines)) saved = save(settings);
+    showPlan();
+    return saved;
+  }
 };

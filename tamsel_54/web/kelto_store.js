@@ -71,3 +71,16 @@ export function offeredLevel(progressLevel, facts) {
 export function storedLog(store, name) {
   return Object.prototype.hasOwnProperty.call(store.storedLogs, name) ? store.storedLogs[name] : null;
 }
+
+// The game's offer of the training plan ({ today, begin, dueLine }, each a
+// text, '' for none); null for anything else.
+export function parseProgramme(json) {
+  var given = JSON.parse(String(json));
+  if (!given || typeof given !== 'object') return null;
+  var offer = {};
+  var whole = ['today', 'begin', 'dueLine'].every(function (name) {
+    offer[name] = given[name];
+    return typeof given[name] === 'string';
+  });
+  return whole ? offer : null;
+}

@@ -7,6 +7,7 @@
 #include "answer_outcome.h"
 #include "constants.h"
 #include "json_text.h"
+#include "page_plan.h"
 #include "screen_buttons.h"
 #include "screen_layout.h"
 #include "settings_screen.h"
@@ -108,6 +109,14 @@ std::string outcome_facts() {
     return out + "}";
 }
 
+std::string action_facts() {
+    std::string out;
+    for (const std::string_view action : PAGE_ACTIONS::ALL) {
+        out += (out.empty() ? "[" : ", ") + json_string(action);
+    }
+    return out + "]";
+}
+
 }  // namespace
 
 std::string page_facts_json() {
@@ -124,7 +133,8 @@ std::string page_facts_json() {
            text_facts({{"sessions", SPREADSHEET_COPIES::SESSIONS},
                        {"trials", SPREADSHEET_COPIES::TRIALS}}) +
            ", \"levels\": " + std::to_string(TOTAL_LEVELS) + ", \"outcomes\": " + outcome_facts() +
-           ", \"buttons\": " + button_facts() + ", " + settings_facts() + "}";
+           ", \"buttons\": " + button_facts() + ", " + settings_facts() +
+           ", \"actions\": " + action_facts() + ", \"plan\": " + plan_facts_json() + "}";
 }
 
 std::string page_facts_script() {

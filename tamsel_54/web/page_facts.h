@@ -22,8 +22,23 @@ inline constexpr std::string_view TRIALS = "솔가람_문제별_기록.csv";
 //  "logs": {"sessions": {"file", "columns"}, "trials": {"file", "columns"}},
 //  "spreadsheetFiles": {"sessions", "trials"}, "levels": 20,
 //  "outcomes": {log name: {"promise", "correct", "toast"}},
-//  "buttons": {"start", "continueFrom", ...}, "paces": [...], "settings": {...}}
+//  "buttons": {"start", "continueFrom", ...}, "paces": [...], "settings": {...},
+//  "actions": the page's actions (PAGE_ACTIONS), "plan": {"defaults", "limits"}
+//  (the training plan's settings as page_plan.h writes them)}
 std::string page_facts_json();
+
+// What the page's buttons ask of the game (`consumeAction`), each a word.
+namespace PAGE_ACTIONS {
+inline constexpr std::string_view START = "start";
+inline constexpr std::string_view CONTINUE = "continue";
+// Today's session of the training plan; with no plan running, the plan
+// begins first ("훈련 시작하기").
+inline constexpr std::string_view TODAY = "today";
+inline constexpr std::string_view NEXT = "next";
+inline constexpr std::string_view MENU = "menu";
+inline constexpr std::string_view STOP = "stop";
+inline constexpr std::string_view ALL[] = {START, CONTINUE, TODAY, NEXT, MENU, STOP};
+}  // namespace PAGE_ACTIONS
 
 // A script that sets the global KELTO_FACTS to the object above (and, under
 // node, exports it).

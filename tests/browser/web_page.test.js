@@ -723,6 +723,161 @@ async function recordsPage(page) {
   await page.waitForURL((u) => !u.pathname.endsWith('report.html'));
 }
 
+// The answers log of an earlier version goes on in "_2" beside it: the game
+// reads the history from both, in order. Levels 1 and 2 in the older file,
+// then level 3 whole and level 4 stopped at its third question in the newer:
+// the plain game continues in level 4 (the older file alone would say 3).
+async function historyAcrossGenerations(context, url) {
+  const seed = await openTab(context, url);
+  await wipeStore(seed);
+  await seed.evaluate(() => {
+    const trials = window.KELTO_FACTS.logs.trials;
+    const store = window.keltoRecordStorage;
+    const older = trials.columns.slice(0, trials.columns.indexOf('read_aloud'));
+    const row = (level, q, of) => `2024-03-05T10:00:00,2024-03-05T10:0${level}:${10 + q},` +
+      `${level},${q},${of},0,,3,3,1,answer_right,900,key`;
+    store.storeHeader(trials.file, older.join(',') + '\r\n');
+    for (const level of [1, 2]) {
+      for (let q = 1; q <= 6; q++) store.appendRow(trials.file, row(level, q, 6) + '\r\n');
+    }
+    store.storeHeader(trials.file, trials.columns.join(',') + '\r\n');
+    for (let q = 1; q <= 7; q++) store.appendRow(trials.file, row(3, q, 7) + ',0\r\n');
+    for (let q = 1; q <= 3; q++) store.appendRow(trials.file, row(4, q, 7) + ',0\r\n');
+    return store.flush();
+  });
+  await seed.close();
+  const page = await openTab(context, url);
+  const offer = page.locator('#continue-button');
+  await poll('the offer to continue', () => offer.isVisible());
+  assert.equal(await offer.textContent(), '4단계부터 이어하기');
+  await page.close();
+}
+
+// The menu's game buttons that show, in their order, by id.
+const shownMenuButtons = (page) => page.evaluate(() =>
+  Array.from(document.querySelectorAll('#menu .menu-card > button'))
+    .filter((b) => !b.hidden && getComputedStyle(b).visibility === 'visible')
+    .map((b) => b.id));
+
+// The training plan: the menu before a plan ("훈련 시작하기" last, never
+// first), the caregiver's plan set in the settings and kept across a
+// reload, the plan begun by the page's "today", and the menu while it runs
+// (today's session first and put forward, Space starts it, the due line
+// under the buttons); ending it in the settings brings the plain menu back.
+async function trainingPlan(context, url) {
+  const seed = await openTab(context, url);
+  await wipeStore(seed);
+  await seed.evaluate(() => localStorage.removeItem(window.KELTO_FACTS.game + '_settings'));
+  await seed.close();
+  const page = await openTab(context, url);
+  await page.setViewportSize({ width: 1440, height: 900 });
+  const menuKnown = () => poll('the menu\'s offers', () => page.evaluate(() =>
+    !document.getElementById('menu').classList.contains('offer-pending')));
+  await menuKnown();
+  let shown = await shownMenuButtons(page);
+  assert.equal(shown[0], 'start-button');
+  assert.equal(shown.indexOf('today-button'), -1);
+  assert.equal(shown.indexOf('begin-button'), shown.indexOf('report-button') + 1,
+    'the plan is begun from the game\'s last button: ' + shown);
+  assert.equal(await page.locator('#begin-button').textContent(), '훈련 시작하기');
+  assert.equal(await page.locator('#plan-due').isVisible(), false);
+  await expectNoViolations(page, 'the menu before a plan');
+  await page.screenshot({ path: path.join(shotDir, 'web_menu_no_plan.png') });
+
+  // The caregiver's plan: every day (so that today is one), 09:30, two
+  // weeks, 20 minutes, from level 3. The last day on stays on.
+  await page.click('#settings-button');
+  await poll('the settings', () => page.locator('#settings-panel').isVisible());
+  assert.equal(await page.locator('#plan-end').isVisible(), false, 'no plan to end');
+  for (const day of ['월요일', '수요일']) await page.getByRole('button', { name: day, exact: true }).click();
+  await page.getByRole('button', { name: '금요일', exact: true }).click();
+  assert.equal(await page.getAttribute('button[data-day="fri"]', 'aria-pressed'), 'true',
+    'the last day stays on');
+  assert.equal(await page.locator('#plan-days-note').textContent(), '요일을 하나 이상 골라 주세요.');
+  for (const day of ['월요일', '화요일', '수요일', '목요일', '토요일', '일요일']) {
+    await page.getByRole('button', { name: day, exact: true }).click();
+  }
+  await page.getByLabel('훈련 시각').selectOption('09:30');
+  await page.getByLabel('훈련 기간').selectOption('2');
+  await page.getByLabel('한 번에 하는 시간').selectOption('20');
+  // By keyboard, as a caregiver without a mouse would.
+  await page.getByLabel('처음 시작하는 단계').focus();
+  await page.keyboard.press('ArrowDown');
+  await page.keyboard.press('ArrowDown');
+  await expectNoViolations(page, 'the settings with the plan');
+  await page.keyboard.press('Escape');
+  const lines = 'plan_begun=\nplan_days=mon,tue,wed,thu,fri,sat,sun\nplan_time=09:30\n' +
+    'plan_weeks=2\nplan_minutes=20\nfirst_level=3\n';
+  assert.equal(await page.evaluate(() => window.__keltoGameUi.planSettings()), lines);
+
+  // A reload keeps the plan, and the game reads it.
+  await page.reload();
+  await poll('the game to start again', () => page.evaluate(() => window.__payloads.length > 0), 20000);
+  assert.equal(await page.evaluate(() => window.__keltoGameUi.planSettings()), lines);
+  await page.click('#settings-button');
+  assert.equal(await page.getByLabel('훈련 시각').inputValue(), '09:30');
+  assert.equal(await page.getByLabel('처음 시작하는 단계').inputValue(), '3');
+  assert.equal(await page.locator('.plan-days button[aria-pressed="true"]').count(), 7);
+  await page.getByRole('button', { name: '닫기' }).click();
+
+  // "훈련 시작하기": the plan begins today and its first session starts
+  // at the plan's first level; the page's store has the day it began.
+  await menuKnown();
+  await page.click('#begin-button');
+  await poll('the session\'s study screen', async () => (await lastPayload(page)).hudVisible);
+  assert.deepEqual((await lastPayload(page)).leftLines, ['단계 3']);
+  const begun = await page.evaluate(() => JSON.parse(
+    localStorage.getItem(window.KELTO_FACTS.game + '_settings')).plan_begun);
+  assert.match(begun, /^\d{4}-\d\d-\d\d$/);
+  await stopByEscape(page);
+  await poll('the menu', async () => (await lastPayload(page)).menuVisible);
+
+  // While it runs: today's session first and put forward, the plain start
+  // beside it, no "훈련 시작하기", and when the next is due under them.
+  await poll('today\'s session on the menu', () => page.locator('#today-button').isVisible());
+  shown = await shownMenuButtons(page);
+  assert.equal(shown[0], 'today-button');
+  assert.equal(shown.indexOf('begin-button'), -1);
+  assert.equal(await page.locator('#today-button').textContent(), '오늘의 훈련 (14회 중 1회째)');
+  assert.equal(await page.getAttribute('#today-button', 'class'), 'primary');
+  assert.equal(await page.getAttribute('#start-button', 'class'), 'secondary');
+  assert.match(await page.locator('#plan-due').textContent(), /^다음 훈련: 오늘 오전 9시 30분$|^다음 훈련: /);
+  assert.equal(await page.locator('#plan-due').isVisible(), true);
+  assert.equal(await active(page), 'canvas', 'the game keeps the keys');
+  await expectNoViolations(page, 'the menu with a plan');
+  await page.screenshot({ path: path.join(shotDir, 'web_menu_plan.png') });
+
+  // After a reload the plan's menu is shown as it will stay: today's
+  // session first from its first frame on screen.
+  await page.reload();
+  await poll('the game to start again', () => page.evaluate(() => window.__payloads.length > 0), 20000);
+  await menuKnown();
+  assert.equal((await shownMenuButtons(page))[0], 'today-button');
+
+  // Space on the menu presses its first button: today's session.
+  await page.locator('#canvas').focus();
+  await page.keyboard.press('Space');
+  await poll('today\'s session', async () => (await lastPayload(page)).hudVisible);
+  assert.deepEqual((await lastPayload(page)).leftLines, ['단계 3']);
+  await stopByEscape(page);
+  await poll('the menu', async () => (await lastPayload(page)).menuVisible);
+
+  // The settings while it runs say since when, and end it.
+  await page.click('#settings-button');
+  assert.equal(await page.locator('#plan-end').isVisible(), true);
+  assert.match(await page.locator('#plan-state').textContent(), /에 시작한 훈련 계획이 진행 중입니다\.$/);
+  await page.evaluate(() => document.getElementById('plan-heading').scrollIntoView({ block: 'start' }));
+  await page.screenshot({ path: path.join(shotDir, 'web_settings_plan.png') });
+  await page.click('#plan-end');
+  assert.equal(await page.locator('#plan-end').isVisible(), false);
+  await page.getByRole('button', { name: '닫기' }).click();
+  await poll('the plain menu again', () => page.locator('#begin-button').isVisible());
+  assert.equal(await page.locator('#today-button').isVisible(), false);
+  assert.equal(await page.getAttribute('#start-button', 'class'), 'primary');
+  await page.evaluate(() => localStorage.removeItem(window.KELTO_FACTS.game + '_settings'));
+  await page.close();
+}
+
 // Continuing after the highest level finished in the stored logs, and the
 // stop button with the page's own dialog.
 async function continueAndStop(context, url) {
@@ -1191,6 +1346,8 @@ async function main() {
     await settingsPanel(context, url);
     await readingAloud(context, url);
     await continueAndStop(context, url);
+    await historyAcrossGenerations(context, url);
+    await trainingPlan(context, url);
     console.log('browser tests passed');
   });
 }

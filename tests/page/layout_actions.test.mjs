@@ -66,6 +66,13 @@ describe('actions', () => {
     assert.equal(wakes, 2, 'no action, no wake');
     assert.deepEqual([queue.consume(), queue.consume(), queue.consume()], ['start', 'menu', '']);
   });
+
+  test('with the facts\' actions, one the game does not take is refused', () => {
+    const queue = createActionQueue(() => {}, FACTS.actions);
+    for (const action of ['start', 'continue', 'today', 'next', 'menu', 'stop']) queue.send(action);
+    assert.throws(() => queue.send('begin'), /no page action "begin"/);
+    assert.equal(queue.consume(), 'start');
+  });
 });
 
 describe('keys', () => {
