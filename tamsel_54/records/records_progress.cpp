@@ -41,4 +41,3 @@ int highest_level_finished(const std::optional<std::string>& sessions,
 int continue_level_after(int highest_finished) {
     return std::clamp(highest_finished + 1, 1, TOTAL_LEVELS);
 }
-
