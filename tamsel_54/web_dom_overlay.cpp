@@ -7,9 +7,11 @@
 
 #include "choice_engine.h"
 #include "frame_payload.h"
+#include "game_flow.h"
 #include "language.h"
 #include "page_facts.h"
 #include "page_plan.h"
+#include "plan_report.h"
 #include "programme_history.h"
 #include "records_progress.h"
 
@@ -43,14 +45,14 @@ std::optional<std::string> action_from_js(const JsValue& value) {
     return std::nullopt;
 }
 
-std::string programme_json(const ProgrammeOffer& offer) {
+std::string programme_json(const ProgrammeOffer& offer, const std::string& report) {
     // The line under the buttons is the desktop menu's: the next session
     // while a plan runs, nothing otherwise.
     return "{\"today\": " + json_string(offer.today ? offer.today_label : std::string()) +
            ", \"begin\": " +
            json_string(offer.offer_begin ? PROGRAMME_TEXTS::BEGIN_PLAN : std::string_view()) +
            ", \"dueLine\": " + json_string(offer.offer_begin ? std::string() : offer.due_line) +
-           "}";
+           ", \"report\": " + report + "}";
 }
 
 // ---- The bridge --------------------------------------------------------------
@@ -129,14 +131,22 @@ std::string BrowserOverlayBridge::store_plan(const TrainingPlan& plan) {
     return page->store_plan(plan_lines_) ? std::string() : "the page's store did not take it";
 }
 
-void BrowserOverlayBridge::sync_programme(const ProgrammeOffer& offer) {
+void BrowserOverlayBridge::sync_programme(const GameFlow& flow) {
     GameUiPage* page = _bridge();
     // Before the history is known the offer could still change; the page's
     // menu waits for the first one, so that no button moves once shown.
     if (page == nullptr || !progress_read_) return;
-    std::string json = programme_json(offer);
-    if (programme_ == json) return;
-    programme_ = std::move(json);
+    const ProgrammeOffer offer = flow.programme_offer();
+    const TrainingPlan& plan = flow.player_settings.plan;
+    // The calendar is made again only when the offer or the plan changed,
+    // not at every frame.
+    std::string key = programme_json(offer) + plan_setting_lines(plan);
+    if (programme_ && programme_key_ == key) return;
+    programme_key_ = std::move(key);
+    programme_ = programme_json(
+        offer, plan_report_json(
+                   plan, flow.history.plan_progress(plan), flow.today(),
+                   std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now())));
     page->set_programme(*programme_);
 }
 
@@ -345,7 +355,7 @@ std::shared_ptr<BrowserOverlayBridge> install_web_dom_overlay(ChoiceGame& game,
         // is still offered (a page that has just appeared needs it; the
         // bridge sends only what changed).
         bridge->sync_continue_level(g->flow.continue_level);
-        bridge->sync_programme(g->flow.programme_offer());
+        bridge->sync_programme(g->flow);
         if (!g->_frame_kept()) {
             *g->_kelto_overlay_capture = OverlayCapture{};
             try {

@@ -13,6 +13,7 @@
 #include "programme_offer.h"
 #include "toast_kind.h"
 
+class GameFlow;
 class ChoiceGame;
 
 struct HudCapture {
@@ -113,8 +114,10 @@ GameUiPage* platform_game_ui_page();
 // in its text form (the number 7 becomes "7").
 std::optional<std::string> action_from_js(const JsValue& value);
 
-// The page's menu's share of the plan's offer (see set_programme).
-std::string programme_json(const ProgrammeOffer& offer);
+// The page's menu's share of the plan's offer (see set_programme), with
+// `report`: the plan as the report shows it (plan_report_json), for the
+// page's calendar download and its report.
+std::string programme_json(const ProgrammeOffer& offer, const std::string& report = "null");
 
 // ---- The state payload -------------------------------------------------------
 
@@ -177,7 +180,7 @@ class BrowserOverlayBridge {
     std::string store_plan(const TrainingPlan& plan);
     // Once the stored history has been read: hands the page the menu's
     // offer of the plan when it differs from the last one handed.
-    void sync_programme(const ProgrammeOffer& offer);
+    void sync_programme(const GameFlow& flow);
     // Hands the page the level to continue from when it differs from the
     // last one handed.
     void sync_continue_level(int level);
@@ -196,6 +199,8 @@ class BrowserOverlayBridge {
     std::optional<ToastKind> toast_kind_;
     std::optional<int> continue_level_;
     std::optional<std::string> programme_;
+    // What the last offer handed was made from: the offer and the plan.
+    std::string programme_key_;
     // The plan's lines as last read from (or handed to) the page.
     std::string plan_lines_;
     bool progress_read_ = false;

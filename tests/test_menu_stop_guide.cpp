@@ -833,7 +833,8 @@ TEST_F(PagePlan, TodayWithNoPlanBeginsTheDefaultPlanAndItsFirstSession) {
     for (int i = 0; i < 3; ++i) game->step_frame();
     ASSERT_EQ(page.programmes.size(), 1u);
     EXPECT_EQ(programme(),
-              nlohmann::json::parse(R"({"today": "", "begin": "훈련 시작하기", "dueLine": ""})"));
+              nlohmann::json::parse(
+                  R"({"today": "", "begin": "훈련 시작하기", "dueLine": "", "report": null})"));
 
     page.actions = {"today"};
     game->step_frame();
@@ -849,6 +850,9 @@ TEST_F(PagePlan, TodayWithNoPlanBeginsTheDefaultPlanAndItsFirstSession) {
     // Once the plan runs, the menu would offer its session instead.
     ASSERT_EQ(page.programmes.size(), 2u) << "handed once per change";
     EXPECT_EQ(programme()["begin"], "");
+    // With the plan as the report shows it, and its calendar to download.
+    EXPECT_EQ(programme()["report"]["place"], "훈련 12회 중 0회를 마치셨습니다.");
+    EXPECT_EQ(programme()["report"]["calendar"].get<std::string>().rfind("BEGIN:VCALENDAR", 0), 0u);
     EXPECT_EQ(game->flow.player_settings.plan.begun, "2024-03-05") << "the page's copy is the same";
 }
 

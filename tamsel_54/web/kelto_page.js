@@ -160,6 +160,20 @@ function offerKnown() {
   // The game, asleep on an idle menu, reads the history at once.
   window.dispatchEvent(new Event('kelto-wake'));
 }
+var PLAN_REPORT_KEY = 'tamsel_54.plan_report';
+var calendar = null;
+byId('calendar-button').addEventListener('click', function () {
+  if (calendar === null) return;
+  var blob = new Blob([calendar.calendar], { type: 'text/calendar;charset=utf-8' });
+  var url = URL.createObjectURL(blob);
+  var link = document.createElement('a');
+  link.href = url;
+  link.download = calendar.calendarFile;
+  document.body.appendChild(link);
+  link.click();
+  link.remove();
+  setTimeout(function () { URL.revokeObjectURL(url); }, 10000);
+});
 function showProgramme(offer) {
   todayButton.textContent = offer.today;
   todayButton.hidden = offer.today === '';
@@ -171,6 +185,19 @@ function showProgramme(offer) {
   var due = byId('plan-due');
   due.textContent = offer.dueLine;
   due.hidden = offer.dueLine === '';
+  // The plan's calendar, to download for the player's own calendar, and
+  // the plan as the report page (another page of this site) shows it.
+  calendar = offer.report;
+  byId('calendar-button').hidden = calendar === null;
+  try {
+    if (calendar === null) {
+      window.localStorage.removeItem(PLAN_REPORT_KEY);
+    } else {
+      window.localStorage.setItem(PLAN_REPORT_KEY, JSON.stringify(calendar));
+    }
+  } catch (e) {
+    // A full or refused store: the report goes without the plan.
+  }
   menu.classList.remove('offer-pending', 'plan-pending');
   showMoreCue();
 }

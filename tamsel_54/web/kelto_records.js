@@ -840,6 +840,15 @@
 
   // For the report: a promise of the stored log (null when there is none),
   // rejected when the store cannot be read.
+  // The training plan as the page last had it from the game (see the
+  // page's setProgramme), for the report page; null when none runs.
+  window.keltoReadPlan = function () {
+    try {
+      return JSON.parse(window.localStorage.getItem('tamsel_54.plan_report'));
+    } catch (e) {
+      return null;
+    }
+  };
   window.keltoReadStoredLog = readLog;
 
   moveLocalRecords();

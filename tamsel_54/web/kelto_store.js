@@ -82,5 +82,10 @@ export function parseProgramme(json) {
     offer[name] = given[name];
     return typeof given[name] === 'string';
   });
+  // The plan as the report shows it, with its calendar file; null while no
+  // plan runs (or from a game that does not say).
+  var report = given.report;
+  offer.report = report && typeof report === 'object' && typeof report.place === 'string' &&
+    typeof report.calendar === 'string' && typeof report.calendarFile === 'string' ? report : null;
   return whole ? offer : null;
 }

@@ -844,6 +844,17 @@ async function trainingPlan(context, url) {
   assert.match(await page.locator('#plan-due').textContent(), /^다음 훈련: 오늘 오전 9시 30분$|^다음 훈련: /);
   assert.equal(await page.locator('#plan-due').isVisible(), true);
   assert.equal(await active(page), 'canvas', 'the game keeps the keys');
+  // The plan's days as a calendar file for the player's own calendar, and
+  // the plan kept for the report page.
+  const [calendar] = await Promise.all([page.waitForEvent('download'),
+    page.click('#calendar-button')]);
+  assert.equal(calendar.suggestedFilename(), '솔가람_훈련_일정.ics');
+  const ics = fs.readFileSync(await calendar.path(), 'utf8');
+  assert.match(ics, /^BEGIN:VCALENDAR\r\n/);
+  assert.match(ics, /\r\nRRULE:FREQ=WEEKLY;BYDAY=MO,TU,WE,TH,FR,SA,SU;COUNT=14\r\n/);
+  const kept = await page.evaluate(() => window.keltoReadPlan());
+  assert.equal(kept.place, '훈련 14회 중 0회를 마치셨습니다.');
+  await page.locator('#canvas').focus();
   await expectNoViolations(page, 'the menu with a plan');
   await page.screenshot({ path: path.join(shotDir, 'web_menu_plan.png') });
 
