@@ -56,7 +56,14 @@ describe('the plan', () => {
   test('the menu\'s offer is taken only whole', () => {
     assert.deepEqual(parseProgramme('{"today": "오늘의 훈련 (12회 중 5회째)", "begin": "", ' +
       '"dueLine": "다음 훈련: 오늘 오전 10시"}'),
-    { today: '오늘의 훈련 (12회 중 5회째)', begin: '', dueLine: '다음 훈련: 오늘 오전 10시' });
+    { today: '오늘의 훈련 (12회 중 5회째)', begin: '', dueLine: '다음 훈련: 오늘 오전 10시', report: null });
+    // The plan as the report shows it comes whole, or not at all.
+    const report = { place: '훈련 12회 중 4회를 마치셨습니다.', due: '다음 훈련: 오늘 오전 10시',
+      calendar: 'BEGIN:VCALENDAR\r\nEND:VCALENDAR\r\n', calendarFile: '솔가람_훈련_일정.ics' };
+    const withReport = (given) => parseProgramme(JSON.stringify({ today: '', begin: '', dueLine: '',
+      report: given })).report;
+    assert.deepEqual(withReport(report), report);
+    assert.equal(withReport({ place: '훈련', calendar: 1, calendarFile: 'x.ics' }), null);
     for (const text of ['null', '[]', '{"today": "", "begin": ""}',
       '{"today": 1, "begin": "", "dueLine": ""}']) {
       assert.equal(parseProgramme(text), null, text);
