@@ -741,8 +741,11 @@ async function historyAcrossGenerations(context, url) {
       for (let q = 1; q <= 6; q++) store.appendRow(trials.file, row(level, q, 6) + '\r\n');
     }
     store.storeHeader(trials.file, trials.columns.join(',') + '\r\n');
-    for (let q = 1; q <= 7; q++) store.appendRow(trials.file, row(3, q, 7) + ',0\r\n');
-    for (let q = 1; q <= 3; q++) store.appendRow(trials.file, row(4, q, 7) + ',0\r\n');
+    // This version's columns after the older ones: read_aloud, then the
+    // plan's, empty in the plain game.
+    const newer = ',0' + ','.repeat(trials.columns.length - older.length - 1) + '\r\n';
+    for (let q = 1; q <= 7; q++) store.appendRow(trials.file, row(3, q, 7) + newer);
+    for (let q = 1; q <= 3; q++) store.appendRow(trials.file, row(4, q, 7) + newer);
     return store.flush();
   });
   await seed.close();
