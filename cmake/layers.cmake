@@ -87,12 +87,12 @@ tamsel_layer(settings DIR tamsel_54/settings DEPENDS records
 # rule, the bank's draw and what they need of the records.
 tamsel_layer(programme DIR tamsel_54/programme DEPENDS family content bank records settings
   SOURCES plan_schedule.cpp plan_calendar.cpp level_rule.cpp programme_history.cpp
-          programme_offer.cpp bank_draw.cpp
+          programme_offer.cpp bank_draw.cpp intentions.cpp
   DESKTOP_SOURCES progress_from_logs.cpp)
 # The game flow and the screens it owns; no SDL reaches it.
 tamsel_layer(flow DIR tamsel_54/flow DEPENDS family content layout records settings programme
   SOURCES game_flow.cpp settings_screen.cpp screen_buttons.cpp frame_shapes.cpp
-          answer_feedback.cpp)
+          answer_feedback.cpp rehearsal_screen.cpp)
 # Signs drawn from shapes.
 tamsel_layer(draw DIR tamsel_54/draw DEPENDS family_draw flow
   SOURCES signs.cpp)

@@ -9,6 +9,7 @@
 
 #include "bank_draw.h"
 #include "game_flow.h"
+#include "intentions.h"
 #include "programme_history.h"
 #include "question_bank.h"
 #include "test_support.h"
@@ -274,12 +275,55 @@ class ProgrammeFlow : public ::testing::Test {
     void tick(int frames) {
         for (int i = 0; i < frames; ++i) flow.tick();
     }
-    // Every question answered by a press on the right option.
-    void play_level_right() {
+    void pass_study() {
         while (flow.level_study_active()) {
             tick(flow.study_guard_frames);
             flow.handle(key(Intent::Confirm));
         }
+    }
+    // A press on the rehearsal's option `label` once its guard has passed.
+    void choose_errand(const std::string& label) {
+        ASSERT_TRUE(flow.rehearsal);
+        while (flow.rehearsal->counting()) flow.tick();
+        const RehearsalPromise& promise = rehearsal_promise();
+        const auto at = std::find(promise.options.begin(), promise.options.end(), label);
+        ASSERT_NE(at, promise.options.end()) << label;
+        const Rect& rect = flow.option_rects.at(static_cast<size_t>(at - promise.options.begin()));
+        flow.handle(press(Point{rect.centerx(), rect.centery()}));
+    }
+    // The promise the rehearsal asks about, as the level drew it.
+    RehearsalPromise rehearsal_promise() const {
+        const auto& [slot, errand] =
+            levels.promises.at(static_cast<size_t>(flow.rehearsal->index()));
+        RehearsalPromise promise{slot + 1, errand, {}};
+        // The options in the order the screen shows them: its labels.
+        FrameCommands frame;
+        flow.rehearsal->describe(frame, "");
+        for (const DrawCommand& command : frame) {
+            if (const auto* button = std::get_if<cmd::Button>(&command)) {
+                std::string label = button->label;
+                const std::string mark(INTENTION_TEXTS::MARK);
+                if (label.starts_with(mark)) label.erase(0, mark.size());
+                promise.options.push_back(label);
+            }
+        }
+        return promise;
+    }
+    // A message of the rehearsal has had its time.
+    void wait_out_message() {
+        while (flow.rehearsal && !flow.rehearsal->message().empty()) flow.tick();
+    }
+    // Every promise rehearsed with the right errand at once.
+    void rehearse_right() {
+        while (flow.rehearsal) {
+            choose_errand(rehearsal_promise().errand);
+            wait_out_message();
+        }
+    }
+    // Every question answered by a press on the right option.
+    void play_level_right() {
+        pass_study();
+        rehearse_right();
         while (flow.state == GAME_STATES::PLAYING) {
             const Trial* trial = levels.get_current_trial();
             ASSERT_NE(trial, nullptr);
@@ -391,6 +435,179 @@ TEST_F(ProgrammeFlow, TodaysSessionsFollowThePlayerAndEndWithTheLevelInProgress)
     EXPECT_EQ(levels.current_level, 2);
     // The plain game's place is its own.
     EXPECT_EQ(flow.continue_level, 1);
+}
+
+TEST(Intentions, SaidAsWhenThenWithTheRightParticle) {
+    EXPECT_EQ(intention_line(3, "약 먹기"),
+              "3번째 문제가 나오면, '알림'을 누르고 약 먹기를 떠올리세요.");
+    EXPECT_EQ(rehearsal_pairing(3, "약 먹기"), "3번째 문제에서는 '약 먹기'를 하시기로 했습니다.");
+    // After a final consonant the object takes 을.
+    EXPECT_EQ(rehearsal_pairing(5, "약속 확인"),
+              "5번째 문제에서는 '약속 확인'을 하시기로 했습니다.");
+    std::mt19937_64 rng{3};
+    for (std::string_view errand : ERRANDS) {
+        const std::vector<std::string> options = rehearsal_options(errand, rng);
+        ASSERT_EQ(options.size(), 4u);
+        EXPECT_EQ(std::count(options.begin(), options.end(), std::string(errand)), 1);
+        EXPECT_EQ(std::set<std::string>(options.begin(), options.end()).size(), 4u);
+        for (const std::string& option : options) {
+            EXPECT_NE(std::find(ERRANDS.begin(), ERRANDS.end(), option), ERRANDS.end());
+        }
+    }
+}
+
+TEST_F(ProgrammeFlow, StudyScreenSaysWhenThenInAPlanAndThePlainOneOtherwise) {
+    flow.press_menu(MenuAction::Start);
+    ASSERT_EQ(flow.study_screens.size(), 1u);
+    EXPECT_EQ(flow.study_screens[0].lines.at(0).find("번째 문제에서 '"), 1u);
+    EXPECT_EQ(flow.study_screens[0].lines.back(), STUDY_CLOSING_LINE);
+    pass_study();
+    // The plain game goes straight to its first question.
+    EXPECT_FALSE(flow.rehearsal);
+    flow.go_to_menu(MenuRoute::Stopped);
+
+    flow.press_menu(MenuAction::BeginPlan);
+    ASSERT_EQ(flow.study_screens.size(), 1u);
+    const StudyScreen& study = flow.study_screens[0];
+    ASSERT_EQ(study.lines.size(), levels.promises.size() + 2);
+    for (size_t i = 0; i < levels.promises.size(); ++i) {
+        const auto& [slot, errand] = levels.promises[i];
+        EXPECT_EQ(study.lines[i], intention_line(slot + 1, errand));
+    }
+    EXPECT_EQ(study.lines.back(), INTENTION_TEXTS::PICTURE_IT);
+}
+
+TEST_F(ProgrammeFlow, ARightRehearsalHearsSoAndTheQuestionsClockStartsAfterIt) {
+    flow.press_menu(MenuAction::BeginPlan);
+    pass_study();
+    ASSERT_TRUE(flow.rehearsal);
+    EXPECT_EQ(flow.state, GAME_STATES::PLAYING);
+    // Escape asks to stop, as on the study screen; the rehearsal stays.
+    flow.handle(key(Intent::Back));
+    EXPECT_TRUE(flow.stop_dialog_open);
+    flow.close_stop_dialog(false);
+    ASSERT_TRUE(flow.rehearsal);
+    // Arrows and Space choose as on a question.
+    while (flow.rehearsal->counting()) flow.tick();
+    const RehearsalPromise promise = rehearsal_promise();
+    const size_t right = static_cast<size_t>(
+        std::find(promise.options.begin(), promise.options.end(), promise.errand) -
+        promise.options.begin());
+    // A walk that reaches every button of a row or of a grid of two columns.
+    for (const NavKey step : {NavKey::Right, NavKey::Right, NavKey::Right, NavKey::Down,
+                              NavKey::Left, NavKey::Left, NavKey::Left}) {
+        if (flow.rehearsal->focus() == static_cast<int>(right)) break;
+        flow.handle(key(Intent::MoveFocus, step));
+    }
+    ASSERT_EQ(flow.rehearsal->focus(), static_cast<int>(right));
+    time.advance(seconds(20));
+    flow.handle(key(Intent::Confirm));
+    EXPECT_EQ(flow.rehearsal->message(), INTENTION_TEXTS::RIGHT);
+    wait_out_message();
+    rehearse_right();
+    ASSERT_FALSE(flow.rehearsal);
+    // Nothing of the rehearsal counts against the level.
+    EXPECT_EQ(flow.total_trials, 0);
+    EXPECT_EQ(flow.total_score, 0);
+    EXPECT_EQ(levels.current_trial_index, 0);
+    // The first question's time counts from when it came up.
+    time.advance(milliseconds(1500));
+    const Trial* trial = levels.get_current_trial();
+    ASSERT_NE(trial, nullptr);
+    flow.handle_choice(0);
+    const std::vector<std::vector<std::string>> answered = csv_rows(read_file(answers.path()));
+    ASSERT_EQ(answered.size(), 2u);
+    const std::vector<std::string>& head = answered[0];
+    const size_t column =
+        static_cast<size_t>(std::find(head.begin(), head.end(), "response_ms") - head.begin());
+    EXPECT_EQ(answered[1].at(column), "1500");
+}
+
+TEST_F(ProgrammeFlow, ThreeWrongRehearsalsShowThePairingAndTheLevelGoesOn) {
+    flow.press_menu(MenuAction::BeginPlan);
+    // A level with one promise: the first.
+    ASSERT_EQ(levels.promises.size(), 1u);
+    pass_study();
+    const RehearsalPromise promise = rehearsal_promise();
+    const auto wrong = std::find_if(promise.options.begin(), promise.options.end(),
+                                    [&](const std::string& o) { return o != promise.errand; });
+    for (int attempt = 1; attempt <= 3; ++attempt) {
+        ASSERT_TRUE(flow.rehearsal) << attempt;
+        EXPECT_TRUE(flow.rehearsal->message().empty()) << attempt;
+        choose_errand(*wrong);
+    }
+    EXPECT_EQ(flow.rehearsal->message(), rehearsal_pairing(promise.question, promise.errand));
+    wait_out_message();
+    EXPECT_FALSE(flow.rehearsal);
+    EXPECT_EQ(flow.state, GAME_STATES::PLAYING);
+    EXPECT_EQ(flow.total_trials, 0);
+    EXPECT_EQ(flow.total_score, 0);
+    // No answer row: at most the header.
+    EXPECT_LE(csv_rows(read_file(answers.path())).size(), 1u);
+}
+
+TEST_F(ProgrammeFlow, MarkedInTheFirstSessionsLaterOnlyAfterASlipAndAllTheSessionAfterOne) {
+    // Sessions 1 to 3 of a plan begun a week ago are done.
+    flow.player_settings.plan.begun = "2024-02-26";
+    std::vector<PlayedSession> played;
+    for (int session = 1; session <= 3; ++session) {
+        played.push_back(PlayedSession{"2024-02-2" + std::to_string(5 + session) + "T10:00:00", 1,
+                                       1, 99, 0, "2024-02-26", session});
+    }
+    flow.set_history(history_from_answers(answers_text(played), "game"));
+
+    // Session 4: nothing marked until a wrong choice.
+    flow.start_today();
+    ASSERT_TRUE(flow.programme);
+    ASSERT_EQ(flow.programme->today.number, 4);
+    pass_study();
+    ASSERT_TRUE(flow.rehearsal);
+    EXPECT_FALSE(flow.rehearsal->marked());
+    const RehearsalPromise promise = rehearsal_promise();
+    const auto wrong = std::find_if(promise.options.begin(), promise.options.end(),
+                                    [&](const std::string& o) { return o != promise.errand; });
+    choose_errand(*wrong);
+    EXPECT_TRUE(flow.rehearsal->marked());
+    choose_errand(promise.errand);
+    wait_out_message();
+    rehearse_right();
+    flow.go_to_menu(MenuRoute::Stopped);
+
+    // Session 4 had a wrong choice: the next one marks from the start, for
+    // each of its promises.
+    flow.start_today();
+    ASSERT_TRUE(flow.programme);
+    pass_study();
+    while (flow.rehearsal) {
+        EXPECT_TRUE(flow.rehearsal->marked());
+        choose_errand(rehearsal_promise().errand);
+        wait_out_message();
+    }
+}
+
+TEST_F(ProgrammeFlow, TheFirstSessionsMarkTheRightErrandFromTheStart) {
+    flow.press_menu(MenuAction::BeginPlan);
+    pass_study();
+    ASSERT_TRUE(flow.rehearsal);
+    EXPECT_TRUE(flow.rehearsal->marked());
+    // The marked errand carries the word besides its green frame; the
+    // others are dimmed.
+    FrameCommands frame;
+    flow.rehearsal->describe(frame, "1단계");
+    int marked = 0, dimmed = 0;
+    for (const DrawCommand& command : frame) {
+        if (const auto* button = std::get_if<cmd::Button>(&command)) {
+            if (button->label.starts_with(INTENTION_TEXTS::MARK)) {
+                ++marked;
+                EXPECT_EQ(button->label,
+                          std::string(INTENTION_TEXTS::MARK) + rehearsal_promise().errand);
+            } else if (button->style.color == COLORS::DARK_GRAY) {
+                ++dimmed;
+            }
+        }
+    }
+    EXPECT_EQ(marked, 1);
+    EXPECT_EQ(dimmed, 3);
 }
 
 }  // namespace
