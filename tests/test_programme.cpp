@@ -291,23 +291,15 @@ class ProgrammeFlow : public ::testing::Test {
         const Rect& rect = flow.option_rects.at(static_cast<size_t>(at - promise.options.begin()));
         flow.handle(press(Point{rect.centerx(), rect.centery()}));
     }
-    // The promise the rehearsal asks about, as the level drew it.
+    // The promise the rehearsal asks about: the level's own, with the
+    // errands the screen offers.
     RehearsalPromise rehearsal_promise() const {
+        const RehearsalPromise& shown = flow.rehearsal->promise();
         const auto& [slot, errand] =
             levels.promises.at(static_cast<size_t>(flow.rehearsal->index()));
-        RehearsalPromise promise{slot + 1, errand, {}};
-        // The options in the order the screen shows them: its labels.
-        FrameCommands frame;
-        flow.rehearsal->describe(frame, "");
-        for (const DrawCommand& command : frame) {
-            if (const auto* button = std::get_if<cmd::Button>(&command)) {
-                std::string label = button->label;
-                const std::string mark(INTENTION_TEXTS::MARK);
-                if (label.starts_with(mark)) label.erase(0, mark.size());
-                promise.options.push_back(label);
-            }
-        }
-        return promise;
+        EXPECT_EQ(shown.question, slot + 1);
+        EXPECT_EQ(shown.errand, errand);
+        return shown;
     }
     // A message of the rehearsal has had its time.
     void wait_out_message() {
@@ -469,10 +461,11 @@ TEST_F(ProgrammeFlow, StudyScreenSaysWhenThenInAPlanAndThePlainOneOtherwise) {
     flow.press_menu(MenuAction::BeginPlan);
     ASSERT_EQ(flow.study_screens.size(), 1u);
     const StudyScreen& study = flow.study_screens[0];
-    ASSERT_EQ(study.lines.size(), levels.promises.size() + 2);
+    ASSERT_EQ(study.lines.size(), 2 * levels.promises.size() + 2);
     for (size_t i = 0; i < levels.promises.size(); ++i) {
         const auto& [slot, errand] = levels.promises[i];
-        EXPECT_EQ(study.lines[i], intention_line(slot + 1, errand));
+        EXPECT_EQ(study.lines[2 * i] + " " + study.lines[2 * i + 1],
+                  intention_line(slot + 1, errand));
     }
     EXPECT_EQ(study.lines.back(), INTENTION_TEXTS::PICTURE_IT);
 }

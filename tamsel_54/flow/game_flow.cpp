@@ -575,6 +575,7 @@ void GameFlow::layout(int option_count) {
         option_rects.push_back(Rect{board_x + column * (button_w + gap),
                                     top + row * (button_h + gap), button_w, button_h});
     }
+    if (rehearsal) rehearsal->set_places(*board_rect, option_rects);
 }
 
 // ---- The session ------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include "frame_shapes.h"
 #include "intentions.h"
 #include "rect_focus.h"
+#include "screen_buttons.h"
 
 namespace {
 
@@ -87,18 +88,18 @@ void RehearsalScreen::move_focus(NavKey key) {
 }
 
 RehearsalScreen::Result RehearsalScreen::choose(int option) {
-    const RehearsalPromise& promise = current();
-    if (guard_ > 0 || option < 0 || option >= static_cast<int>(promise.options.size()) ||
+    const RehearsalPromise& asked = promise();
+    if (guard_ > 0 || option < 0 || option >= static_cast<int>(asked.options.size()) ||
         option >= static_cast<int>(options_.size())) {
         return Result::Stay;
     }
-    const std::string& chosen = promise.options[static_cast<size_t>(option)];
-    last_choice_ = RehearsalChoice{promise.question,         promise.errand, chosen,
-                                   chosen == promise.errand, marked_,        attempt_};
+    const std::string& chosen = asked.options[static_cast<size_t>(option)];
+    last_choice_ = RehearsalChoice{asked.question,         asked.errand, chosen,
+                                   chosen == asked.errand, marked_,      attempt_};
     if (last_choice_.correct) {
         show_message(std::string(INTENTION_TEXTS::RIGHT), true);
     } else if (attempt_ >= REHEARSAL_TRIES) {
-        show_message(rehearsal_pairing(promise.question, promise.errand), false);
+        show_message(rehearsal_pairing(asked.question, asked.errand), false);
     } else {
         // The pairing again, the right errand marked, and the same question.
         ++attempt_;
@@ -135,29 +136,32 @@ void RehearsalScreen::describe(FrameCommands& out, const std::string& level_line
     out.push_back(cmd::TopBar{{level_line}, std::string(INTENTION_TEXTS::REHEARSAL_TITLE), place});
     out.push_back(panel(board_));
 
-    const RehearsalPromise& promise = current();
+    const RehearsalPromise& asked = promise();
     const Rect inner = board_.inflate(-48, -24);
-    const std::string question = rehearsal_question(promise.question);
+    const std::string question = rehearsal_question(asked.question);
     if (retrying_ && message_.empty()) {
-        // The pairing above, and the question asked again below it.
-        const Rect top{inner.x, inner.y, inner.width, inner.height / 2};
-        const Rect bottom{inner.x, top.bottom(), inner.width, inner.height - top.height};
-        cmd::Text pairing = centred_text(top, rehearsal_pairing(promise.question, promise.errand),
+        // The pairing, below the stop button's corner, and the ask to choose
+        // again under it.
+        const int below_stop = stop_button_rect(board_).bottom() + 4;
+        const Rect room{inner.x, below_stop, inner.width, inner.bottom() - below_stop};
+        const Rect top{room.x, room.y, room.width, room.height * 3 / 5};
+        const Rect bottom{room.x, top.bottom(), room.width, room.height - top.height};
+        cmd::Text pairing = centred_text(top, rehearsal_pairing(asked.question, asked.errand),
                                          TextFont::Medium, FONT_SIZE_MEDIUM, 800);
         pairing.style.color = COLORS::SUCCESS_INK;
         out.push_back(std::move(pairing));
-        out.push_back(centred_text(bottom, std::string(INTENTION_TEXTS::TRY_AGAIN) + " " + question,
+        out.push_back(centred_text(bottom, std::string(INTENTION_TEXTS::TRY_AGAIN),
                                    TextFont::Medium, FONT_SIZE_MEDIUM, 800));
     } else {
         out.push_back(centred_text(inner, question, TextFont::Medium, FONT_SIZE_MEDIUM, 800));
     }
 
-    for (size_t i = 0; i < options_.size() && i < promise.options.size(); ++i) {
-        const std::string& label = promise.options[i];
+    for (size_t i = 0; i < options_.size() && i < asked.options.size(); ++i) {
+        const std::string& label = asked.options[i];
         if (!marked_) {
             out.push_back(errand_button(options_[i], label, COLORS::WHITE, COLORS::PANEL_BORDER,
                                         COLORS::BLACK));
-        } else if (label == promise.errand) {
+        } else if (label == asked.errand) {
             // A thick green frame and the word before the label: the marking
             // is not carried by colour alone.
             out.push_back(cmd::Panel{.rect = options_[i].inflate(16, 16),

@@ -65,6 +65,11 @@ class RehearsalScreen {
     // A press: on an errand chooses it; anywhere moves on past a message.
     Result press(Point at);
     void move_focus(NavKey key);
+    // The board and the buttons laid out again (a browser turned upright).
+    void set_places(Rect board, std::vector<Rect> options) {
+        board_ = board;
+        options_ = std::move(options);
+    }
     // One frame: the guard and the message's time count down; Done once the
     // last promise's message has had its time.
     Result tick();
@@ -84,8 +89,10 @@ class RehearsalScreen {
     // The screen under the top bar, which says `level_line` at its left.
     void describe(FrameCommands& out, const std::string& level_line) const;
 
+    // The promise being rehearsed, with its options in their order.
+    const RehearsalPromise& promise() const { return promises_[static_cast<size_t>(index_)]; }
+
   private:
-    const RehearsalPromise& current() const { return promises_[static_cast<size_t>(index_)]; }
     Result choose(int option);
     // On from a message: the next promise, or Done.
     Result next();

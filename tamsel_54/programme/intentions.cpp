@@ -17,16 +17,24 @@ std::string_view object_particle(std::string_view word) {
 
 }  // namespace
 
+std::pair<std::string, std::string> intention_lines(int question, std::string_view errand) {
+    return {std::to_string(question) + "번째 문제가 나오면, '" + REMINDER_OPTION + "'을 누르고",
+            std::string(errand) + std::string(object_particle(errand)) + " 떠올리세요."};
+}
+
 std::string intention_line(int question, std::string_view errand) {
-    return std::to_string(question) + "번째 문제가 나오면, '" + REMINDER_OPTION + "'을 누르고 " +
-           std::string(errand) + std::string(object_particle(errand)) + " 떠올리세요.";
+    const auto [when, then] = intention_lines(question, errand);
+    return when + " " + then;
 }
 
 std::vector<StudyScreen> intention_study_screens(
     const std::vector<std::pair<int, std::string>>& promises) {
     StudyScreen study{STUDY_TITLE, {}};
-    for (const auto& [slot, errand] : promises)
-        study.lines.push_back(intention_line(slot + 1, errand));
+    for (const auto& [slot, errand] : promises) {
+        auto [when, then] = intention_lines(slot + 1, errand);
+        study.lines.push_back(std::move(when));
+        study.lines.push_back(std::move(then));
+    }
     study.lines.emplace_back("");
     study.lines.emplace_back(INTENTION_TEXTS::PICTURE_IT);
     return {study};

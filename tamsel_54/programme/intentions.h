@@ -29,9 +29,14 @@ inline constexpr int REHEARSAL_TRIES = 3;
 
 // "3번째 문제가 나오면, '알림'을 누르고 약 먹기를 떠올리세요."
 std::string intention_line(int question, std::string_view errand);
-// The level's study screen in a session of the plan: one when-then line per
-// promise (`promises` as the level keeps them: 0-based question, errand),
-// then the line that asks the player to picture it.
+// The same in the study screen's two lines, the moment and the action
+// ("3번째 문제가 나오면, '알림'을 누르고") and the errand ("약 먹기를
+// 떠올리세요."): each fits a line of the study board at every size, where
+// the whole would wrap into the next promise's.
+std::pair<std::string, std::string> intention_lines(int question, std::string_view errand);
+// The level's study screen in a session of the plan: the two lines of each
+// promise's intention (`promises` as the level keeps them: 0-based
+// question, errand), then the line that asks the player to picture it.
 std::vector<StudyScreen> intention_study_screens(
     const std::vector<std::pair<int, std::string>>& promises);
 
