@@ -78,7 +78,7 @@ tamsel_layer(layout DIR tamsel_54/layout DEPENDS content
 # logs back, safe whole-file writes.
 tamsel_layer(records DIR tamsel_54/records DEPENDS family content
   SOURCES trial_log.cpp session_records.cpp session_rescue.cpp log_rows.cpp records_progress.cpp
-          page_log_sink.cpp
+          page_log_sink.cpp rehearsal_log.cpp
   DESKTOP_SOURCES report_file.cpp)
 # The player's settings: the paces and their file.
 tamsel_layer(settings DIR tamsel_54/settings DEPENDS records

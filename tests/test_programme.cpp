@@ -11,6 +11,7 @@
 #include "game_flow.h"
 #include "intentions.h"
 #include "programme_history.h"
+#include "progress_from_logs.h"
 #include "question_bank.h"
 #include "test_support.h"
 
@@ -268,7 +269,9 @@ class ProgrammeFlow : public ::testing::Test {
     SessionLogger logger{"programme", dir.string(), time.clock()};
     CsvLogFile answers{logger.shared_folder(), trial_log_file_name("programme"),
                        trial_log_columns()};
-    SessionRecords records{logger, answers, time.clock(), nullptr};
+    CsvLogFile rehearsals{logger.shared_folder(), rehearsal_log_file_name("programme"),
+                          rehearsal_log_columns()};
+    SessionRecords records{logger, answers, time.clock(), nullptr, &rehearsals};
     GameFlow flow{FlowOptions{}, levels, language, records, nullptr};
     std::vector<PlayerSettings> saved;
 
@@ -335,6 +338,9 @@ class ProgrammeFlow : public ::testing::Test {
             actions.push_back(button.action);
         }
         return actions;
+    }
+    std::vector<std::vector<std::string>> rehearsal_rows() const {
+        return csv_rows(read_file(rehearsals.path()));
     }
     // A point on the menu that no button covers.
     static Point away_from_buttons() { return Point{20, 20}; }
@@ -537,6 +543,26 @@ TEST_F(ProgrammeFlow, ThreeWrongRehearsalsShowThePairingAndTheLevelGoesOn) {
     EXPECT_EQ(flow.total_score, 0);
     // No answer row: at most the header.
     EXPECT_LE(csv_rows(read_file(answers.path())).size(), 1u);
+    // Each try is a row of the rehearsals log: unmarked at first only from
+    // the fourth session on, so marked here throughout.
+    const std::vector<std::vector<std::string>> rows = rehearsal_rows();
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[0], rehearsal_log_columns());
+    for (int attempt = 1; attempt <= 3; ++attempt) {
+        const std::vector<std::string>& row = rows[static_cast<size_t>(attempt)];
+        ASSERT_EQ(row.size(), rehearsal_log_columns().size());
+        EXPECT_EQ(row[0], rows[1][0]);
+        EXPECT_FALSE(row[0].empty());
+        const std::vector<std::string> rest(row.begin() + 2, row.end());
+        EXPECT_EQ(rest, (std::vector<std::string>{"1", "2024-03-05", "1",
+                                                  std::to_string(promise.question), promise.errand,
+                                                  *wrong, "0", "1", std::to_string(attempt)}));
+    }
+    // The next start reads it back: the plan's last session had a wrong
+    // choice.
+    const ProgressFromLogs read = read_progress_from_folders({dir.string()}, "programme");
+    EXPECT_TRUE(read.history.last_session_rehearsal_wrong("2024-03-05"));
+    EXPECT_FALSE(read.history.last_session_rehearsal_wrong("2024-01-01"));
 }
 
 TEST_F(ProgrammeFlow, MarkedInTheFirstSessionsLaterOnlyAfterASlipAndAllTheSessionAfterOne) {
@@ -564,6 +590,13 @@ TEST_F(ProgrammeFlow, MarkedInTheFirstSessionsLaterOnlyAfterASlipAndAllTheSessio
     choose_errand(promise.errand);
     wait_out_message();
     rehearse_right();
+    // The rows say the first try was unmarked, the second marked.
+    const std::vector<std::vector<std::string>> rows = rehearsal_rows();
+    ASSERT_GE(rows.size(), 3u);
+    const std::vector<std::string> first(rows[1].begin() + 8, rows[1].end());
+    const std::vector<std::string> second(rows[2].begin() + 8, rows[2].end());
+    EXPECT_EQ(first, (std::vector<std::string>{"0", "0", "1"}));
+    EXPECT_EQ(second, (std::vector<std::string>{"1", "1", "2"}));
     flow.go_to_menu(MenuRoute::Stopped);
 
     // Session 4 had a wrong choice: the next one marks from the start, for

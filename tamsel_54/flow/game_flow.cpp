@@ -192,6 +192,17 @@ void GameFlow::rehearsal_result(RehearsalScreen::Result result) {
         const RehearsalChoice& choice = rehearsal->last_choice();
         if (!choice.correct) programme->rehearsal_wrong = true;
         history.take_rehearsal(programme->plan_begun, programme->today.number, choice.correct);
+        RehearsalAnswer row;
+        row.level = levels_.current_level + 1;
+        row.plan_begun = programme->plan_begun;
+        row.plan_session = programme->today.number;
+        row.promise_question = choice.question;
+        row.errand = choice.errand;
+        row.chosen = choice.chosen;
+        row.correct = choice.correct;
+        row.marked = choice.marked;
+        row.attempt = choice.attempt;
+        records_.rehearsal(row);
     } else if (result == RehearsalScreen::Result::Done) {
         // The first question is up: its response time starts now, never
         // during the rehearsal.
