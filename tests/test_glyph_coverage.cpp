@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "constants.h"
+#include "intentions.h"
 #include "language.h"
 #include "levels.h"
 #include "platform_utils.h"
@@ -57,6 +58,14 @@ TEST(GlyphCoverage, TheBuiltInFaceHasEveryCharacterTheGameShows) {
                  {BUTTON_TEXTS::START, BUTTON_TEXTS::CONTINUE_FROM, BUTTON_TEXTS::GUIDE,
                   BUTTON_TEXTS::RECORDS, BUTTON_TEXTS::STOP, BUTTON_TEXTS::STOP_QUESTION,
                   BUTTON_TEXTS::STOP_YES, BUTTON_TEXTS::STOP_NO});
+    // The plan's when-then study lines and its rehearsal, both particles.
+    const std::vector<std::string> intentions{
+        intention_line(10, "약 먹기"), intention_line(10, "약속 확인"), rehearsal_question(10),
+        rehearsal_pairing(10, "약 먹기"), rehearsal_pairing(10, "약속 확인")};
+    texts.insert(texts.end(), intentions.begin(), intentions.end());
+    texts.insert(texts.end(),
+                 {INTENTION_TEXTS::PICTURE_IT, INTENTION_TEXTS::REHEARSAL_TITLE,
+                  INTENTION_TEXTS::RIGHT, INTENTION_TEXTS::TRY_AGAIN, INTENTION_TEXTS::MARK});
 
     const FontPtr font = open_builtin_font(30);
     ASSERT_NE(font, nullptr);

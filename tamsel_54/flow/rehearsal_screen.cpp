@@ -9,10 +9,6 @@
 
 namespace {
 
-// A dimmed errand's fill and ink while the right one is marked: still
-// plainly readable, only quieter than the marked one.
-constexpr Color DIMMED_FILL{236, 238, 242};
-
 cmd::Button errand_button(const Rect& rect, const std::string& label, Color fill, Color border,
                           Color ink) {
     return cmd::Button{.rect = rect,
@@ -172,8 +168,8 @@ void RehearsalScreen::describe(FrameCommands& out, const std::string& level_line
             out.push_back(errand_button(options_[i], std::string(INTENTION_TEXTS::MARK) + label,
                                         COLORS::WHITE, COLORS::SUCCESS_INK, COLORS::SUCCESS_INK));
         } else {
-            out.push_back(errand_button(options_[i], label, DIMMED_FILL, COLORS::PANEL_BORDER,
-                                        COLORS::DARK_GRAY));
+            out.push_back(errand_button(options_[i], label, REHEARSAL_DIMMED_FILL,
+                                        COLORS::PANEL_BORDER, COLORS::DARK_GRAY));
         }
     }
     if (message_.empty() && !options_.empty()) {

@@ -21,6 +21,10 @@
 #include "frame_commands.h"
 #include "intent.h"
 
+// The other errands' fill while the right one is marked (their ink is
+// DARK_GRAY): still plainly readable, only quieter than the marked one.
+inline constexpr Color REHEARSAL_DIMMED_FILL{236, 238, 242};
+
 // One promise to rehearse: its question (1-based), its errand and the four
 // errands offered for it, in their order.
 struct RehearsalPromise {
