@@ -2,7 +2,9 @@
 // it as a BMP: menu (plain, and with its continue and records buttons),
 // study, question with the focus ring, the stop dialog, the toast of each way
 // an answer can go, level complete, game complete and the guide (at its top
-// and its end). tools/dev/screenshots.sh runs it under Xvfb and turns the
+// and its end); the training plan's menu, its when-then study screen, its
+// rehearsal (unmarked, after a slip, right, marked; sideways and upright)
+// and its level-complete screens. tools/dev/screenshots.sh runs it under Xvfb and turns the
 // images into PNGs.
 //
 //   save_screens OUTPUT_DIR WIDTH HEIGHT
