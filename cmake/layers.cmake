@@ -78,7 +78,7 @@ tamsel_layer(layout DIR tamsel_54/layout DEPENDS content
 # logs back, safe whole-file writes.
 tamsel_layer(records DIR tamsel_54/records DEPENDS family content
   SOURCES trial_log.cpp session_records.cpp session_rescue.cpp log_rows.cpp records_progress.cpp
-          page_log_sink.cpp
+          page_log_sink.cpp rehearsal_log.cpp
   DESKTOP_SOURCES report_file.cpp)
 # The player's settings: the paces and their file.
 tamsel_layer(settings DIR tamsel_54/settings DEPENDS records
@@ -87,12 +87,12 @@ tamsel_layer(settings DIR tamsel_54/settings DEPENDS records
 # rule, the bank's draw and what they need of the records.
 tamsel_layer(programme DIR tamsel_54/programme DEPENDS family content bank records settings
   SOURCES plan_schedule.cpp plan_calendar.cpp level_rule.cpp programme_history.cpp
-          programme_offer.cpp bank_draw.cpp
+          programme_offer.cpp bank_draw.cpp intentions.cpp
   DESKTOP_SOURCES progress_from_logs.cpp)
 # The game flow and the screens it owns; no SDL reaches it.
 tamsel_layer(flow DIR tamsel_54/flow DEPENDS family content layout records settings programme
   SOURCES game_flow.cpp settings_screen.cpp plan_page.cpp screen_buttons.cpp frame_shapes.cpp
-          answer_feedback.cpp)
+          answer_feedback.cpp rehearsal_screen.cpp)
 # Signs drawn from shapes.
 tamsel_layer(draw DIR tamsel_54/draw DEPENDS family_draw flow
   SOURCES signs.cpp)

@@ -76,6 +76,23 @@ void ChoiceGame::_draw_gameplay(FrameCommands& out) const {
         _draw_stop_button(out);
         return;
     }
+    if (flow.rehearsal) {
+        // The stop button before the focus ring and the toast, as on a
+        // question.
+        const std::string level = language_manager.get_text("level") + " " +
+                                  std::to_string(level_manager.get_level_info().level);
+        FrameCommands rehearsal;
+        flow.rehearsal->describe(rehearsal, level);
+        const auto ring =
+            std::find_if(rehearsal.begin(), rehearsal.end(), [](const DrawCommand& c) {
+                return std::holds_alternative<cmd::FocusRing>(c) ||
+                       std::holds_alternative<cmd::Toast>(c);
+            });
+        out.insert(out.end(), rehearsal.begin(), ring);
+        _draw_stop_button(out);
+        out.insert(out.end(), ring, rehearsal.end());
+        return;
+    }
     const Trial* trial = level_manager.get_current_trial();
     if (trial == nullptr || !board_rect || !prompt_rect) return;
     const LevelInfo info = level_manager.get_level_info();

@@ -3,10 +3,13 @@
 // the settings and their training plan's page, study, question with the
 // focus ring, the stop dialog, the toast of each way
 // an answer can go, level complete, game complete and the guide (at its top
-// and its end). tools/dev/screenshots.sh runs it under Xvfb and turns the
+// and its end); the training plan's menu, its when-then study screen, its
+// rehearsal (unmarked, after a slip, right, marked; sideways and upright)
+// and its level-complete screens. tools/dev/screenshots.sh runs it under Xvfb and turns the
 // images into PNGs.
 //
 //   save_screens OUTPUT_DIR WIDTH HEIGHT
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -47,6 +50,49 @@ void level_nine_question(ChoiceGame& game, bool promised) {
     }
 }
 
+// A press on the rehearsal's errand `label`, once its guard has passed.
+void choose_errand(ChoiceGame& game, const std::string& label) {
+    while (game.flow.rehearsal->counting() && game.flow.rehearsal->message().empty()) {
+        game.flow.tick();
+    }
+    const std::vector<std::string>& options = game.flow.rehearsal->promise().options;
+    const size_t index =
+        static_cast<size_t>(std::find(options.begin(), options.end(), label) - options.begin());
+    const Rect& rect = game.flow.option_rects.at(index);
+    game.flow.handle(Intent{Intent::Confirm, Point{rect.centerx(), rect.centery()}, NavKey::None, 0,
+                            InputDevice::Mouse});
+}
+
+// Every promise rehearsed right, on to the first question.
+void pass_rehearsal(ChoiceGame& game) {
+    while (game.flow.rehearsal) {
+        choose_errand(game, game.flow.rehearsal->promise().errand);
+        while (game.flow.rehearsal && !game.flow.rehearsal->message().empty()) game.flow.tick();
+    }
+}
+
+// A session of the plan: the when-then study screen of a level with three
+// promises, its rehearsal unmarked (a later session), after a wrong choice,
+// and marked from the start (the first sessions).
+void save_rehearsal_screens(ChoiceGame& game, const fs::path& dir, const std::string& suffix) {
+    game.start_level(17);
+    save(game, dir, "study_plan" + suffix);
+    game._advance_study();
+    save(game, dir, "rehearsal" + suffix);
+    const RehearsalPromise& asked = game.flow.rehearsal->promise();
+    const auto wrong = std::find_if(asked.options.begin(), asked.options.end(),
+                                    [&](const std::string& o) { return o != asked.errand; });
+    choose_errand(game, *wrong);
+    save(game, dir, "rehearsal_retry" + suffix);
+    choose_errand(game, game.flow.rehearsal->promise().errand);
+    save(game, dir, "rehearsal_right" + suffix);
+    game.flow.programme->marked_from_start = true;
+    game.start_level(17);
+    game._advance_study();
+    save(game, dir, "rehearsal_marked" + suffix);
+    game.flow.programme->marked_from_start = false;
+}
+
 // The training plan: the menu in its fifth session, and the level-complete
 // screens of a session of the plan, going on and ending.
 void save_plan_screens(ChoiceGame& game, const fs::path& dir) {
@@ -63,6 +109,12 @@ void save_plan_screens(ChoiceGame& game, const fs::path& dir) {
     game.flow.menu_focus_index = 0;
     save(game, dir, "menu_plan");
     game.flow.start_today();
+    save_rehearsal_screens(game, dir, "");
+    // And as the browser shows them upright.
+    const ScreenLayout sideways = screen_layout();
+    game._apply_screen_layout(portrait_layout());
+    save_rehearsal_screens(game, dir, "_upright");
+    game._apply_screen_layout(sideways);
     game.summary_lines = {"이번 단계 점수 7 / 8", "약속 2번 중 2번 지키셨어요"};
     for (std::string& line : level_choice_lines({9, LevelReason::Up, 4, 4, 2})) {
         game.summary_lines.push_back(std::move(line));
@@ -74,6 +126,7 @@ void save_plan_screens(ChoiceGame& game, const fs::path& dir) {
     game.summary_lines.clear();
     game.flow.go_next_level();
     while (game.level_study_active()) game._advance_study();
+    pass_rehearsal(game);
     while (game.state != GAME_STATES::LEVEL_COMPLETE) {
         game._handle_choice(0);
         game.flow.advance_after_feedback();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "constants.h"
+#include "intentions.h"
 #include "language.h"
 #include "levels.h"
 #include "plan_page.h"
@@ -70,6 +71,14 @@ TEST(GlyphCoverage, TheBuiltInFaceHasEveryCharacterTheGameShows) {
                   PLAN_TEXTS::BACK, "오전 오후 시 분 주 단계 번, 주 동안, 모두 회 년 월 일"});
     texts.insert(texts.end(), PLAN_TEXTS::DAY_NAMES.begin(), PLAN_TEXTS::DAY_NAMES.end());
     for (const PaceChoice& pace : FEEDBACK_PACES) texts.push_back(pace.label);
+    // The plan's when-then study lines and its rehearsal, both particles.
+    const std::vector<std::string> intentions{
+        intention_line(10, "약 먹기"), intention_line(10, "약속 확인"), rehearsal_question(10),
+        rehearsal_pairing(10, "약 먹기"), rehearsal_pairing(10, "약속 확인")};
+    texts.insert(texts.end(), intentions.begin(), intentions.end());
+    texts.insert(texts.end(),
+                 {INTENTION_TEXTS::PICTURE_IT, INTENTION_TEXTS::REHEARSAL_TITLE,
+                  INTENTION_TEXTS::RIGHT, INTENTION_TEXTS::TRY_AGAIN, INTENTION_TEXTS::MARK});
 
     const FontPtr font = open_builtin_font(30);
     ASSERT_NE(font, nullptr);

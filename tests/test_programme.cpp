@@ -9,7 +9,9 @@
 
 #include "bank_draw.h"
 #include "game_flow.h"
+#include "intentions.h"
 #include "programme_history.h"
+#include "progress_from_logs.h"
 #include "question_bank.h"
 #include "test_support.h"
 
@@ -267,19 +269,56 @@ class ProgrammeFlow : public ::testing::Test {
     SessionLogger logger{"programme", dir.string(), time.clock()};
     CsvLogFile answers{logger.shared_folder(), trial_log_file_name("programme"),
                        trial_log_columns()};
-    SessionRecords records{logger, answers, time.clock(), nullptr};
+    CsvLogFile rehearsals{logger.shared_folder(), rehearsal_log_file_name("programme"),
+                          rehearsal_log_columns()};
+    SessionRecords records{logger, answers, time.clock(), nullptr, &rehearsals};
     GameFlow flow{FlowOptions{}, levels, language, records, nullptr};
     std::vector<PlayerSettings> saved;
 
     void tick(int frames) {
         for (int i = 0; i < frames; ++i) flow.tick();
     }
-    // Every question answered by a press on the right option.
-    void play_level_right() {
+    void pass_study() {
         while (flow.level_study_active()) {
             tick(flow.study_guard_frames);
             flow.handle(key(Intent::Confirm));
         }
+    }
+    // A press on the rehearsal's option `label` once its guard has passed.
+    void choose_errand(const std::string& label) {
+        ASSERT_TRUE(flow.rehearsal);
+        while (flow.rehearsal->counting()) flow.tick();
+        const RehearsalPromise& promise = rehearsal_promise();
+        const auto at = std::find(promise.options.begin(), promise.options.end(), label);
+        ASSERT_NE(at, promise.options.end()) << label;
+        const Rect& rect = flow.option_rects.at(static_cast<size_t>(at - promise.options.begin()));
+        flow.handle(press(Point{rect.centerx(), rect.centery()}));
+    }
+    // The promise the rehearsal asks about: the level's own, with the
+    // errands the screen offers.
+    RehearsalPromise rehearsal_promise() const {
+        const RehearsalPromise& shown = flow.rehearsal->promise();
+        const auto& [slot, errand] =
+            levels.promises.at(static_cast<size_t>(flow.rehearsal->index()));
+        EXPECT_EQ(shown.question, slot + 1);
+        EXPECT_EQ(shown.errand, errand);
+        return shown;
+    }
+    // A message of the rehearsal has had its time.
+    void wait_out_message() {
+        while (flow.rehearsal && !flow.rehearsal->message().empty()) flow.tick();
+    }
+    // Every promise rehearsed with the right errand at once.
+    void rehearse_right() {
+        while (flow.rehearsal) {
+            choose_errand(rehearsal_promise().errand);
+            wait_out_message();
+        }
+    }
+    // Every question answered by a press on the right option.
+    void play_level_right() {
+        pass_study();
+        rehearse_right();
         while (flow.state == GAME_STATES::PLAYING) {
             const Trial* trial = levels.get_current_trial();
             ASSERT_NE(trial, nullptr);
@@ -299,6 +338,9 @@ class ProgrammeFlow : public ::testing::Test {
             actions.push_back(button.action);
         }
         return actions;
+    }
+    std::vector<std::vector<std::string>> rehearsal_rows() const {
+        return csv_rows(read_file(rehearsals.path()));
     }
     // A point on the menu that no button covers.
     static Point away_from_buttons() { return Point{20, 20}; }
@@ -391,6 +433,207 @@ TEST_F(ProgrammeFlow, TodaysSessionsFollowThePlayerAndEndWithTheLevelInProgress)
     EXPECT_EQ(levels.current_level, 2);
     // The plain game's place is its own.
     EXPECT_EQ(flow.continue_level, 1);
+}
+
+TEST(Intentions, SaidAsWhenThenWithTheRightParticle) {
+    EXPECT_EQ(intention_line(3, "약 먹기"),
+              "3번째 문제가 나오면, '알림'을 누르고 약 먹기를 떠올리세요.");
+    EXPECT_EQ(rehearsal_pairing(3, "약 먹기"), "3번째 문제에서는 '약 먹기'를 하시기로 했습니다.");
+    // After a final consonant the object takes 을.
+    EXPECT_EQ(rehearsal_pairing(5, "약속 확인"),
+              "5번째 문제에서는 '약속 확인'을 하시기로 했습니다.");
+    std::mt19937_64 rng{3};
+    for (std::string_view errand : ERRANDS) {
+        const std::vector<std::string> options = rehearsal_options(errand, rng);
+        ASSERT_EQ(options.size(), 4u);
+        EXPECT_EQ(std::count(options.begin(), options.end(), std::string(errand)), 1);
+        EXPECT_EQ(std::set<std::string>(options.begin(), options.end()).size(), 4u);
+        for (const std::string& option : options) {
+            EXPECT_NE(std::find(ERRANDS.begin(), ERRANDS.end(), option), ERRANDS.end());
+        }
+    }
+}
+
+TEST_F(ProgrammeFlow, StudyScreenSaysWhenThenInAPlanAndThePlainOneOtherwise) {
+    flow.press_menu(MenuAction::Start);
+    ASSERT_EQ(flow.study_screens.size(), 1u);
+    EXPECT_EQ(flow.study_screens[0].lines.at(0).find("번째 문제에서 '"), 1u);
+    EXPECT_EQ(flow.study_screens[0].lines.back(), STUDY_CLOSING_LINE);
+    pass_study();
+    // The plain game goes straight to its first question.
+    EXPECT_FALSE(flow.rehearsal);
+    flow.go_to_menu(MenuRoute::Stopped);
+
+    flow.press_menu(MenuAction::BeginPlan);
+    ASSERT_EQ(flow.study_screens.size(), 1u);
+    const StudyScreen& study = flow.study_screens[0];
+    ASSERT_EQ(study.lines.size(), 2 * levels.promises.size() + 2);
+    for (size_t i = 0; i < levels.promises.size(); ++i) {
+        const auto& [slot, errand] = levels.promises[i];
+        EXPECT_EQ(study.lines[2 * i] + " " + study.lines[2 * i + 1],
+                  intention_line(slot + 1, errand));
+    }
+    EXPECT_EQ(study.lines.back(), INTENTION_TEXTS::PICTURE_IT);
+}
+
+TEST_F(ProgrammeFlow, ARightRehearsalHearsSoAndTheQuestionsClockStartsAfterIt) {
+    flow.press_menu(MenuAction::BeginPlan);
+    pass_study();
+    ASSERT_TRUE(flow.rehearsal);
+    EXPECT_EQ(flow.state, GAME_STATES::PLAYING);
+    // Escape asks to stop, as on the study screen; the rehearsal stays.
+    flow.handle(key(Intent::Back));
+    EXPECT_TRUE(flow.stop_dialog_open);
+    flow.close_stop_dialog(false);
+    ASSERT_TRUE(flow.rehearsal);
+    // Arrows and Space choose as on a question.
+    while (flow.rehearsal->counting()) flow.tick();
+    const RehearsalPromise promise = rehearsal_promise();
+    const size_t right = static_cast<size_t>(
+        std::find(promise.options.begin(), promise.options.end(), promise.errand) -
+        promise.options.begin());
+    // A walk that reaches every button of a row or of a grid of two columns.
+    for (const NavKey step : {NavKey::Right, NavKey::Right, NavKey::Right, NavKey::Down,
+                              NavKey::Left, NavKey::Left, NavKey::Left}) {
+        if (flow.rehearsal->focus() == static_cast<int>(right)) break;
+        flow.handle(key(Intent::MoveFocus, step));
+    }
+    ASSERT_EQ(flow.rehearsal->focus(), static_cast<int>(right));
+    time.advance(seconds(20));
+    flow.handle(key(Intent::Confirm));
+    EXPECT_EQ(flow.rehearsal->message(), INTENTION_TEXTS::RIGHT);
+    wait_out_message();
+    rehearse_right();
+    ASSERT_FALSE(flow.rehearsal);
+    // Nothing of the rehearsal counts against the level.
+    EXPECT_EQ(flow.total_trials, 0);
+    EXPECT_EQ(flow.total_score, 0);
+    EXPECT_EQ(levels.current_trial_index, 0);
+    // The first question's time counts from when it came up.
+    time.advance(milliseconds(1500));
+    const Trial* trial = levels.get_current_trial();
+    ASSERT_NE(trial, nullptr);
+    flow.handle_choice(0);
+    const std::vector<std::vector<std::string>> answered = csv_rows(read_file(answers.path()));
+    ASSERT_EQ(answered.size(), 2u);
+    const std::vector<std::string>& head = answered[0];
+    const size_t column =
+        static_cast<size_t>(std::find(head.begin(), head.end(), "response_ms") - head.begin());
+    EXPECT_EQ(answered[1].at(column), "1500");
+}
+
+TEST_F(ProgrammeFlow, ThreeWrongRehearsalsShowThePairingAndTheLevelGoesOn) {
+    flow.press_menu(MenuAction::BeginPlan);
+    // A level with one promise: the first.
+    ASSERT_EQ(levels.promises.size(), 1u);
+    pass_study();
+    const RehearsalPromise promise = rehearsal_promise();
+    const auto wrong = std::find_if(promise.options.begin(), promise.options.end(),
+                                    [&](const std::string& o) { return o != promise.errand; });
+    for (int attempt = 1; attempt <= 3; ++attempt) {
+        ASSERT_TRUE(flow.rehearsal) << attempt;
+        EXPECT_TRUE(flow.rehearsal->message().empty()) << attempt;
+        choose_errand(*wrong);
+    }
+    EXPECT_EQ(flow.rehearsal->message(), rehearsal_pairing(promise.question, promise.errand));
+    wait_out_message();
+    EXPECT_FALSE(flow.rehearsal);
+    EXPECT_EQ(flow.state, GAME_STATES::PLAYING);
+    EXPECT_EQ(flow.total_trials, 0);
+    EXPECT_EQ(flow.total_score, 0);
+    // No answer row: at most the header.
+    EXPECT_LE(csv_rows(read_file(answers.path())).size(), 1u);
+    // Each try is a row of the rehearsals log: unmarked at first only from
+    // the fourth session on, so marked here throughout.
+    const std::vector<std::vector<std::string>> rows = rehearsal_rows();
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[0], rehearsal_log_columns());
+    for (int attempt = 1; attempt <= 3; ++attempt) {
+        const std::vector<std::string>& row = rows[static_cast<size_t>(attempt)];
+        ASSERT_EQ(row.size(), rehearsal_log_columns().size());
+        EXPECT_EQ(row[0], rows[1][0]);
+        EXPECT_FALSE(row[0].empty());
+        const std::vector<std::string> rest(row.begin() + 2, row.end());
+        EXPECT_EQ(rest, (std::vector<std::string>{"1", "2024-03-05", "1",
+                                                  std::to_string(promise.question), promise.errand,
+                                                  *wrong, "0", "1", std::to_string(attempt)}));
+    }
+    // The next start reads it back: the plan's last session had a wrong
+    // choice.
+    const ProgressFromLogs read = read_progress_from_folders({dir.string()}, "programme");
+    EXPECT_TRUE(read.history.last_session_rehearsal_wrong("2024-03-05"));
+    EXPECT_FALSE(read.history.last_session_rehearsal_wrong("2024-01-01"));
+}
+
+TEST_F(ProgrammeFlow, MarkedInTheFirstSessionsLaterOnlyAfterASlipAndAllTheSessionAfterOne) {
+    // Sessions 1 to 3 of a plan begun a week ago are done.
+    flow.player_settings.plan.begun = "2024-02-26";
+    std::vector<PlayedSession> played;
+    for (int session = 1; session <= 3; ++session) {
+        played.push_back(PlayedSession{"2024-02-2" + std::to_string(5 + session) + "T10:00:00", 1,
+                                       1, 99, 0, "2024-02-26", session});
+    }
+    flow.set_history(history_from_answers(answers_text(played), "game"));
+
+    // Session 4: nothing marked until a wrong choice.
+    flow.start_today();
+    ASSERT_TRUE(flow.programme);
+    ASSERT_EQ(flow.programme->today.number, 4);
+    pass_study();
+    ASSERT_TRUE(flow.rehearsal);
+    EXPECT_FALSE(flow.rehearsal->marked());
+    const RehearsalPromise promise = rehearsal_promise();
+    const auto wrong = std::find_if(promise.options.begin(), promise.options.end(),
+                                    [&](const std::string& o) { return o != promise.errand; });
+    choose_errand(*wrong);
+    EXPECT_TRUE(flow.rehearsal->marked());
+    choose_errand(promise.errand);
+    wait_out_message();
+    rehearse_right();
+    // The rows say the first try was unmarked, the second marked.
+    const std::vector<std::vector<std::string>> rows = rehearsal_rows();
+    ASSERT_GE(rows.size(), 3u);
+    const std::vector<std::string> first(rows[1].begin() + 8, rows[1].end());
+    const std::vector<std::string> second(rows[2].begin() + 8, rows[2].end());
+    EXPECT_EQ(first, (std::vector<std::string>{"0", "0", "1"}));
+    EXPECT_EQ(second, (std::vector<std::string>{"1", "1", "2"}));
+    flow.go_to_menu(MenuRoute::Stopped);
+
+    // Session 4 had a wrong choice: the next one marks from the start, for
+    // each of its promises.
+    flow.start_today();
+    ASSERT_TRUE(flow.programme);
+    pass_study();
+    while (flow.rehearsal) {
+        EXPECT_TRUE(flow.rehearsal->marked());
+        choose_errand(rehearsal_promise().errand);
+        wait_out_message();
+    }
+}
+
+TEST_F(ProgrammeFlow, TheFirstSessionsMarkTheRightErrandFromTheStart) {
+    flow.press_menu(MenuAction::BeginPlan);
+    pass_study();
+    ASSERT_TRUE(flow.rehearsal);
+    EXPECT_TRUE(flow.rehearsal->marked());
+    // The marked errand carries the word besides its green frame; the
+    // others are dimmed.
+    FrameCommands frame;
+    flow.rehearsal->describe(frame, "1단계");
+    int marked = 0, dimmed = 0;
+    for (const DrawCommand& command : frame) {
+        if (const auto* button = std::get_if<cmd::Button>(&command)) {
+            if (button->label.starts_with(INTENTION_TEXTS::MARK)) {
+                ++marked;
+                EXPECT_EQ(button->label,
+                          std::string(INTENTION_TEXTS::MARK) + rehearsal_promise().errand);
+            } else if (button->style.color == COLORS::DARK_GRAY) {
+                ++dimmed;
+            }
+        }
+    }
+    EXPECT_EQ(marked, 1);
+    EXPECT_EQ(dimmed, 3);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // completion veils, study board and guide.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 
 #include "senior_helpers.h"
@@ -261,6 +262,50 @@ TEST_P(ScreenPixels, StudyBoardReachesDownToTheHint) {
     const Rect hint = ink_in_rows(study.bottom() + 1, H);
     ASSERT_GT(hint.width, 0);
     EXPECT_NEAR(hint.x + hint.width / 2.0, W / 2, 10.0);
+}
+
+TEST_P(ScreenPixels, RehearsalMarksTheRightErrandWithAGreenFrameAndDimsTheOthers) {
+    // The plan's first session marks from the start.
+    game->flow.press_menu(MenuAction::BeginPlan);
+    while (game->level_study_active()) game->_advance_study();
+    ASSERT_TRUE(game->flow.rehearsal);
+    ASSERT_TRUE(game->flow.stop_button());
+    const auto right_index = [&] {
+        const RehearsalPromise& asked = game->flow.rehearsal->promise();
+        return static_cast<size_t>(
+            std::find(asked.options.begin(), asked.options.end(), asked.errand) -
+            asked.options.begin());
+    };
+    // Left of each button, in its middle row: the frame's fill outside it,
+    // the button's own fill inside.
+    const auto expect_buttons = [&](bool marked, const char* what) {
+        game->draw();
+        for (size_t i = 0; i < game->option_rects.size(); ++i) {
+            const Rect& rect = game->option_rects[i];
+            const bool right = i == right_index();
+            const Color outside = marked && right ? COLORS::SUCCESS : COLORS::BACKGROUND;
+            const Color inside = !marked || right ? COLORS::WHITE : REHEARSAL_DIMMED_FILL;
+            // The focus ring stands just outside the focused button.
+            if (static_cast<int>(i) != game->flow.rehearsal->focus()) {
+                EXPECT_EQ(at(rect.x - 5, rect.centery()), outside) << what << " " << i;
+            }
+            EXPECT_EQ(at(rect.x + 12, rect.centery()), inside) << what << " " << i;
+        }
+    };
+    expect_buttons(true, "marked from the start");
+
+    // A later session: unmarked until a wrong choice.
+    game->flow.programme->marked_from_start = false;
+    game->start_level(0);
+    while (game->level_study_active()) game->_advance_study();
+    ASSERT_TRUE(game->flow.rehearsal);
+    expect_buttons(false, "unmarked");
+    while (game->flow.rehearsal->counting()) game->flow.tick();
+    const size_t wrong = (right_index() + 1) % game->option_rects.size();
+    const Rect& rect = game->option_rects[wrong];
+    game->flow.handle(Intent{Intent::Confirm, Point{rect.centerx(), rect.centery()}, NavKey::None,
+                             0, InputDevice::Mouse});
+    expect_buttons(true, "after a wrong choice");
 }
 
 TEST_P(ScreenPixels, GuideLinesStartAtTheLeftMarginInTheirBand) {

@@ -282,3 +282,36 @@ TEST_F(Rescue, TheGamePublishesEachAnswerForTheExitHandler) {
     game.reset();
     EXPECT_EQ(count(read_file(tamsel_csv), ",stopped,"), 1) << "the game's own ending wrote again";
 }
+
+// A rehearsal choice of a session of the plan goes the same road: published
+// as it is made, written by the rescue with the session's row.
+TEST_F(Rescue, TheGamePublishesEachRehearsalChoiceForTheExitHandler) {
+    SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
+    fix_screen_size({1440, 900});
+    GameOptions options;
+    options.web = false;
+    options.rng = std::mt19937_64(7);
+    options.log_dir = dir.string();
+    options.canvas_metrics = nullptr;
+    SessionRescue rescue;
+    options.rescue = &rescue;
+    auto game = std::make_unique<Game>(std::move(options));
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    game->flow.press_menu(MenuAction::BeginPlan);
+    while (game->level_study_active()) game->_advance_study();
+    ASSERT_TRUE(game->flow.rehearsal);
+    while (game->flow.rehearsal->counting()) game->flow.tick();
+    game->flow.handle(Intent{Intent::Confirm, std::nullopt, NavKey::None});
+    const auto report = rescue.rescue(steady::now() + 1s);
+    ASSERT_TRUE(report.has_value());
+    EXPECT_EQ(*report, "");
+    const auto sessions =
+        csv_rows(read_file(dir / "tamsel_54_time_based_prospective_sessions.csv"));
+    ASSERT_EQ(sessions.size(), 2u);
+    const auto rows = csv_rows(read_file(dir / "tamsel_54_time_based_prospective_rehearsals.csv"));
+    ASSERT_EQ(rows.size(), 2u) << "header and the one choice";
+    EXPECT_EQ(rows[1][0], sessions[1][2]);
+    EXPECT_EQ(rows[1].back(), "1") << "the first try";
+    game->_finish_session("stopped");
+    game.reset();
+}

@@ -2,9 +2,11 @@
 // page receives in each state, when it is sent, and the page's actions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <nlohmann/json.hpp>
 
+#include "intentions.h"
 #include "test_support.h"
 
 namespace fs = std::filesystem;
@@ -221,6 +223,38 @@ TEST_F(WebOverlay, QuestionAndFeedbackPayloadsAreExactAndFeedbackIsSentTwice) {
     EXPECT_EQ(page.sent.size(), before + 2);
     EXPECT_EQ(last()["toastText"], "");
     EXPECT_EQ(last()["leftLines"][1], "문항 2 / " + std::to_string(info.total_questions));
+}
+
+// The plan's rehearsal reaches the page as a question does: its top bar,
+// its question and its four errands as content blocks (the marked one with
+// its word), and "맞습니다." as the toast.
+TEST_F(WebOverlay, RehearsalGivesItsQuestionErrandsAndToastToThePage) {
+    game->flow.press_menu(MenuAction::BeginPlan);
+    while (game->level_study_active()) game->_advance_study();
+    ASSERT_TRUE(game->flow.rehearsal);
+    game->step_frame();
+    const RehearsalPromise asked = game->flow.rehearsal->promise();
+    Json payload = last();
+    EXPECT_EQ(payload.size(), 17u);
+    EXPECT_TRUE(payload["hudVisible"]);
+    EXPECT_EQ(payload["centerLine"], INTENTION_TEXTS::REHEARSAL_TITLE);
+    std::vector<std::string> texts;
+    for (const auto& block : payload["contentBlocks"]) texts.push_back(block["text"]);
+    std::vector<std::string> want{rehearsal_question(asked.question)};
+    for (const std::string& errand : asked.options) {
+        want.push_back(errand == asked.errand ? std::string(INTENTION_TEXTS::MARK) + errand
+                                              : errand);
+    }
+    EXPECT_EQ(texts, want);
+    EXPECT_EQ(payload["toastText"], "");
+
+    while (game->flow.rehearsal->counting()) game->step_frame();
+    const size_t right =
+        static_cast<size_t>(std::find(asked.options.begin(), asked.options.end(), asked.errand) -
+                            asked.options.begin());
+    push_mouse(game->option_rects[right].centerx(), game->option_rects[right].centery());
+    game->step_frame();
+    EXPECT_EQ(last()["toastText"], INTENTION_TEXTS::RIGHT);
 }
 
 // The page marks a toast by the kind it is handed, which arrives before the

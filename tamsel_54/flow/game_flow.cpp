@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "bank_draw.h"
+#include "intentions.h"
 #include "reading_pace.h"
 #include "records_progress.h"
 #include "rect_focus.h"
@@ -57,7 +58,9 @@ bool GameFlow::handle(const Intent& intent) {
             if (state == GAME_STATES::MENU) open_guide();
             break;
         case Intent::MoveFocus:
-            if (state == GAME_STATES::PLAYING && !level_study_active()) {
+            if (state == GAME_STATES::PLAYING && rehearsal) {
+                rehearsal->move_focus(intent.key);
+            } else if (state == GAME_STATES::PLAYING && !level_study_active()) {
                 keyboard_focus_index =
                     move_focus_toward(option_rects, keyboard_focus_index, focus_step(intent.key));
             } else if (state == GAME_STATES::MENU) {
@@ -103,7 +106,7 @@ bool GameFlow::stop_dialog_intent(const Intent& intent) {
 
 void GameFlow::confirm_key() {
     // Nothing on the guide screen.
-    if (state == GAME_STATES::PLAYING && !level_study_active()) {
+    if (state == GAME_STATES::PLAYING && !before_questions()) {
         handle_choice(keyboard_focus_index);
     } else if (state != GAME_STATES::LICENSE) {
         confirm(std::nullopt);
@@ -117,6 +120,7 @@ void GameFlow::tick() {
         ++programme->played_frames;
     }
     if (study_guard_frames > 0) --study_guard_frames;
+    if (rehearsal && state == GAME_STATES::PLAYING) rehearsal_result(rehearsal->tick());
     if (feedback_waiting()) return;
     if (feedback_timer > 0) {
         --feedback_timer;
@@ -146,8 +150,10 @@ void GameFlow::start_level(int level_index) {
     } else {
         levels_.start_level(level_index);
     }
-    study_screens = levels_.study_screens;
+    // A session of the plan says each promise as a when-then intention.
+    study_screens = programme ? intention_study_screens(levels_.promises) : levels_.study_screens;
     study_index = 0;
+    rehearsal.reset();
     promises_kept = 0;
     prepare_trial();
     if (level_study_active()) study_guard_frames = study_guard_length();
@@ -155,8 +161,55 @@ void GameFlow::start_level(int level_index) {
 
 void GameFlow::advance_study() {
     ++study_index;
-    if (level_study_active()) study_guard_frames = study_guard_length();
+    if (level_study_active()) {
+        study_guard_frames = study_guard_length();
+    } else {
+        start_rehearsal();
+    }
     note_question_shown();
+}
+
+void GameFlow::start_rehearsal() {
+    if (!programme || levels_.promises.empty()) return;
+    std::vector<RehearsalPromise> promises;
+    for (const auto& [slot, errand] : levels_.promises) {
+        promises.push_back({slot + 1, errand, rehearsal_options(errand, levels_.generator())});
+    }
+    RehearsalTiming timing;
+    timing.guard_frames = study_guard_length();
+    // A message stays as a toast of its length would, at the player's pace.
+    timing.message_frames = [this](std::string_view text) {
+        return paced_frames(player_settings.feedback_pace,
+                            feedback_frames(feedback_duration(), text));
+    };
+    timing.wait_for_press = player_settings.feedback_pace == FeedbackPace::UntilPress;
+    rehearsal.emplace(std::move(promises), programme->marked_from_start, std::move(timing),
+                      board_rect.value_or(screen_layout().board), option_rects);
+}
+
+void GameFlow::rehearsal_result(RehearsalScreen::Result result) {
+    if (result == RehearsalScreen::Result::Chosen) {
+        const RehearsalChoice& choice = rehearsal->last_choice();
+        if (!choice.correct) programme->rehearsal_wrong = true;
+        history.take_rehearsal(programme->plan_begun, programme->today.number, choice.correct);
+        RehearsalAnswer row;
+        row.level = levels_.current_level + 1;
+        row.plan_begun = programme->plan_begun;
+        row.plan_session = programme->today.number;
+        row.promise_question = choice.question;
+        row.errand = choice.errand;
+        row.chosen = choice.chosen;
+        row.correct = choice.correct;
+        row.marked = choice.marked;
+        row.attempt = choice.attempt;
+        records_.rehearsal(row);
+    } else if (result == RehearsalScreen::Result::Done) {
+        // The first question is up: its response time starts now, never
+        // during the rehearsal.
+        rehearsal.reset();
+        keyboard_focus_index = 0;
+        note_question_shown();
+    }
 }
 
 void GameFlow::prepare_trial() {
@@ -169,7 +222,7 @@ void GameFlow::prepare_trial() {
 }
 
 void GameFlow::note_question_shown() {
-    if (state == GAME_STATES::PLAYING && !level_study_active()) records_.question_shown();
+    if (state == GAME_STATES::PLAYING && !before_questions()) records_.question_shown();
 }
 
 void GameFlow::set_feedback(ToastKind kind, std::string text) {
@@ -205,7 +258,7 @@ std::string GameFlow::current_errand() const {
 }
 
 void GameFlow::handle_choice(int option_index, InputDevice device) {
-    if (state != GAME_STATES::PLAYING || level_study_active()) return;
+    if (state != GAME_STATES::PLAYING || before_questions()) return;
     if (option_index < 0 || option_index >= static_cast<int>(option_rects.size())) return;
     const bool right = levels_.check_answer(option_index);
     std::optional<TrialAnswer> row;
@@ -296,6 +349,8 @@ void GameFlow::start_today(StartRoute route) {
     session.plan_begun = plan.begun;
     session.choice = choose_programme_level(history.last_finished(), plan.first_level);
     session.length_frames = static_cast<long long>(plan.minutes) * 60 * FPS;
+    session.marked_from_start = rehearsal_marked_from_start(
+        session.today.number, history.last_session_rehearsal_wrong(plan.begun));
     programme = session;
     start_level(session.choice.level - 1);
 }
@@ -340,6 +395,7 @@ void GameFlow::finish_programme_level() {
 void GameFlow::clear_for_new_game(StartRoute route) {
     reset_totals();
     programme.reset();
+    rehearsal.reset();
     programme_over_ = false;
     // The last run's toast may still be counting down (Escape during
     // feedback); it does not belong on the new game's study screen.
@@ -369,6 +425,7 @@ void GameFlow::go_next_level() {
 void GameFlow::go_to_menu(MenuRoute route) {
     if (route != MenuRoute::GuideClosed) {
         programme.reset();
+        rehearsal.reset();
         programme_over_ = false;
     }
     switch (route) {
@@ -441,6 +498,10 @@ void GameFlow::confirm(std::optional<Point> at, InputDevice device) {
         if (level_study_active()) {
             // The study screen's guard lives here, for every kind of press.
             if (study_guard_frames == 0) advance_study();
+            return;
+        }
+        if (rehearsal) {
+            rehearsal_result(at ? rehearsal->press(*at) : rehearsal->confirm());
             return;
         }
         if (!at) {
@@ -532,6 +593,7 @@ void GameFlow::layout(int option_count) {
         option_rects.push_back(Rect{board_x + column * (button_w + gap),
                                     top + row * (button_h + gap), button_w, button_h});
     }
+    if (rehearsal) rehearsal->set_places(*board_rect, option_rects);
 }
 
 // ---- The session ------------------------------------------------------------

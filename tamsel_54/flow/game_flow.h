@@ -20,6 +20,7 @@
 #include "player_settings.h"
 #include "programme_history.h"
 #include "programme_offer.h"
+#include "rehearsal_screen.h"
 #include "screen_buttons.h"
 #include "session_records.h"
 #include "settings_screen.h"
@@ -100,12 +101,15 @@ class GameFlow {
     // screen's guard): then every frame must come, even when none changes
     // the picture. A toast waiting for a press counts nothing.
     bool counting_frames() const {
-        return (feedback_timer > 0 && !feedback_waiting()) || study_guard_frames > 0;
+        return (feedback_timer > 0 && !feedback_waiting()) || study_guard_frames > 0 ||
+               (rehearsal && rehearsal->counting());
     }
 
     // ---- Transitions ----
     void start_level(int level_index);
     bool level_study_active() const;
+    // The study screens or the rehearsal are up: no question yet.
+    bool before_questions() const { return level_study_active() || rehearsal.has_value(); }
     void advance_study();
     void prepare_trial();
     // The toast after an answer: its text, colour, kind and length together.
@@ -262,6 +266,9 @@ class GameFlow {
     PlayerSettings player_settings;
     // Open over the menu while the player sets things.
     std::optional<SettingsScreen> settings_screen;
+    // The rehearsal of the level's promises, between the study screen and
+    // the first question (sessions of the plan only).
+    std::optional<RehearsalScreen> rehearsal;
     // What the records show of earlier levels and plans, and what this run
     // adds to it.
     ProgrammeHistory history;
@@ -297,6 +304,11 @@ class GameFlow {
     void finish_programme_level();
     // Keeps the settings; says on the screen and the console when it could not.
     void keep_settings();
+    // The level's rehearsal begins once its study screens are passed (in a
+    // session of the plan with promises), and hands over to the first
+    // question when done.
+    void start_rehearsal();
+    void rehearsal_result(RehearsalScreen::Result result);
 
     // Space or Return: the same road as a press, on the focused option.
     void confirm_key();

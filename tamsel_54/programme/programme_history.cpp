@@ -112,6 +112,27 @@ void ProgrammeHistory::merge(const ProgrammeHistory& later) {
     }
     open_ = later.open_;
     for (const int item : later.bank_seen_) take_bank_item(item);
+    for (const auto& [begun, last] : later.rehearsals_) {
+        take_rehearsal(begun, last.first, !last.second);
+    }
+}
+
+void ProgrammeHistory::take_rehearsal(const std::string& plan_begun, int plan_session,
+                                      bool correct) {
+    if (plan_begun.empty() || plan_session < 1) return;
+    auto [at, added] = rehearsals_.try_emplace(plan_begun, plan_session, !correct);
+    if (added) return;
+    std::pair<int, bool>& last = at->second;
+    if (plan_session > last.first) {
+        last = {plan_session, !correct};
+    } else if (plan_session == last.first && !correct) {
+        last.second = true;
+    }
+}
+
+bool ProgrammeHistory::last_session_rehearsal_wrong(const std::string& plan_begun) const {
+    const auto found = rehearsals_.find(plan_begun);
+    return found != rehearsals_.end() && found->second.second;
 }
 
 int ProgrammeHistory::plain_continue_level() const {

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "level_rule.h"
@@ -27,6 +28,12 @@ class ProgrammeHistory {
     void take_plain_answer(const std::string& answered_at, int level, bool finishes);
     // A question of the bank was asked.
     void take_bank_item(int item);
+    // A rehearsal choice of session `plan_session` of the plan `plan_begun`
+    // (a row of the rehearsals log, or one made now).
+    void take_rehearsal(const std::string& plan_begun, int plan_session, bool correct);
+    // Whether the latest session of that plan with rehearsals had a wrong
+    // choice: the next session then marks the right errand from the start.
+    bool last_session_rehearsal_wrong(const std::string& plan_begun) const;
     // The bank items asked, from the longest ago to the latest.
     const std::vector<int>& bank_items_seen() const { return bank_seen_; }
     // `later` was read from another log; what each holds is put in order
@@ -76,6 +83,10 @@ class ProgrammeHistory {
     std::map<std::string, std::map<int, std::string>> plans_;
     bool answers_seen_ = false;
     std::vector<int> bank_seen_;
+    // For each plan, its latest session with rehearsals and whether one of
+    // them was wrong. Not in text(): the rehearsals log is small and read
+    // whole at every start, beside the summary (see progress_from_logs).
+    std::map<std::string, std::pair<int, bool>> rehearsals_;
 };
 
 // The history in an answers log's whole text (the browser's store hands the

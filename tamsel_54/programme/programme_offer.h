@@ -55,4 +55,8 @@ struct ProgrammeSession {
     bool time_up() const { return played_frames >= length_frames; }
     // The bank items asked in this session: none comes twice.
     std::set<int> bank_items_used;
+    // The rehearsals mark the right errand from their start (see
+    // rehearsal_marked_from_start), and one of this session's was wrong.
+    bool marked_from_start = false;
+    bool rehearsal_wrong = false;
 };

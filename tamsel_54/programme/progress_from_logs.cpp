@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "log_file_read.h"
+#include "rehearsal_log.h"
 #include "report_file.h"
 #include "shared_session_logger.h"
 #include "trial_log.h"
@@ -141,6 +142,45 @@ LogReadOutcome read_log(LogFileReader& reader, LogKind kind, const std::string& 
     return outcome;
 }
 
+// The rehearsals log, read whole at every start and past the summary: it
+// grows by a few rows a session (some hundreds over a whole plan and its
+// boosters), and all the programme needs of it is each plan's last session
+// and whether a choice in it was wrong, which a start reads in no time.
+void read_rehearsals(const fs::path& folder, const std::string& game_key, ProgrammeHistory& history,
+                     std::vector<std::string>& unreadable) {
+    for (const fs::path& path : log_generation_paths(folder, rehearsal_log_file_name(game_key))) {
+        LogFileReader reader(path);
+        if (!reader.found()) continue;
+        std::vector<std::string> fields;
+        std::vector<std::string> head;
+        reader.read_lines(0, [&](const LogLine& line) {
+            if (line.too_long || !csv_line_fields(line.text, fields)) return;
+            if (head.empty()) {
+                head = fields;
+                return;
+            }
+            const auto field = [&](std::string_view name) -> std::string {
+                const auto at = std::find(head.begin(), head.end(), name);
+                const auto index = static_cast<std::size_t>(at - head.begin());
+                return at == head.end() || index >= fields.size() ? std::string() : fields[index];
+            };
+            const std::string session = field("plan_session");
+            const std::string correct = field("correct");
+            if (session.empty() || (correct != "0" && correct != "1")) return;
+            int number = 0;
+            for (const char c : session) {
+                if (c < '0' || c > '9' || number > 100000) return;
+                number = number * 10 + (c - '0');
+            }
+            history.take_rehearsal(field("plan_begun"), number, correct == "1");
+        });
+        if (!reader.readable()) {
+            unreadable.push_back(utf8_from_path(path) + " cannot be read (" +
+                                 reader.error().value_or("a read failed") + ")");
+        }
+    }
+}
+
 }  // namespace
 
 ProgressFromLogs read_progress_from_folders(const std::vector<std::string>& dirs,
@@ -185,6 +225,7 @@ ProgressFromLogs read_progress_from_folders(const std::vector<std::string>& dirs
             summary[name] = outcome.entry;
         }
         if (refresh) write_summary(summary_path, summary);
+        read_rehearsals(folder, game_key, result.history, result.unreadable);
     }
     result.highest = tally.highest();
     return result;

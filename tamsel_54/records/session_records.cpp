@@ -3,8 +3,12 @@
 #include "levels.h"
 
 SessionRecords::SessionRecords(SessionLogger& logger, CsvLogFile& answers, SessionClock clock,
-                               SessionRescue* rescue)
-    : logger_(logger), answers_(answers), clock_(std::move(clock)), rescue_(rescue) {}
+                               SessionRescue* rescue, CsvLogFile* rehearsals)
+    : logger_(logger),
+      answers_(answers),
+      rehearsals_(rehearsals),
+      clock_(std::move(clock)),
+      rescue_(rescue) {}
 
 // A log that cannot be written never stops the game: the logger keeps such a
 // row in memory and writes it at the next session point that can.
@@ -14,7 +18,7 @@ void SessionRecords::start_session(const std::string& language) {
     if (logger_.active()) return;
     change([&] {
         logger_.start(language);
-        answers_.flush_pending();
+        flush_rows();
     });
 }
 
@@ -22,7 +26,23 @@ void SessionRecords::finish_session(const std::string& status) {
     if (!logger_.active()) return;
     change([&] {
         logger_.finish(status);
-        answers_.flush_pending();
+        flush_rows();
+    });
+}
+
+void SessionRecords::flush_rows() {
+    answers_.flush_pending();
+    if (rehearsals_ != nullptr) rehearsals_->flush_pending();
+}
+
+void SessionRecords::rehearsal(const RehearsalAnswer& row) {
+    if (rehearsals_ == nullptr) return;
+    change([&] {
+        const auto& started = logger_.started_at();
+        const std::string session_stamp = started ? format_local_timestamp(*started) : "";
+        // A row the disk refuses waits in memory and goes out with the next.
+        rehearsals_->append(
+            rehearsal_row(session_stamp, format_local_timestamp(clock_.wall()), row));
     });
 }
 
@@ -76,24 +96,27 @@ std::string SessionRecords::end_run(
     std::optional<std::chrono::steady_clock::time_point> lock_deadline) {
     std::string report;
     change([&] {
-        report = end_logs(logger_.file(), answers_, lock_deadline, [&] {
-            if (!logger_.active()) return;
-            logger_.finish("stopped");
-            answers_.flush_pending();
-        });
+        report = end_logs(
+            logger_.file(), answers_, lock_deadline,
+            [&] {
+                if (!logger_.active()) return;
+                logger_.finish("stopped");
+                flush_rows();
+            },
+            rehearsals_);
     });
     return report;
 }
 
 void SessionRecords::publish() {
-    if (rescue_ != nullptr) rescue_->publish(logger_, answers_);
+    if (rescue_ != nullptr) rescue_->publish(logger_, answers_, rehearsals_);
 }
 
 // Each change is published at once: a program ended from inside the next SDL
 // call (a lost display) is rescued with the answers it has logged.
 void SessionRecords::change(const std::function<void()>& change) {
     if (rescue_ != nullptr) {
-        rescue_->change(logger_, answers_, change);
+        rescue_->change(logger_, answers_, change, rehearsals_);
     } else {
         change();
     }

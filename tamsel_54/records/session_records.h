@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "rehearsal_log.h"
 #include "session_rescue.h"
 #include "shared_session_logger.h"
 #include "trial_log.h"
@@ -17,8 +18,10 @@ class SessionRecords {
   public:
     // Both logs belong to the game (they keep its names) and write through
     // their sinks; `rescue` is null in tests and in the browser.
+    // `rehearsals`, where the game keeps the rehearsals log, goes as the
+    // answers log does.
     SessionRecords(SessionLogger& logger, CsvLogFile& answers, SessionClock clock,
-                   SessionRescue* rescue);
+                   SessionRescue* rescue, CsvLogFile* rehearsals = nullptr);
 
     // Opens a session unless one is open; closes the open one.
     void start_session(const std::string& language);
@@ -45,6 +48,9 @@ class SessionRecords {
     // response time) change together; the answer to a level's last question
     // counts the level as cleared.
     void answer(bool right, std::optional<TrialAnswer> row);
+    // A rehearsal choice: its row (stamped with the session and the time),
+    // nothing counted; nothing where the game keeps no rehearsals log.
+    void rehearsal(const RehearsalAnswer& row);
 
     // The loop's view of both logs, for the endings it cannot run itself.
     void publish();
@@ -56,11 +62,14 @@ class SessionRecords {
     std::string end_run(std::optional<std::chrono::steady_clock::time_point> lock_deadline);
 
   private:
+    // The rows held by the answers and rehearsals logs go out.
+    void flush_rows();
     // Runs a change to the logs, through the rescue when there is one.
     void change(const std::function<void()>& change);
 
     SessionLogger& logger_;
     CsvLogFile& answers_;
+    CsvLogFile* rehearsals_;
     SessionClock clock_;
     SessionRescue* rescue_;
     int score_ = 0;

@@ -63,23 +63,30 @@ void request_stop_for_tests() {
 
 std::string end_logs(CsvLogFile& sessions, CsvLogFile& answers,
                      std::optional<std::chrono::steady_clock::time_point> lock_deadline,
-                     const std::function<void()>& end_session) {
+                     const std::function<void()>& end_session, CsvLogFile* rehearsals) {
     sessions.set_lock_deadline(lock_deadline);
     answers.set_lock_deadline(lock_deadline);
+    if (rehearsals != nullptr) rehearsals->set_lock_deadline(lock_deadline);
     end_session();
     sessions.flush_pending();
     answers.flush_pending();
-    return unwritten_sessions_report(sessions) + unwritten_rows_report(answers, "an answer");
+    if (rehearsals != nullptr) rehearsals->flush_pending();
+    std::string report =
+        unwritten_sessions_report(sessions) + unwritten_rows_report(answers, "an answer");
+    if (rehearsals != nullptr) report += unwritten_rows_report(*rehearsals, "a rehearsal");
+    return report;
 }
 
 // ---- SessionRescue ------------------------------------------------------------
 
-void SessionRescue::publish(const SessionLogger& logger, const CsvLogFile& answers) {
+void SessionRescue::publish(const SessionLogger& logger, const CsvLogFile& answers,
+                            const CsvLogFile* rehearsals) {
     std::lock_guard<std::recursive_timed_mutex> lock(mutex_);
-    publish_locked(logger, answers);
+    publish_locked(logger, answers, rehearsals);
 }
 
-void SessionRescue::publish_locked(const SessionLogger& logger, const CsvLogFile& answers) {
+void SessionRescue::publish_locked(const SessionLogger& logger, const CsvLogFile& answers,
+                                   const CsvLogFile* rehearsals) {
     if (done_) return;
     if (!sessions_ || sessions_place_ != logger.file().place_revision()) {
         sessions_ = logger.file();
@@ -98,16 +105,26 @@ void SessionRescue::publish_locked(const SessionLogger& logger, const CsvLogFile
         answer_rows_ = answers.pending_rows();
         answers_revision_ = answers.revision();
     }
+    if (rehearsals != nullptr) {
+        if (!rehearsals_ || rehearsals_place_ != rehearsals->place_revision()) {
+            rehearsals_ = *rehearsals;
+            rehearsals_place_ = rehearsals->place_revision();
+        }
+        if (!published_ || rehearsals_revision_ != rehearsals->revision()) {
+            rehearsal_rows_ = rehearsals->pending_rows();
+            rehearsals_revision_ = rehearsals->revision();
+        }
+    }
     published_ = true;
 }
 
 void SessionRescue::change(SessionLogger& logger, CsvLogFile& answers,
-                           const std::function<void()>& change) {
+                           const std::function<void()>& change, const CsvLogFile* rehearsals) {
     std::lock_guard<std::recursive_timed_mutex> lock(mutex_);
     // After a rescue the program is about to end; its rows are on their way.
     if (done_) return;
     change();
-    publish_locked(logger, answers);
+    publish_locked(logger, answers, rehearsals);
 }
 
 void SessionRescue::close(const std::function<int()>& ending) {
@@ -129,12 +146,19 @@ std::optional<std::string> SessionRescue::rescue(std::chrono::steady_clock::time
     }
     if (done_) return std::nullopt;
     done_ = true;
-    if (!open_session_ && session_rows_.empty() && answer_rows_.empty()) return std::nullopt;
+    if (!open_session_ && session_rows_.empty() && answer_rows_.empty() &&
+        rehearsal_rows_.empty()) {
+        return std::nullopt;
+    }
     sessions_->hold(std::move(session_rows_));
     answers_->hold(std::move(answer_rows_));
-    const std::string report = end_logs(*sessions_, *answers_, deadline, [&] {
-        if (open_session_) sessions_->append(open_session_->finish("stopped"));
-    });
+    if (rehearsals_) rehearsals_->hold(std::move(rehearsal_rows_));
+    const std::string report = end_logs(
+        *sessions_, *answers_, deadline,
+        [&] {
+            if (open_session_) sessions_->append(open_session_->finish("stopped"));
+        },
+        rehearsals_ ? &*rehearsals_ : nullptr);
     if (!report.empty()) status_.store(1);
     return report;
 }

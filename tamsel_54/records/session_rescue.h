@@ -46,10 +46,11 @@ void request_stop_for_tests();
 // lock past `lock_deadline` (none: LOG_LOCK_WAIT); `end_session` ends the
 // open session, its row "stopped"; then every row still held in either log
 // is written. Gives the lines to print for the rows that could not be
-// (empty when all were taken).
+// (empty when all were taken). `rehearsals`, where the game keeps one, is
+// treated as the answers log is.
 std::string end_logs(CsvLogFile& sessions, CsvLogFile& answers,
                      std::optional<std::chrono::steady_clock::time_point> lock_deadline,
-                     const std::function<void()>& end_session);
+                     const std::function<void()>& end_session, CsvLogFile* rehearsals = nullptr);
 
 // ---- The rescue -------------------------------------------------------------
 
@@ -57,12 +58,15 @@ class SessionRescue {
   public:
     // Takes what the loop holds for both logs: the open session's row but
     // for its end, and the rows not yet written; cheap when unchanged.
-    void publish(const SessionLogger& logger, const CsvLogFile& answers);
+    // The rehearsals log, where there is one, goes as the answers do.
+    void publish(const SessionLogger& logger, const CsvLogFile& answers,
+                 const CsvLogFile* rehearsals = nullptr);
     // Makes a change to the logs (a session start, an answer, a session end)
     // under the rescue's lock and publishes what it left, so that a rescued
     // session row counts exactly the answers on disk or held. Does nothing
     // once the rescue has run: the program is then about to end.
-    void change(SessionLogger& logger, CsvLogFile& answers, const std::function<void()>& change);
+    void change(SessionLogger& logger, CsvLogFile& answers, const std::function<void()>& change,
+                const CsvLogFile* rehearsals = nullptr);
     // The program's own last writes: `ending` runs as a change does and gives
     // the status the program will end with; nothing is left to rescue after.
     void close(const std::function<int()>& ending = [] { return 0; });
@@ -77,7 +81,8 @@ class SessionRescue {
     int exit_status() const { return status_.load(); }
 
   private:
-    void publish_locked(const SessionLogger& logger, const CsvLogFile& answers);
+    void publish_locked(const SessionLogger& logger, const CsvLogFile& answers,
+                        const CsvLogFile* rehearsals);
 
     // Recursive: the program's ending (close) ends the session through
     // change(). Timed: a rescue does not wait for ever.
@@ -86,16 +91,20 @@ class SessionRescue {
     std::optional<OpenSessionRow> open_session_;
     std::vector<std::string> session_rows_;
     std::vector<std::string> answer_rows_;
+    std::vector<std::string> rehearsal_rows_;
     // Where they go: copies of the logs, taken again only when a log's place
     // changes (a folder move, a generation), so that the rescue's writes
     // never touch the loop's.
     std::optional<CsvLogFile> sessions_;
     std::optional<CsvLogFile> answers_;
+    std::optional<CsvLogFile> rehearsals_;
     bool published_ = false;
     unsigned long long revision_ = 0;
     unsigned long long answers_revision_ = 0;
     unsigned long long sessions_place_ = 0;
     unsigned long long answers_place_ = 0;
+    unsigned long long rehearsals_revision_ = 0;
+    unsigned long long rehearsals_place_ = 0;
     bool done_ = false;
     std::atomic<int> status_{0};
 };

@@ -1,0 +1,54 @@
+// The training plan's when-then intentions: each promise said as "when the
+// moment comes, then I do this" on the study screen, the rehearsal of each
+// pairing before the first question, and when the right errand is shown
+// from the start (errorless learning) rather than only after a slip.
+// Pure parts: texts, the options drawn, the rule; the flow runs the screen.
+#pragma once
+
+#include <random>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "levels.h"
+
+namespace INTENTION_TEXTS {
+inline constexpr std::string_view PICTURE_IT = "그 장면을 잠시 눈앞에 그려 보세요.";
+inline constexpr std::string_view REHEARSAL_TITLE = "약속 연습";
+inline constexpr std::string_view RIGHT = "맞습니다.";
+inline constexpr std::string_view TRY_AGAIN = "다시 한 번 골라 보세요.";
+// Put before the right errand's label while it is marked, so that the
+// marking is read as well as seen.
+inline constexpr std::string_view MARK = "정답: ";
+}  // namespace INTENTION_TEXTS
+
+// Tries a rehearsal allows before the pairing is shown a last time and the
+// level goes on.
+inline constexpr int REHEARSAL_TRIES = 3;
+
+// "3번째 문제가 나오면, '알림'을 누르고 약 먹기를 떠올리세요."
+std::string intention_line(int question, std::string_view errand);
+// The same in the study screen's two lines, the moment and the action
+// ("3번째 문제가 나오면, '알림'을 누르고") and the errand ("약 먹기를
+// 떠올리세요."): each fits a line of the study board at every size, where
+// the whole would wrap into the next promise's.
+std::pair<std::string, std::string> intention_lines(int question, std::string_view errand);
+// The level's study screen in a session of the plan: the two lines of each
+// promise's intention (`promises` as the level keeps them: 0-based
+// question, errand), then the line that asks the player to picture it.
+std::vector<StudyScreen> intention_study_screens(
+    const std::vector<std::pair<int, std::string>>& promises);
+
+// "3번째 문제에서 하실 일은 무엇인가요?"
+std::string rehearsal_question(int question);
+// "3번째 문제에서는 '약 먹기'를 하시기로 했습니다."
+std::string rehearsal_pairing(int question, std::string_view errand);
+// The four errands a rehearsal offers: `errand` and three others of
+// ERRANDS, in an order drawn from `rng`.
+std::vector<std::string> rehearsal_options(std::string_view errand, std::mt19937_64& rng);
+
+// Whether a session marks the right errand from the start: the first three
+// sessions of a plan always (errorless), later ones when the session before
+// had a wrong rehearsal; otherwise the marking comes only after a slip.
+bool rehearsal_marked_from_start(int plan_session, bool last_session_had_wrong);
