@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <string>
 
 #include "plan_calendar.h"
 #include "programme_offer.h"
@@ -28,5 +29,6 @@ std::string plan_report_json(const TrainingPlan& plan, const PlanProgress& progr
     return "{\"place\":" + script_json_string(plan_progress_line(plan, progress)) +
            ",\"due\":" + script_json_string(due) +
            ",\"calendar\":" + (calendar ? script_json_string(*calendar) : std::string("null")) +
-           ",\"calendarFile\":" + script_json_string(PLAN_CALENDAR_DOWNLOAD) + "}";
+           ",\"calendarFile\":" + script_json_string(PLAN_CALENDAR_DOWNLOAD) +
+           ",\"daysAWeek\":" + std::to_string(plan.days_a_week()) + "}";
 }

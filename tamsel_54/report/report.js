@@ -597,6 +597,126 @@
     totals.openedOnlyDays = Object.keys(openedDays).length;
   }
 
+  // ---- Weeks ---------------------------------------------------------------------
+
+  // Days since 1970-01-01 of a day of the Gregorian calendar.
+  function dayNumber(year, month, day) {
+    var y = month <= 2 ? year - 1 : year;
+    var era = Math.floor(y / 400);
+    var yoe = y - era * 400;
+    var doy = Math.floor((153 * (month + (month > 2 ? -3 : 9)) + 2) / 5) + day - 1;
+    return era * 146097 + yoe * 365 + Math.floor(yoe / 4) - Math.floor(yoe / 100) + doy - 719468;
+  }
+
+  // The day of a day number: { year, month, day }.
+  function dayOfNumber(n) {
+    var d = new Date(n * 86400000);
+    return { year: d.getUTCFullYear(), month: d.getUTCMonth() + 1, day: d.getUTCDate() };
+  }
+
+  // The day number of the Monday of the week a stamp falls in (weeks run
+  // Monday to Sunday, as a clinic's calendar does); null for no stamp.
+  function weekOf(stamp) {
+    var p = parseStamp(stamp);
+    return p ? dayNumber(p.year, p.month, p.day) - (p.weekday + 6) % 7 : null;
+  }
+
+  // The two-week comparison says nothing on fewer promises than this in
+  // either span, and calls a change of less than DIFFERENCE points
+  // "about the same": one promise of ten is ten points already.
+  var TREND = { minimumPromises: 10, difference: 10 };
+
+  // The bands a clinician's report names a share by: 80% and above good,
+  // 50% up to 80% fair, below 50% in need of practice.
+  var BANDS = [
+    { key: 'good', min: 80, word: '좋음' },
+    { key: 'fair', min: 50, word: '보통' },
+    { key: 'practice', min: 0, word: '더 연습이 필요함' },
+  ];
+
+  // The band of a share where higher is better (for false alarms, pass
+  // the share of questions without one); null for no share.
+  function band(share) {
+    if (share === null || share === undefined) return null;
+    for (var i = 0; i < BANDS.length; i++) if (share >= BANDS[i].min) return BANDS[i];
+    return BANDS[BANDS.length - 1];
+  }
+
+  function newWeek(start) {
+    return { start: start, sessions: 0, promised: 0, kept: 0, quizAnswered: 0, quizRight: 0,
+      falseAlarms: 0 };
+  }
+
+  // Every week from the first session's to the last one's, empty weeks
+  // included, each with its sessions played and its answers added up. The
+  // answers come by their session's start from the tallies, so that a
+  // session whose answers could not be given to one of two rows of the
+  // same second still counts in its week.
+  function weeksOf(sessions, tallies) {
+    var byStart = {};
+    var first = null;
+    var last = null;
+    function week(stamp) {
+      var start = weekOf(stamp);
+      if (start === null) return null;
+      if (first === null || start < first) first = start;
+      if (last === null || start > last) last = start;
+      return byStart[start] || (byStart[start] = newWeek(start));
+    }
+    sessions.forEach(function (s) {
+      if (s.number === null) return;
+      var w = week(s.startedAt);
+      if (w) w.sessions++;
+    });
+    Object.keys(tallies).forEach(function (key) {
+      var t = tallies[key];
+      var w = week(key);
+      if (!w) return;
+      w.promised += t.kept + t.missed;
+      w.kept += t.kept;
+      w.quizAnswered += t.right + t.wrong + t.falseAlarm;
+      w.quizRight += t.right;
+      w.falseAlarms += t.falseAlarm;
+    });
+    var weeks = [];
+    for (var start = first; first !== null && start <= last; start += 7) {
+      var w = byStart[start] || newWeek(start);
+      w.promisePercent = percent(w.kept, w.promised);
+      w.falseAlarmPercent = percent(w.falseAlarms, w.quizAnswered);
+      w.quizPercent = percent(w.quizRight, w.quizAnswered);
+      weeks.push(w);
+    }
+    return weeks;
+  }
+
+  // The last two weeks (the last session's week and the one before) beside
+  // the two before them: the promises of each span, and what they say.
+  // `verdict`: 'better', 'worse', 'same', or 'tooLittle'.
+  function trendOf(weeks) {
+    function span(from, to) {
+      var sum = { from: from, to: to, promised: 0, kept: 0 };
+      weeks.forEach(function (w) {
+        if (w.start >= from && w.start <= to) { sum.promised += w.promised; sum.kept += w.kept; }
+      });
+      sum.percent = percent(sum.kept, sum.promised);
+      return sum;
+    }
+    if (weeks.length === 0) return null;
+    var last = weeks[weeks.length - 1].start;
+    var recent = span(last - 7, last);
+    var earlier = span(last - 21, last - 14);
+    var verdict = 'tooLittle';
+    if (recent.promised >= TREND.minimumPromises && earlier.promised >= TREND.minimumPromises) {
+      // Compared unrounded and in whole numbers (the change times both
+      // counts), so that neither rounding nor a fraction's last bit can
+      // tip the verdict: 6 of 10 against 7 of 10 is ten points exactly.
+      var change = (recent.kept * earlier.promised - earlier.kept * recent.promised) * 100;
+      var bar = TREND.difference * recent.promised * earlier.promised;
+      verdict = change >= bar ? 'better' : change <= -bar ? 'worse' : 'same';
+    }
+    return { recent: recent, earlier: earlier, verdict: verdict };
+  }
+
   function modelFromTables(tb, generatedAt) {
     var byLevel = tb.byLevel.map(function (pair, i) {
       return { level: i + 1, promised: pair[0], kept: pair[1], percent: null };
@@ -613,11 +733,20 @@
     totals.promisePercent = percent(totals.kept, totals.promised);
     totals.quizPercent = percent(totals.quizRight, totals.quizAnswered);
 
+    var weeks = weeksOf(sessions, tb.tallies);
+    // The sessions played in the week the report was made, for the plan's
+    // "이번 주 3회 중 2회".
+    var thisWeek = weekOf(generatedAt);
+    totals.sessionsThisWeek = sessions.filter(function (s) {
+      return s.number !== null && thisWeek !== null && weekOf(s.startedAt) === thisWeek;
+    }).length;
     return {
       generatedAt: generatedAt || null,
       sessions: sessions,
       byLevel: byLevel,
       totals: totals,
+      weeks: weeks,
+      trend: trendOf(weeks),
       skipped: { sessions: tb.sessionsSkipped, trials: tb.trialsSkipped,
         total: tb.sessionsSkipped + tb.trialsSkipped },
       files: {},
@@ -773,10 +902,44 @@
     ]);
   }
 
-  // Writes each value above its point or bar, so that the chart reads
-  // without colour and on paper, and above it, smaller, how many promises
-  // or questions the value stands for (`counts[i]`: { full: '약속 4번',
-  // short: '4번' }): 100% of one promise is not 100% of nine.
+  // Where each point's label goes: above its point, else below it, else
+  // nowhere (the table under the chart has every value). `items` are
+  // { x, y, width, height } in canvas pixels (x the label's centre, y the
+  // point), `area` the plot's { left, top, right, bottom }, `gap` the room
+  // between a point and its label. The newest points are placed first, so
+  // that the latest sessions keep their labels; no label overlaps another
+  // or leaves the area. Gives per item its box { left, top, right, bottom }
+  // or null.
+  function placeLabels(items, area, gap) {
+    var placed = [];
+    var boxes = items.map(function () { return null; });
+    function free(box) {
+      if (box.left < area.left || box.right > area.right || box.top < area.top || box.bottom > area.bottom) {
+        return false;
+      }
+      return placed.every(function (o) {
+        return box.right <= o.left || box.left >= o.right || box.bottom <= o.top || box.top >= o.bottom;
+      });
+    }
+    for (var i = items.length - 1; i >= 0; i--) {
+      var it = items[i];
+      if (!it) continue;
+      // Centred on its point, moved in where that would leave the area.
+      var left = Math.max(area.left, Math.min(it.x - it.width / 2, area.right - it.width));
+      var above = { left: left, right: left + it.width, bottom: it.y - gap, top: it.y - gap - it.height };
+      var below = { left: left, right: left + it.width, top: it.y + gap, bottom: it.y + gap + it.height };
+      var box = free(above) ? above : free(below) ? below : null;
+      if (box) { placed.push(box); boxes[i] = box; }
+    }
+    return boxes;
+  }
+
+  // Writes each value by its point or bar, so that the chart reads without
+  // colour and on paper, and with it, smaller, how many promises or
+  // questions the value stands for (`counts[i]`: { full: '약속 4번',
+  // short: '4번' }): 100% of one promise is not 100% of nine. Labels that
+  // would collide go below their point or are left out (placeLabels); the
+  // boxes drawn are kept on the chart as `labelBoxes`.
   function valueLabels(color, counts) {
     return function (u) {
       var ctx = u.ctx;
@@ -784,9 +947,9 @@
       var xs = u.data[0];
       var ys = u.data[1];
       function font(size, weight) { return weight + ' ' + Math.round(size * ratio) + 'px ' + CHART_FONT; }
+      function width(text, f) { ctx.font = f; return ctx.measureText(text).width; }
       function widest(texts, f) {
-        ctx.font = f;
-        return Math.max.apply(null, [0].concat(texts.map(function (t) { return ctx.measureText(t).width; })));
+        return Math.max.apply(null, [0].concat(texts.map(function (t) { return width(t, f); })));
       }
       ctx.save();
       ctx.fillStyle = color;
@@ -802,21 +965,32 @@
       var shown = counts.filter(function (c, i) { return c && ys[i] !== null; });
       var form = widest(shown.map(function (c) { return c.full; }), font(small, 'normal')) <= slot
         ? 'full' : 'short';
-      // Many sessions: a value every few points; the table has them all.
-      var need = Math.max(widest(['100' + unit], font(size, 'bold')),
-        widest(shown.map(function (c) { return c[form]; }), font(small, 'normal')));
-      var every = Math.max(1, Math.ceil(need / slot));
-      for (var i = 0; i < xs.length; i++) {
-        if (ys[i] === null || i % every !== 0) continue;
-        var x = u.valToPos(xs[i], 'x', true);
-        var y = u.valToPos(ys[i], 'y', true) - 10 * ratio;
+      var pad = 2 * ratio;
+      var items = xs.map(function (x, i) {
+        if (ys[i] === null) return null;
+        var w = width(ys[i] + unit, font(size, 'bold'));
+        var h = size * ratio;
+        if (counts[i]) {
+          w = Math.max(w, width(counts[i][form], font(small, 'normal')));
+          h += (small + 3) * ratio;
+        }
+        return { x: u.valToPos(x, 'x', true), y: u.valToPos(ys[i], 'y', true), width: w + 2 * pad,
+          height: h + pad };
+      });
+      var bb = u.bbox;
+      var boxes = placeLabels(items, { left: bb.left, top: bb.top, right: bb.left + bb.width,
+        bottom: bb.top + bb.height }, 8 * ratio);
+      boxes.forEach(function (box, i) {
+        if (!box) return;
+        var x = (box.left + box.right) / 2;
         ctx.font = font(size, 'bold');
-        ctx.fillText(ys[i] + unit, x, y);
+        ctx.fillText(ys[i] + unit, x, box.bottom - pad);
         if (counts[i]) {
           ctx.font = font(small, 'normal');
-          ctx.fillText(counts[i][form], x, y - (size + 3) * ratio);
+          ctx.fillText(counts[i][form], x, box.bottom - pad - (size + 3) * ratio);
         }
-      }
+      });
+      u.labelBoxes = boxes;
       ctx.restore();
     };
   }
@@ -1329,6 +1503,177 @@
     ]);
   }
 
+  // ---- The summary: one page for a clinician's file ---------------------------------
+
+  // "12월 14일~20일", "11월 30일~12월 6일": a week by its Monday and Sunday.
+  function formatWeek(start) {
+    var a = dayOfNumber(start);
+    var b = dayOfNumber(start + 6);
+    return a.month + '월 ' + a.day + '일~' + (b.month === a.month ? '' : b.month + '월 ') + b.day + '일';
+  }
+
+  // "2026년 12월 1일"
+  function formatDay(stamp) {
+    var p = parseStamp(stamp);
+    return p ? p.year + '년 ' + p.month + '월 ' + p.day + '일' : DASH;
+  }
+
+  var TREND_WORDS = {
+    better: '지난 2주보다 약속을 더 잘 지키셨습니다.',
+    worse: '지난 2주보다 약속을 조금 덜 지키셨습니다.',
+    same: '지난 2주와 비슷하게 지키셨습니다.',
+    tooLittle: '아직 기록이 적어 지난 2주와 견주어 말씀드리기 어렵습니다.',
+  };
+
+  // The sentence comparing the last two weeks with the two before, and
+  // the figures it rests on.
+  function trendLines(trend) {
+    if (!trend) return [];
+    function spanText(sp) {
+      var when = formatWeek(sp.from).split('~')[0] + '~' + formatWeek(sp.to).split('~')[1];
+      return when + ' ' + (sp.promised === 0 ? '약속한 문제 없음'
+        : '약속 ' + sp.promised + '번 중 ' + sp.kept + '번 (' + sp.percent + '%)');
+    }
+    var basis = '최근 2주 ' + spanText(trend.recent) + ', 그 앞 2주 ' + spanText(trend.earlier) + '.';
+    if (trend.verdict === 'tooLittle') {
+      basis += ' 2주마다 약속이 ' + TREND.minimumPromises + '번 이상 있어야 견줍니다.';
+    } else {
+      basis += ' ' + TREND.difference + '%포인트 넘게 달라야 “더” 또는 “덜”이라고 말씀드립니다.';
+    }
+    return [TREND_WORDS[trend.verdict], basis];
+  }
+
+  // A share with its band's name and how many it stands for:
+  // "83% 좋음 (12번 중 10번)". `goodShare` is the share where higher is
+  // better (the same as `share` except for false alarms).
+  function bandCell(doc, share, goodShare, part, whole, unit) {
+    if (whole === 0 || share === null) return cell(doc, 'td', DASH);
+    var b = band(goodShare);
+    return el(doc, 'td', { 'class': 'banded' }, [
+      el(doc, 'span', { 'class': 'share', text: share + '%' }), ' ',
+      el(doc, 'span', { 'class': 'band band-' + b.key, text: b.word }), ' ',
+      el(doc, 'span', { 'class': 'count', text: '(' + whole + unit + ' 중 ' + part + unit + ')' }),
+    ]);
+  }
+
+  // Weeks shown on the summary; the weeks before still count in the
+  // "모두" row.
+  var SUMMARY_WEEKS = 6;
+
+  // The weekly figures, the latest weeks, and all sessions together.
+  function weeklyTable(doc, model) {
+    var weeks = model.weeks.slice(-SUMMARY_WEEKS);
+    var t = model.totals;
+    function row(name, sessions, w) {
+      var alarmFree = w.quizAnswered > 0 ? 100 - (w.falseAlarms / w.quizAnswered) * 100 : null;
+      return el(doc, 'tr', null, [
+        el(doc, 'th', { scope: 'row', text: name }),
+        el(doc, 'td', { text: sessions === 0 ? '안 하심' : sessions + '회' }),
+        bandCell(doc, w.promisePercent, w.promisePercent, w.kept, w.promised, '번'),
+        bandCell(doc, w.falseAlarmPercent, alarmFree, w.falseAlarms, w.quizAnswered, '문제'),
+        bandCell(doc, w.quizPercent, w.quizPercent, w.quizRight, w.quizAnswered, '문제'),
+      ]);
+    }
+    var rows = weeks.map(function (w) { return row(formatWeek(w.start), w.sessions, w); });
+    rows.push(row('모두', t.sessions, { promisePercent: t.promisePercent, kept: t.kept, promised: t.promised,
+      falseAlarms: t.falseAlarms, quizAnswered: t.quizAnswered, quizRight: t.quizRight,
+      quizPercent: t.quizPercent,
+      falseAlarmPercent: percent(t.falseAlarms, t.quizAnswered) }));
+    rows[rows.length - 1].setAttribute('class', 'all');
+    var heads = ['주 (월~일)', '회차', '지킨 약속', '잘못 누른 알림', '맞힌 문제'];
+    return el(doc, 'table', { 'class': 'data weekly-table' }, [
+      el(doc, 'caption', { text: '주마다의 약속, 잘못 누른 알림, 문제 풀이' +
+        (model.weeks.length > SUMMARY_WEEKS ? ' (최근 ' + SUMMARY_WEEKS + '주와 모든 회차)' : '') }),
+      el(doc, 'thead', null, [el(doc, 'tr', null, heads.map(function (h) {
+        return el(doc, 'th', { scope: 'col', text: h });
+      }))]),
+      el(doc, 'tbody', null, rows),
+    ]);
+  }
+
+  // Promises by level, five levels a row, only the rows with promises.
+  function levelGroupsTable(doc, levels) {
+    var rows = [];
+    for (var i = 0; i < levels.length; i += 5) {
+      var group = levels.slice(i, i + 5);
+      var promised = 0;
+      var kept = 0;
+      group.forEach(function (lv) { promised += lv.promised; kept += lv.kept; });
+      if (promised === 0) continue;
+      var share = percent(kept, promised);
+      rows.push(el(doc, 'tr', null, [
+        el(doc, 'th', { scope: 'row', text: group[0].level + '~' + group[group.length - 1].level + '단계' }),
+        bandCell(doc, share, share, kept, promised, '번'),
+      ]));
+    }
+    if (rows.length === 0) return null;
+    return el(doc, 'table', { 'class': 'data level-groups' }, [
+      el(doc, 'caption', { text: '단계별 약속 (뒤 단계일수록 약속이 많아 어렵습니다)' }),
+      el(doc, 'thead', null, [el(doc, 'tr', null, [el(doc, 'th', { scope: 'col', text: '단계' }),
+        el(doc, 'th', { scope: 'col', text: '지킨 약속' })])]),
+      el(doc, 'tbody', null, rows),
+    ]);
+  }
+
+  // "이번 주 3회 중 2회 하셨습니다.": the plan's days a week against the
+  // sessions played in the week the report was made.
+  function planWeekLine(plan, t) {
+    if (!plan || typeof plan.daysAWeek !== 'number' || plan.daysAWeek <= 0) return null;
+    return '이번 주 ' + plan.daysAWeek + '회 중 ' + t.sessionsThisWeek + '회 하셨습니다.';
+  }
+
+  // The first page: who and what, when, the plan, the weekly trend and its
+  // sentence, promises by level; it prints alone on one A4 page.
+  function summarySection(doc, model) {
+    var played = model.sessions.filter(function (s) { return s.number !== null; });
+    var t = model.totals;
+    var children = [el(doc, 'h2', { id: 'summary-title', text: '한 장 요약' })];
+    var facts = [
+      ['게임', '솔가람 — 정해 둔 때에 할 일을 떠올리는 연습 (미래 기억)'],
+      ['기간', played.length === 0 ? '아직 회차가 없습니다'
+        : formatDay(played[0].startedAt) + ' ~ ' + formatDay(played[played.length - 1].startedAt) +
+          ' (모두 ' + t.sessions + '회' +
+          (t.durationSeconds > 0 ? ', ' + formatDuration(t.durationSeconds) : '') + ')'],
+    ];
+    if (t.highestLevel !== null) facts.push(['단계', LEVEL_COUNT + '단계 가운데 ' + t.highestLevel + '단계까지']);
+    var plan = model.plan;
+    if (plan && typeof plan.place === 'string') {
+      facts.push(['훈련 계획', [plan.place, planWeekLine(plan, t), plan.due].filter(Boolean).join(' ')]);
+    }
+    children.push(el(doc, 'dl', { 'class': 'facts' }, [].concat.apply([], facts.map(function (f) {
+      return [el(doc, 'dt', { text: f[0] }), el(doc, 'dd', { text: f[1] })];
+    }))));
+    var lines = trendLines(model.trend);
+    if (lines.length > 0) {
+      children.push(el(doc, 'p', { 'class': 'trend', id: 'trend-sentence', text: lines[0] }));
+      children.push(el(doc, 'p', { 'class': 'trend-basis', text: lines[1] }));
+    }
+    if (model.weeks.length > 0) children.push(weeklyTable(doc, model));
+    var levels = levelGroupsTable(doc, model.byLevel);
+    if (levels) children.push(levels);
+    children.push(el(doc, 'p', { 'class': 'band-key', text: '좋음: 80% 이상, 보통: 50% 이상 80% 미만, ' +
+      '더 연습이 필요함: 50% 미만. 잘못 누른 알림은 적을수록 좋아, 알림 없이 푼 문제의 비율로 나눕니다 ' +
+      '(20% 이하 좋음, 50% 이하 보통).' }));
+    return el(doc, 'section', { id: 'summary', 'class': 'summary', 'aria-labelledby': 'summary-title' },
+      children);
+  }
+
+  // The level of each session, in order: the way the levels went.
+  function levelPathSection(doc, sessions) {
+    var played = sessions.filter(function (s) { return s.number !== null; });
+    if (!played.some(function (s) { return s.highestLevel !== null; })) return null;
+    return el(doc, 'section', { 'class': 'level-path', 'aria-labelledby': 'level-path-title' }, [
+      el(doc, 'h2', { id: 'level-path-title', text: '회차마다 하신 단계' }),
+      el(doc, 'p', { text: '회차마다 가장 높이 하신 단계를 차례로 적었습니다.' }),
+      el(doc, 'ol', { 'class': 'path' }, played.map(function (s) {
+        return el(doc, 'li', null, [
+          el(doc, 'span', { 'class': 'path-session', text: s.number + '회' }), ' ',
+          el(doc, 'span', { 'class': 'path-level', text: s.highestLevel === null ? DASH : s.highestLevel + '단계' }),
+        ]);
+      })),
+    ]);
+  }
+
   // The caregiver's training plan: how far the player has come, when the
   // next session is due, and its calendar file for a phone's or a
   // computer's own calendar. Nothing while no plan runs.
@@ -1365,6 +1710,8 @@
     parts.push(glanceSection(doc, t));
     if (older.length > 0) parts.push(monthSection(doc, older, sessions.length));
     parts.push(sessionsSection(doc, sessions, t));
+    var path = levelPathSection(doc, sessions);
+    if (path) parts.push(path);
     var charts = OVER_TIME_CHARTS.map(function (measure) { return overTimeChart(doc, sessions, t, measure); })
       .concat([levelChart(doc, model.byLevel)]);
     return { parts: parts.concat(charts.map(function (c) { return c.section; })), charts: charts };
@@ -1374,7 +1721,14 @@
     options = options || {};
     var main = doc.getElementById('report') || doc.body;
     while (main.firstChild) main.removeChild(main.firstChild);
-    var parts = headParts(doc, model, options).concat(noticeParts(doc, model, options));
+    var head = headParts(doc, model, options);
+    // The page's head and title, then the summary, then what the rest says.
+    var about = head.pop();
+    var parts = head.concat(noticeParts(doc, model, options));
+    if (model.sessions.some(function (s) { return s.number !== null; })) {
+      parts.push(summarySection(doc, model));
+    }
+    parts.push(about);
     var plan = planSection(doc, model.plan);
     if (plan) parts.push(plan);
 
@@ -1403,12 +1757,15 @@
     parts.forEach(function (p) { main.appendChild(p); });
     var printButton = doc.getElementById('print-button');
     if (printButton) printButton.addEventListener('click', function () { root.print(); });
-    // Drawn once in the page, so that the boxes have their widths.
+    // Drawn once in the page, so that the boxes have their widths. Gives
+    // the charts drawn.
+    var plots = [];
     if (typeof root.uPlot === 'function') {
       figures.charts.forEach(function (c) {
-        if (c.chart) drawChart(c.chart.box, c.chart.options, c.chart.data);
+        if (c.chart) plots.push(drawChart(c.chart.box, c.chart.options, c.chart.data));
       });
     }
+    return plots;
   }
 
   // The two texts: from the JSON block of the desktop report, or from the
@@ -1451,9 +1808,9 @@
       // The plan comes with the desktop's data, or from the page's store.
       model.plan = source.summary ? source.summary.plan
         : (typeof root.keltoReadPlan === 'function' ? root.keltoReadPlan() : null);
-      render(model, doc, { backLink: source.browser, printButton: true,
+      var plots = render(model, doc, { backLink: source.browser, printButton: true,
         storeUnreadable: !!source.storeUnreadable });
-      root.__keltoReport = { model: model, storeUnreadable: !!source.storeUnreadable };
+      root.__keltoReport = { model: model, storeUnreadable: !!source.storeUnreadable, charts: plots || [] };
     });
   }
 
@@ -1479,6 +1836,10 @@
     formatCount: formatCount,
     stampOf: stampOf,
     spreadsheetText: spreadsheetText,
+    weekOf: weekOf,
+    placeLabels: placeLabels,
+    band: band,
+    TREND: TREND,
     listSessions: listSessions,
     formatFinished: formatFinished,
     LIMITS: LIMITS,

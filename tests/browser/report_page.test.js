@@ -26,6 +26,12 @@ const REPORT_DIR = path.join(ROOT, 'tamsel_54/report');
 const FIXTURES = path.join(ROOT, 'tests/fixtures/report');
 // The game's facts that report.js reads, as the native build writes them.
 const FACTS_JS = path.join(ROOT, 'build/kelto_facts.js');
+// The logs' columns, from the same facts.
+const FACT_COLUMNS = (() => {
+  const sandbox = {};
+  new Function('window', fs.readFileSync(FACTS_JS, 'utf8'))(sandbox);
+  return { sessions: sandbox.KELTO_FACTS.logs.sessions.columns, trials: sandbox.KELTO_FACTS.logs.trials.columns };
+})();
 const SESSIONS_FILE = 'tamsel_54_time_based_prospective_sessions.csv';
 const TRIALS_FILE = 'tamsel_54_time_based_prospective_trials.csv';
 
@@ -312,6 +318,57 @@ async function roughHistory(page, file) {
   console.log('rough history: damaged rows, a game only opened, two games in one second, downloads passed');
 }
 
+// 36 sessions over seven weeks whose promises per session jump between all
+// kept and none (2 to 11 a session), as a real history's do.
+function longLogs() {
+  const sessions = [FACT_COLUMNS.sessions.join(',')];
+  const trials = [FACT_COLUMNS.trials.join(',')];
+  const start = Date.UTC(2026, 9, 26, 10, 0, 0);  // a Monday
+  const stamp = (ms) => new Date(ms).toISOString().slice(0, 19);
+  for (let g = 0; g < 36; g++) {
+    const at = stamp(start + Math.floor(g * 7 / 5) * 86400000 + g * 60000);
+    const promises = 2 + (g * 5) % 10;
+    const keep = [7, 24, 26].includes(g) || g % 3 === 0;
+    sessions.push(['tamsel_54_time_based_prospective', 'stopped', at, at, '600', 'ko', '2', '20', '2', '0', '0',
+      '20'].join(','));
+    for (let q = 1; q <= promises + 6; q++) {
+      const promised = q <= promises;
+      const right = promised ? keep || q === 1 : q % 3 !== 0;
+      const outcome = promised ? (right ? 'promise_kept' : 'promise_missed') : (right ? 'answer_right' : 'answer_wrong');
+      trials.push([at, at, String(1 + Math.floor(g / 3)), String(q), '20', promised ? '1' : '0',
+        promised ? '약 먹기' : '', promised ? '알림' : '사과', right ? (promised ? '알림' : '사과') : '배',
+        right ? '1' : '0', outcome, '1500', 'touch', '0', '', '', '', ''].join(','));
+    }
+  }
+  return { sessions: sessions.join('\r\n') + '\r\n', trials: trials.join('\r\n') + '\r\n' };
+}
+
+// The charts of a 36-session history: the value labels drawn never overlap
+// and stay within the chart, on a wide screen and a tablet.
+async function longHistory(page, file) {
+  for (const size of [{ width: 1440, height: 900 }, TABLET]) {
+    await page.setViewportSize(size);
+    await open(page, file);
+    const charts = await page.evaluate(() => window.__keltoReport.charts.map((u) => ({
+      boxes: (u.labelBoxes || []).filter(Boolean), width: u.ctx.canvas.width, height: u.ctx.canvas.height,
+      points: u.data[0].length })));
+    assert.equal(charts.length, 3);
+    for (const c of charts) {
+      assert.ok(c.boxes.length >= Math.min(c.points, 8), 'too few labels: ' + c.boxes.length + ' of ' + c.points);
+      for (const b of c.boxes) assert.ok(b.left >= 0 && b.right <= c.width && b.top >= 0 && b.bottom <= c.height);
+      c.boxes.forEach((a, i) => c.boxes.slice(i + 1).forEach((b) => {
+        assert.ok(a.right <= b.left || b.right <= a.left || a.bottom <= b.top || b.bottom <= a.top,
+          size.width + ' wide: labels overlap ' + JSON.stringify([a, b]));
+      }));
+    }
+    await expectChartsDrew(page, 'the 36-session report at ' + size.width);
+  }
+  await page.setViewportSize({ width: 1440, height: 900 });
+  await open(page, file);
+  await page.screenshot({ path: path.join(shotDir, 'report_long.png'), fullPage: false });
+  console.log('36-session report: chart labels apart passed');
+}
+
 async function emptyHistory(page, file) {
   await open(page, file);
   const text = await bodyText(page);
@@ -358,6 +415,7 @@ async function main() {
     await threeSessions(page, reportPath);
     await tenSessions(page, tenPath || desktopReport(readLogs(path.join(FIXTURES, 'ten_sessions')),
       path.join(work, 'ten.html')));
+    await longHistory(page, desktopReport(longLogs(), path.join(work, 'long.html')));
     await emptyHistory(page, desktopReport({ sessions: '', trials: null }, path.join(work, 'empty.html')));
     await roughHistory(page, roughPath || desktopReport(readLogs(path.join(FIXTURES, 'rough_history')),
       path.join(work, 'rough.html')));

@@ -65,7 +65,7 @@ function longHistory(dir, games, answers) {
   fs.writeFileSync(path.join(dir, TRIALS_FILE), trials.join('\n') + '\n');
 }
 
-const SAME = ['sessions', 'byLevel', 'totals', 'skipped'];
+const SAME = ['sessions', 'byLevel', 'totals', 'skipped', 'weeks', 'trend'];
 
 describe('the desktop summary', { skip: !haveGame && `no program at ${GAME}` }, () => {
   const cases = fs.readdirSync(FIXTURES).map((name) => [name, path.join(FIXTURES, name)]);
