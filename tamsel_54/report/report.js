@@ -1581,13 +1581,21 @@
       falseAlarmPercent: percent(t.falseAlarms, t.quizAnswered) }));
     rows[rows.length - 1].setAttribute('class', 'all');
     var heads = ['주 (월~일)', '회차', '지킨 약속', '잘못 누른 알림', '맞힌 문제'];
-    return el(doc, 'table', { 'class': 'data weekly-table' }, [
+    // Cards on a narrow screen, as the sessions' table (see table()).
+    rows.forEach(function (tr) {
+      tr.setAttribute('role', 'row');
+      Array.prototype.forEach.call(tr.children, function (c, i) {
+        c.setAttribute('role', i === 0 ? 'rowheader' : 'cell');
+        c.setAttribute('data-label', heads[i]);
+      });
+    });
+    return el(doc, 'table', { 'class': 'data weekly-table', role: 'table' }, [
       el(doc, 'caption', { text: '주마다의 약속, 잘못 누른 알림, 문제 풀이' +
         (model.weeks.length > SUMMARY_WEEKS ? ' (최근 ' + SUMMARY_WEEKS + '주와 모든 회차)' : '') }),
-      el(doc, 'thead', null, [el(doc, 'tr', null, heads.map(function (h) {
-        return el(doc, 'th', { scope: 'col', text: h });
+      el(doc, 'thead', { role: 'rowgroup' }, [el(doc, 'tr', { role: 'row' }, heads.map(function (h) {
+        return el(doc, 'th', { scope: 'col', role: 'columnheader', text: h });
       }))]),
-      el(doc, 'tbody', null, rows),
+      el(doc, 'tbody', { role: 'rowgroup' }, rows),
     ]);
   }
 
@@ -1751,12 +1759,28 @@
     if (options.printButton) {
       parts.push(el(doc, 'p', { 'class': 'actions no-print' }, [
         el(doc, 'button', { type: 'button', id: 'print-button', 'class': 'button', text: '인쇄하기' }),
+        ' ',
+        el(doc, 'button', { type: 'button', id: 'print-summary-button', 'class': 'button',
+          text: '한 장 요약만 인쇄하기' }),
       ]));
     }
 
     parts.forEach(function (p) { main.appendChild(p); });
     var printButton = doc.getElementById('print-button');
     if (printButton) printButton.addEventListener('click', function () { root.print(); });
+    // The summary alone: report.css prints only it under this class, which
+    // goes once the printing is done.
+    var summaryButton = doc.getElementById('print-summary-button');
+    if (summaryButton) {
+      summaryButton.addEventListener('click', function () {
+        doc.body.classList.add('print-summary');
+        root.addEventListener('afterprint', function done() {
+          root.removeEventListener('afterprint', done);
+          doc.body.classList.remove('print-summary');
+        });
+        root.print();
+      });
+    }
     // Drawn once in the page, so that the boxes have their widths. Gives
     // the charts drawn.
     var plots = [];

@@ -44,6 +44,9 @@ const AXE = path.join(path.dirname(require.resolve('axe-core')), 'axe.min.js');
 const TABLET = { width: 800, height: 1280 };
 // A4 less the page's side margins (12 mm each) at 96 px to the inch.
 const A4_CONTENT_WIDTH = Math.floor(((210 - 24) / 25.4) * 96);
+// Its height less the top and bottom margins (14 mm and 16 mm, report.css).
+const A4_PRINTABLE_HEIGHT = Math.floor(((297 - 30) / 25.4) * 96);
+const pageCount = (pdf) => (pdf.toString('latin1').match(/\/Type\s*\/Page[^s]/g) || []).length;
 
 // ---- Making reports from the template ---------------------------------------
 
@@ -365,8 +368,52 @@ async function longHistory(page, file) {
   }
   await page.setViewportSize({ width: 1440, height: 900 });
   await open(page, file);
-  await page.screenshot({ path: path.join(shotDir, 'report_long.png'), fullPage: false });
-  console.log('36-session report: chart labels apart passed');
+  await page.screenshot({ path: path.join(shotDir, 'report_summary.png'), fullPage: false });
+
+  // Paper. The summary, with the page's head above it, fits the printable
+  // height of the first A4 page and a page break follows it; no table is
+  // wider than the page, and no cell wraps to four lines.
+  await page.setViewportSize({ width: A4_CONTENT_WIDTH, height: 1100 });
+  await page.emulateMedia({ media: 'print' });
+  const printed = await page.evaluate(() => {
+    const summary = document.querySelector('#summary');
+    return {
+      summaryBottom: summary.getBoundingClientRect().bottom + window.scrollY,
+      breakAfter: getComputedStyle(summary).breakAfter,
+      tables: [...document.querySelectorAll('table')].filter((t) => t.offsetParent !== null).map((t) => ({
+        name: t.className, right: t.getBoundingClientRect().right, scroll: t.scrollWidth - t.clientWidth })),
+      tallestCell: Math.max(...[...document.querySelectorAll('td, tbody th')].map((c) =>
+        c.getBoundingClientRect().height / parseFloat(getComputedStyle(c).lineHeight))),
+    };
+  });
+  assert.ok(printed.summaryBottom <= A4_PRINTABLE_HEIGHT,
+    'the summary runs past the first page: ' + printed.summaryBottom + ' > ' + A4_PRINTABLE_HEIGHT);
+  assert.equal(printed.breakAfter, 'page');
+  assert.ok(printed.tables.length >= 5);
+  for (const t of printed.tables) {
+    assert.ok(t.right <= A4_CONTENT_WIDTH && t.scroll <= 0, t.name + ' wider than the page: ' + JSON.stringify(t));
+  }
+  assert.ok(printed.tallestCell < 4, 'a printed cell of ' + printed.tallestCell.toFixed(1) + ' lines');
+  const allPages = pageCount(await page.pdf({ format: 'A4', preferCSSPageSize: true }));
+  // "한 장 요약만 인쇄하기" prints the summary alone: one page.
+  await page.evaluate(() => document.body.classList.add('print-summary'));
+  const summaryPages = pageCount(await page.pdf({ path: path.join(shotDir, 'report_summary.pdf'), format: 'A4',
+    preferCSSPageSize: true }));
+  assert.equal(summaryPages, 1, 'the summary alone on ' + summaryPages + ' pages');
+  await page.screenshot({ path: path.join(shotDir, 'report_printed_summary.png'), fullPage: true });
+  await page.evaluate(() => document.body.classList.remove('print-summary'));
+  await page.emulateMedia({ media: 'screen' });
+
+  // A phone: the sessions as cards, nothing wider than the screen.
+  await page.setViewportSize({ width: 390, height: 844 });
+  const phone = await page.evaluate(() => ({
+    overflow: document.documentElement.scrollWidth - document.documentElement.clientWidth,
+    rowDisplay: getComputedStyle(document.querySelector('.sessions-table tbody tr')).display,
+  }));
+  assert.deepEqual(phone, { overflow: 0, rowDisplay: 'grid' }, 'the 36-session report on a phone');
+  await expectNoViolations(page, 'the 36-session report on a phone');
+  console.log('36-session report: chart labels apart, summary on one A4 page (all: ' + allPages +
+    ' pages), tables within the page and the phone passed');
 }
 
 async function emptyHistory(page, file) {
