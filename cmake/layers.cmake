@@ -104,7 +104,7 @@ tamsel_layer(fonts DIR tamsel_54/fonts DEPENDS family
 # The browser's side: the page's facts, JSON text, the frame's pacing and
 # its presentation on the canvas.
 tamsel_layer(web DIR tamsel_54/web DEPENDS family content layout records settings flow
-  SOURCES page_facts.cpp json_text.cpp frame_pacer.c
+  SOURCES page_facts.cpp json_text.cpp spreadsheet_words.cpp frame_pacer.c
   WEB_SOURCES web_canvas_present.cpp web_frame_yield.c)
 # The desktop window and its scaling.
 tamsel_layer(desktop DIR tamsel_54/desktop DEPENDS family content layout web

@@ -96,8 +96,15 @@
   // ROW_LIMIT, comes back as null so that the caller can count it; it costs
   // only itself. Blank lines are not records.
   function parseCsv(text) {
-    var records = [];
-    if (text == null) return records;
+    return csvLines(text).filter(function (line) { return line !== ''; }).map(function (line) {
+      return tooLong(line) ? null : splitLine(line);
+    });
+  }
+
+  // The lines of a text as parseCsv cuts them, blank ones included.
+  function csvLines(text) {
+    var lines = [];
+    if (text == null) return lines;
     text = String(text);
     if (text.charCodeAt(0) === 0xfeff) text = text.slice(1);
     var n = text.length;
@@ -113,10 +120,9 @@
       var end = Math.min(nextLf < 0 ? n : nextLf, nextCr < 0 ? n : nextCr);
       var line = text.slice(pos, end);
       pos = end + (text.charAt(end) === '\r' && text.charAt(end + 1) === '\n' ? 2 : 1);
-      if (line === '') continue;
-      records.push(tooLong(line) ? null : splitLine(line));
+      lines.push(line);
     }
-    return records;
+    return lines;
   }
 
   // ---- Rows -------------------------------------------------------------------
@@ -755,12 +761,68 @@
     };
   }
 
-  // A log's text as a spreadsheet program opens it right: with a UTF-8
-  // byte order mark, without which Excel on a Korean Windows reads the
-  // file as CP949 and shows the Korean as garbage.
-  function spreadsheetText(text) {
-    text = String(text == null ? '' : text);
-    return '\uFEFF' + (text.charCodeAt(0) === 0xfeff ? text.slice(1) : text);
+  // ---- The spreadsheet copies ------------------------------------------------------
+
+  // The copies' words, from the game's sources (spreadsheet_words.h).
+  var WORDS = FACTS.spreadsheet;
+
+  function csvField(value) {
+    return /[,"\r\n]/.test(value) ? '"' + value.replace(/"/g, '""') + '"' : value;
+  }
+  function csvRow(fields) {
+    return fields.map(csvField).join(',') + '\r\n';
+  }
+
+  function wordsOf(column, value) {
+    var words = Object.prototype.hasOwnProperty.call(WORDS.values, column) ? WORDS.values[column] : null;
+    if (words && Object.prototype.hasOwnProperty.call(words, value)) return words[value];
+    if (WORDS.stamps.indexOf(column) >= 0 && STAMP_SHAPE.test(value)) return value.replace('T', ' ');
+    return value;
+  }
+  var STAMP_SHAPE = /^\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2}$/;
+
+  function headerWords(names) {
+    return names.map(function (name) {
+      return Object.prototype.hasOwnProperty.call(WORDS.columns, name) ? WORDS.columns[name] : name;
+    });
+  }
+
+  // A log's text as the spreadsheet copy for people ("엑셀용"): the column
+  // names and the codes in Korean words, time stamps with a space for
+  // their "T" (so that a spreadsheet program takes them as times), a UTF-8
+  // byte order mark first, without which Excel on a Korean Windows reads
+  // the file as CP949 and shows the Korean as garbage. `which`: 'sessions'
+  // or 'trials'. Byte for byte what the desktop writes beside its report
+  // (progress_report.cpp). A row of another width is kept as it is; a line
+  // whose quoting is broken, damage, goes whole into one quoted cell, so
+  // that its open quote cannot swallow the lines after it; one too long to
+  // read is left out, as are blank ones.
+  function spreadsheetCopy(text, which) {
+    var columns = which === 'sessions' ? SESSION_COLUMNS : TRIAL_COLUMNS;
+    var required = columns.slice(0, which === 'sessions' ? columns.length : TRIAL_WIDTHS[0]);
+    var header = null;
+    var out = '\uFEFF';
+    csvLines(text == null ? '' : String(text)).forEach(function (line, i) {
+      if (tooLong(line)) return;
+      var fields = splitLine(line);
+      if (i === 0 && fields !== null && required.every(function (c) { return fields.indexOf(c) >= 0; })) {
+        header = fields;
+        out += csvRow(headerWords(header));
+        return;
+      }
+      if (line === '') return;
+      if (fields === null) {
+        out += csvRow([line]);
+      } else if (header && fields.join('\n') === header.join('\n') && fields.length === header.length) {
+        out += csvRow(headerWords(header));
+      } else if (header ? fields.length === header.length : fields.length <= columns.length) {
+        var names = header || columns;
+        out += csvRow(fields.map(function (v, k) { return wordsOf(names[k], v); }));
+      } else {
+        out += line + '\r\n';
+      }
+    });
+    return out;
   }
 
   // ---- Words ------------------------------------------------------------------------
@@ -1157,8 +1219,9 @@
   }
 
   // A link that saves one log ready for a spreadsheet program.
-  function spreadsheetLink(doc, text, fileName, label) {
-    var body = spreadsheetText(text);
+  function spreadsheetLink(doc, text, which, label) {
+    var fileName = SPREADSHEET_FILES[which];
+    var body = spreadsheetCopy(text, which);
     var href;
     if (typeof root.Blob === 'function' && root.URL && typeof root.URL.createObjectURL === 'function') {
       href = root.URL.createObjectURL(new root.Blob([body], { type: 'text/csv;charset=utf-8' }));
@@ -1491,7 +1554,7 @@
         links.push(el(doc, 'a', { 'class': 'button', href: encodeURIComponent(named[which]),
           download: named[which], text: downloadLabels[which] }));
       } else if (files[which]) {
-        links.push(spreadsheetLink(doc, files[which], SPREADSHEET_FILES[which], downloadLabels[which]));
+        links.push(spreadsheetLink(doc, files[which], which, downloadLabels[which]));
       }
     });
     if (links.length === 0) return null;
@@ -1859,7 +1922,7 @@
     formatQuiz: formatQuiz,
     formatCount: formatCount,
     stampOf: stampOf,
-    spreadsheetText: spreadsheetText,
+    spreadsheetCopy: spreadsheetCopy,
     weekOf: weekOf,
     placeLabels: placeLabels,
     band: band,

@@ -94,6 +94,12 @@ function browserReport(logs, dir) {
   return file;
 }
 
+// report.js under node, for what it makes of a text.
+function reportScript() {
+  require(FACTS_JS);
+  return require(path.join(REPORT_DIR, 'report.js'));
+}
+
 // ---- Reading the page ---------------------------------------------------------
 
 async function open(page, file) {
@@ -308,15 +314,19 @@ async function roughHistory(page, file) {
   await expectNoViolations(page, 'the rough history');
   await page.screenshot({ path: path.join(shotDir, 'report_rough_history.png'), fullPage: true });
 
-  // Both logs, saved for a spreadsheet: a byte order mark, then the log as read.
+  // Both logs, saved for a spreadsheet: a byte order mark, then the log in
+  // words (the copy report.js makes, which the desktop's matches byte for
+  // byte: tests/report/report_summary.test.js).
   const logs = readLogs(path.join(FIXTURES, 'rough_history'));
-  for (const [label, expected] of [['엑셀용 회차별 기록 내려받기', logs.sessions], ['엑셀용 문제별 기록 내려받기', logs.trials]]) {
+  for (const [label, which, name] of [['엑셀용 회차별 기록 내려받기', 'sessions', '솔가람_회차별_기록.csv'],
+    ['엑셀용 문제별 기록 내려받기', 'trials', '솔가람_문제별_기록.csv']]) {
     const [download] = await Promise.all([page.waitForEvent('download'),
       page.getByRole('link', { name: label }).click()]);
     const bytes = fs.readFileSync(await download.path());
     assert.deepEqual([...bytes.subarray(0, 3)], [0xef, 0xbb, 0xbf], label + ': no byte order mark');
-    assert.equal(bytes.subarray(3).toString('utf8'), expected, label);
-    assert.match(download.suggestedFilename(), /^솔가람_.+\.csv$/);
+    assert.ok(bytes.equals(Buffer.from(reportScript().spreadsheetCopy(logs[which], which), 'utf8')), label);
+    assert.match(bytes.toString('utf8'), which === 'sessions' ? /^\uFEFF게임,상태,시작한 때/ : /^\uFEFF회차를 시작한 때/);
+    assert.equal(download.suggestedFilename(), name);
   }
   console.log('rough history: damaged rows, a game only opened, two games in one second, downloads passed');
 }
