@@ -1601,7 +1601,7 @@
     if (trend.verdict === 'tooLittle') {
       basis += ' 2주마다 약속이 ' + TREND.minimumPromises + '번 이상 있어야 견줍니다.';
     } else {
-      basis += ' ' + TREND.difference + '%포인트 넘게 달라야 “더” 또는 “덜”이라고 말씀드립니다.';
+      basis += ' ' + TREND.difference + '%포인트 이상 달라야 “더” 또는 “덜”이라고 말씀드립니다.';
     }
     return [TREND_WORDS[trend.verdict], basis];
   }

@@ -341,15 +341,20 @@ function longLogs() {
   for (let g = 0; g < 36; g++) {
     const at = stamp(start + Math.floor(g * 7 / 5) * 86400000 + g * 60000);
     const promises = 2 + (g * 5) % 10;
-    const keep = [7, 24, 26].includes(g) || g % 3 === 0;
+    // The last fortnight's sessions keep more of their promises.
+    const keep = [7, 24, 26].includes(g) || g % 3 === 0 || g >= 29;
     sessions.push(['tamsel_54_time_based_prospective', 'stopped', at, at, '600', 'ko', '2', '20', '2', '0', '0',
       '20'].join(','));
     for (let q = 1; q <= promises + 6; q++) {
       const promised = q <= promises;
       const right = promised ? keep || q === 1 : q % 3 !== 0;
-      const outcome = promised ? (right ? 'promise_kept' : 'promise_missed') : (right ? 'answer_right' : 'answer_wrong');
+      // Now and then "알림" where nothing was promised.
+      const alarm = !promised && !right && g % 4 === 1;
+      const outcome = promised ? (right ? 'promise_kept' : 'promise_missed')
+        : (right ? 'answer_right' : alarm ? 'false_alarm' : 'answer_wrong');
       trials.push([at, at, String(1 + Math.floor(g / 3)), String(q), '20', promised ? '1' : '0',
-        promised ? '약 먹기' : '', promised ? '알림' : '사과', right ? (promised ? '알림' : '사과') : '배',
+        promised ? '약 먹기' : '', promised ? '알림' : '사과',
+        right ? (promised ? '알림' : '사과') : alarm ? '알림' : '배',
         right ? '1' : '0', outcome, '1500', 'touch', '0', '', '', '', ''].join(','));
     }
   }
@@ -378,6 +383,7 @@ async function longHistory(page, file) {
   }
   await page.setViewportSize({ width: 1440, height: 900 });
   await open(page, file);
+  assert.equal(await page.locator('#trend-sentence').innerText(), '지난 2주보다 약속을 더 잘 지키셨습니다.');
   await page.screenshot({ path: path.join(shotDir, 'report_summary.png'), fullPage: false });
 
   // Paper. The summary, with the page's head above it, fits the printable
