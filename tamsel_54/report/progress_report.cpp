@@ -85,6 +85,11 @@ namespace {
 struct AnswerTally {
     long long kept = 0, missed = 0, false_alarm = 0, right = 0, wrong = 0;
     int highest = 0;
+    // The session's first answer row: its level, and in a session of the
+    // training plan the session's number and why its level was chosen.
+    int first_level = 0;
+    int plan_session = 0;
+    std::string level_reason;
     // Response times of the questions not read aloud, and of those read.
     std::vector<int> times;
     std::vector<int> aloud_times;
@@ -296,6 +301,11 @@ void summarise_log(const fs::path& path, LogKind kind, HistorySummary& summary,
                 break;
         }
         tally.highest = std::max(tally.highest, row.level);
+        if (tally.first_level == 0) {
+            tally.first_level = row.level;
+            tally.plan_session = row.plan_session;
+            tally.level_reason = row.level_reason;
+        }
         if (row.response_ms)
             (row.read_aloud ? tally.aloud_times : tally.times).push_back(*row.response_ms);
         if (outcome.promise) {
@@ -421,7 +431,8 @@ std::string progress_report_summary_html(const std::vector<std::string>& folders
                 std::to_string(t.missed) + "," + std::to_string(t.false_alarm) + "," +
                 std::to_string(t.right) + "," + std::to_string(t.wrong) + "," +
                 std::to_string(t.highest) + "," + median_json(t.times) + "," +
-                median_json(t.aloud_times) + "]";
+                median_json(t.aloud_times) + "," + std::to_string(t.first_level) + "," +
+                std::to_string(t.plan_session) + "," + script_json_string(t.level_reason) + "]";
         std::vector<int>().swap(t.times);
         std::vector<int>().swap(t.aloud_times);
     }

@@ -378,7 +378,7 @@
 
   function newTally() {
     return { kept: 0, missed: 0, falseAlarm: 0, right: 0, wrong: 0, highest: 0, medianResponseMs: null,
-      medianAloudMs: null };
+      medianAloudMs: null, firstLevel: null, planSession: null, levelReason: '' };
   }
 
   // Puts one session's answers, added up, into `s` and into the totals.
@@ -403,6 +403,9 @@
     s.quizPercent = percent(s.quizRight, s.quizAnswered);
     s.medianResponseMs = t.medianResponseMs;
     s.medianAloudMs = t.medianAloudMs;
+    s.firstLevel = t.firstLevel;
+    s.planSession = t.planSession;
+    s.levelReason = t.levelReason;
   }
 
   // What the model is made from, from the two log texts: the session rows
@@ -426,6 +429,13 @@
       if (!g) { g = tallies[key] = newTally(); times[key] = []; aloudTimes[key] = []; }
       g[field[t.outcome]]++;
       if (t.level > g.highest) g.highest = t.level;
+      // The session's first row: the level it began with, and in a session
+      // of the plan its number and why that level.
+      if (g.firstLevel === null) {
+        g.firstLevel = t.level;
+        g.planSession = t.planSession;
+        g.levelReason = t.levelReason;
+      }
       if (t.responseMs !== null) (t.readAloud ? aloudTimes : times)[key].push(t.responseMs);
       var kind = OUTCOMES[t.outcome];
       if (kind.promise) byLevel[t.level - 1][0]++;
@@ -449,7 +459,10 @@
     var tallies = {};
     summary.trials.groups.forEach(function (g) {
       tallies[g[0]] = { kept: g[1], missed: g[2], falseAlarm: g[3], right: g[4], wrong: g[5],
-        highest: g[6], medianResponseMs: g[7], medianAloudMs: g[8] === undefined ? null : g[8] };
+        highest: g[6], medianResponseMs: g[7], medianAloudMs: g[8] === undefined ? null : g[8],
+        // A summary of an earlier version lacks the first row's part.
+        firstLevel: g[9] === undefined ? null : g[9], planSession: g[10] ? g[10] : null,
+        levelReason: g[11] || '' };
     });
     return {
       sessionRows: summary.sessions.rows.map(function (r) {
@@ -486,6 +499,9 @@
       quizPercent: null,
       medianResponseMs: null,
       medianAloudMs: null,   // the same over the questions read aloud
+      firstLevel: null,      // the level of its first answer
+      planSession: null,     // in a session of the plan: its number,
+      levelReason: '',       // and why its level was chosen (level_reason)
     };
   }
 
@@ -1729,17 +1745,33 @@
       children);
   }
 
-  // The level of each session, in order: the way the levels went.
+  // "3단계", or "3~5단계" for a session that went from level 3 to 5.
+  function levelsPlayed(s) {
+    if (s.highestLevel === null) return DASH;
+    if (s.firstLevel === null || s.firstLevel === s.highestLevel) return s.highestLevel + '단계';
+    return s.firstLevel + '~' + s.highestLevel + '단계';
+  }
+
+  // The level of each session, in order: the way the levels went, and for
+  // a session of the training plan why it began at its level.
   function levelPathSection(doc, sessions) {
     var played = sessions.filter(function (s) { return s.number !== null; });
     if (!played.some(function (s) { return s.highestLevel !== null; })) return null;
+    var reasons = FACTS.spreadsheet.values.level_reason;
+    var explain = '회차마다 하신 단계를 차례로 적었습니다 (“3~5단계”는 3단계에서 시작해 5단계까지 하셨다는 뜻입니다).';
+    if (played.some(function (s) { return s.levelReason; })) {
+      explain += ' 훈련 계획의 회차에는 그 단계로 시작한 까닭을 함께 적었습니다.';
+    }
     return el(doc, 'section', { 'class': 'level-path', 'aria-labelledby': 'level-path-title' }, [
       el(doc, 'h2', { id: 'level-path-title', text: '회차마다 하신 단계' }),
-      el(doc, 'p', { text: '회차마다 가장 높이 하신 단계를 차례로 적었습니다.' }),
+      el(doc, 'p', { text: explain }),
       el(doc, 'ol', { 'class': 'path' }, played.map(function (s) {
+        var reason = s.levelReason && reasons[s.levelReason];
         return el(doc, 'li', null, [
           el(doc, 'span', { 'class': 'path-session', text: s.number + '회' }), ' ',
-          el(doc, 'span', { 'class': 'path-level', text: s.highestLevel === null ? DASH : s.highestLevel + '단계' }),
+          el(doc, 'span', { 'class': 'path-level', text: levelsPlayed(s) }),
+          reason ? el(doc, 'span', { 'class': 'path-reason', text: ' (훈련 ' + s.planSession + '회째: ' + reason + ')' })
+            : null,
         ]);
       })),
     ]);

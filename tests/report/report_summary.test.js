@@ -141,6 +141,9 @@ describe('the spreadsheet copies', { skip: !haveGame && `no program at ${GAME}` 
       fs.writeFileSync(path.join(dir, SESSIONS_FILE), logs.sessions.join('\r\n') + '\r\n');
       fs.writeFileSync(path.join(dir, TRIALS_FILE), logs.trials.join('\n'));
       const { summary, out } = programReport(dir);
+      // The model too, a session of the plan among them.
+      const fromTexts = report.buildModel(read(dir, SESSIONS_FILE), read(dir, TRIALS_FILE), summary.generated_at);
+      for (const part of SAME) assert.deepEqual(report.buildModelFromSummary(summary)[part], fromTexts[part], part);
       for (const [which, file] of [['sessions', SESSIONS_FILE], ['trials', TRIALS_FILE]]) {
         const copy = fs.readFileSync(path.join(out, summary.files[which]));
         const script = report.spreadsheetCopy(read(dir, file), which);

@@ -118,6 +118,25 @@ describe('the one-page summary', () => {
   });
 });
 
+// The level of each session, and why a session of the plan began at its.
+test('the levels over the sessions', () => {
+  const S1 = '2026-12-01T10:00:00';
+  const S2 = '2026-12-03T10:00:00';
+  const plan = (session, level, question, reason) => [session, session, level, question, 6, 0, '', '여름', '여름',
+    1, 'answer_right', 2000, 'touch', 0, '2026-11-30', session === S1 ? 1 : 2, reason, 5].join(',');
+  const sessions = csv([report.SESSION_COLUMNS.join(','), sessionRow(S1), sessionRow(S2)]);
+  const trials = csv([report.TRIAL_COLUMNS.join(','), plan(S1, 3, 1, 'caregiver'), plan(S1, 4, 1, 'up'),
+    plan(S2, 4, 1, 'same')]);
+  const model = report.buildModel(sessions, trials, null);
+  assert.deepEqual(model.sessions.map((s) => [s.firstLevel, s.highestLevel, s.planSession, s.levelReason]),
+    [[3, 4, 1, 'caregiver'], [4, 4, 2, 'same']]);
+  const doc = fakeDocument();
+  report.render(model, doc, {});
+  const text = doc.body.textContent.replace(/\s+/g, ' ');
+  assert.match(text, /1회 3~4단계 \(훈련 1회째: 첫 훈련 \(보호자가 정한 단계\)\)/);
+  assert.match(text, /2회 4단계 \(훈련 2회째: 같은 단계/);
+});
+
 // Labels of a 36-session history whose shares jump between 0% and 100%:
 // the ones placed never overlap, stay in the plot, and the newest are kept.
 test('chart labels never collide', () => {
