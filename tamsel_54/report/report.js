@@ -1584,11 +1584,17 @@
 
   // ---- The summary: one page for a clinician's file ---------------------------------
 
-  // "12월 14일~20일", "11월 30일~12월 6일": a week by its Monday and Sunday.
-  function formatWeek(start) {
-    var a = dayOfNumber(start);
-    var b = dayOfNumber(start + 6);
+  // "12월 14일~20일", "11월 30일~12월 6일": the days from `first` to `last`
+  // (day numbers).
+  function formatDays(first, last) {
+    var a = dayOfNumber(first);
+    var b = dayOfNumber(last);
     return a.month + '월 ' + a.day + '일~' + (b.month === a.month ? '' : b.month + '월 ') + b.day + '일';
+  }
+
+  // A week by its Monday and Sunday.
+  function formatWeek(start) {
+    return formatDays(start, start + 6);
   }
 
   // "2026년 12월 1일"
@@ -1609,7 +1615,7 @@
   function trendLines(trend) {
     if (!trend) return [];
     function spanText(sp) {
-      var when = formatWeek(sp.from).split('~')[0] + '~' + formatWeek(sp.to).split('~')[1];
+      var when = formatDays(sp.from, sp.to + 6);
       return when + ' ' + (sp.promised === 0 ? '약속한 문제 없음'
         : '약속 ' + sp.promised + '번 중 ' + sp.kept + '번 (' + sp.percent + '%)');
     }

@@ -77,6 +77,11 @@ describe('weeks', () => {
       assert.equal(model.trend.verdict, verdict, name);
     }
     const model = modelOf([['2026-11-24T10:00:00', 6, 4], ['2026-12-15T10:00:00', 9, 1]]);
+    // The spans by their days, across a month's end.
+    const spans = modelOf([['2026-11-17T10:00:00', 6, 4], ['2026-12-08T10:00:00', 9, 1]]);
+    const spansDoc = fakeDocument();
+    report.render(spans, spansDoc, {});
+    assert.match(spansDoc.body.textContent, /최근 2주 11월 30일~12월 13일 약속 10번 중 9번 \(90%\), 그 앞 2주 11월 16일~29일 약속 10번 중 6번 \(60%\)/);
     assert.deepEqual([model.trend.earlier.promised, model.trend.earlier.percent,
       model.trend.recent.promised, model.trend.recent.percent], [10, 60, 10, 90]);
     const doc = fakeDocument();
