@@ -984,12 +984,13 @@
   // nowhere (the table under the chart has every value). `items` are
   // { x, y, width, height } in canvas pixels (x the label's centre, y the
   // point), `area` the plot's { left, top, right, bottom }, `gap` the room
-  // between a point and its label. The newest points are placed first, so
-  // that the latest sessions keep their labels; no label overlaps another
-  // or leaves the area. Gives per item its box { left, top, right, bottom }
-  // or null.
-  function placeLabels(items, area, gap) {
-    var placed = [];
+  // between a point and its label, `taken` boxes no label may cover (the
+  // points' marks), `aboveOnly` for bars, whose inside is no place for
+  // text. The newest points are placed first, so that the latest sessions
+  // keep their labels; no label overlaps another or a taken box, or leaves
+  // the area. Gives per item its box { left, top, right, bottom } or null.
+  function placeLabels(items, area, gap, taken, aboveOnly) {
+    var placed = (taken || []).slice();
     var boxes = items.map(function () { return null; });
     function free(box) {
       if (box.left < area.left || box.right > area.right || box.top < area.top || box.bottom > area.bottom) {
@@ -1006,7 +1007,7 @@
       var left = Math.max(area.left, Math.min(it.x - it.width / 2, area.right - it.width));
       var above = { left: left, right: left + it.width, bottom: it.y - gap, top: it.y - gap - it.height };
       var below = { left: left, right: left + it.width, top: it.y + gap, bottom: it.y + gap + it.height };
-      var box = free(above) ? above : free(below) ? below : null;
+      var box = free(above) ? above : !aboveOnly && free(below) ? below : null;
       if (box) { placed.push(box); boxes[i] = box; }
     }
     return boxes;
@@ -1016,9 +1017,11 @@
   // colour and on paper, and with it, smaller, how many promises or
   // questions the value stands for (`counts[i]`: { full: '약속 4번',
   // short: '4번' }): 100% of one promise is not 100% of nine. Labels that
-  // would collide go below their point or are left out (placeLabels); the
-  // boxes drawn are kept on the chart as `labelBoxes`.
-  function valueLabels(color, counts) {
+  // would collide go below their point (not in a bar chart, `bars`) or are
+  // left out (placeLabels), and none covers a point's mark; each is set on
+  // a white edge, so that the line it crosses leaves it legible. The boxes
+  // drawn are kept on the chart as `labelBoxes`.
+  function valueLabels(color, counts, bars) {
     return function (u) {
       var ctx = u.ctx;
       var ratio = root.uPlot.pxRatio || 1;
@@ -1056,16 +1059,28 @@
           height: h + pad };
       });
       var bb = u.bbox;
+      // A point's mark: 13 px across, its ring 2 px wide.
+      var mark = bars ? 0 : 9 * ratio;
+      var marks = bars ? [] : items.filter(Boolean).map(function (it) {
+        return { left: it.x - mark, right: it.x + mark, top: it.y - mark, bottom: it.y + mark };
+      });
       var boxes = placeLabels(items, { left: bb.left, top: bb.top, right: bb.left + bb.width,
-        bottom: bb.top + bb.height }, 8 * ratio);
+        bottom: bb.top + bb.height }, (bars ? 6 : 11) * ratio, marks, bars);
+      ctx.strokeStyle = '#ffffff';
+      ctx.lineWidth = 4 * ratio;
+      ctx.lineJoin = 'round';
+      function write(text, x, y) {
+        ctx.strokeText(text, x, y);
+        ctx.fillText(text, x, y);
+      }
       boxes.forEach(function (box, i) {
         if (!box) return;
         var x = (box.left + box.right) / 2;
         ctx.font = font(size, 'bold');
-        ctx.fillText(ys[i] + unit, x, box.bottom - pad);
+        write(ys[i] + unit, x, box.bottom - pad);
         if (counts[i]) {
           ctx.font = font(small, 'normal');
-          ctx.fillText(counts[i][form], x, box.bottom - pad - (size + 3) * ratio);
+          write(counts[i][form], x, box.bottom - pad - (size + 3) * ratio);
         }
       });
       u.labelBoxes = boxes;
@@ -1073,7 +1088,7 @@
     };
   }
 
-  function chartOptions(width, xs, labels, series, color, xLabel, counts) {
+  function chartOptions(width, xs, labels, series, color, xLabel, counts, bars) {
     var font = '18px ' + CHART_FONT;
     // Room one label needs: its longest line at about 9 px a character.
     var labelRoom = 14 + 9 * Math.max.apply(null, labels.map(function (t) {
@@ -1115,7 +1130,7 @@
         },
       ],
       series: [{}, series],
-      hooks: { draw: [valueLabels(color, counts)] },
+      hooks: { draw: [valueLabels(color, counts, bars)] },
     };
   }
 
@@ -1553,7 +1568,7 @@
       return chartOptions(w, lx, lx.map(String), {
         label: LEVEL_TITLE, stroke: COLORS.level, fill: COLORS.level + 'cc', width: 2,
         paths: root.uPlot.paths.bars({ size: [0.6, 48] }), points: { show: false },
-      }, COLORS.level, '단계', levelCounts);
+      }, COLORS.level, '단계', levelCounts, true);
     } } };
   }
 

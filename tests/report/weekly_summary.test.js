@@ -161,6 +161,14 @@ test('chart labels never collide', () => {
   for (const b of placed) {
     assert.ok(b.left >= area.left && b.right <= area.right && b.top >= area.top && b.bottom <= area.bottom);
   }
+  // A point's mark is no place for a label; nor, in a bar chart, below.
+  const one = [{ x: 300, y: 100, width: 40, height: 30 }];
+  const mark = [{ left: 290, right: 310, top: 60, bottom: 90 }];
+  assert.deepEqual(report.placeLabels(one, area, 8, mark), [{ left: 280, right: 320, top: 108, bottom: 138 }]);
+  assert.deepEqual(report.placeLabels(one, area, 8, mark, true), [null]);
+  // At the edge a label moves in instead of being cut.
+  assert.deepEqual(report.placeLabels([{ x: 1055, y: 100, width: 40, height: 30 }], area, 8)[0],
+    { left: 1020, right: 1060, top: 62, bottom: 92 });
   for (let i = 0; i < placed.length; i++) {
     for (let j = i + 1; j < placed.length; j++) {
       const [a, b] = [placed[i], placed[j]];
