@@ -104,7 +104,8 @@ tamsel_layer(fonts DIR tamsel_54/fonts DEPENDS family
 # The browser's side: the page's facts, JSON text, the frame's pacing and
 # its presentation on the canvas.
 tamsel_layer(web DIR tamsel_54/web DEPENDS family content layout records settings programme flow
-  SOURCES page_facts.cpp page_plan.cpp json_text.cpp frame_pacer.c plan_report.cpp
+  SOURCES page_facts.cpp page_plan.cpp json_text.cpp spreadsheet_words.cpp frame_pacer.c
+          plan_report.cpp
   WEB_SOURCES web_canvas_present.cpp web_frame_yield.c)
 # The desktop window and its scaling.
 tamsel_layer(desktop DIR tamsel_54/desktop DEPENDS family content layout web

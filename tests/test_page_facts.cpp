@@ -12,6 +12,7 @@
 #include "progress_report.h"
 #include "screen_buttons.h"
 #include "settings_screen.h"
+#include "spreadsheet_words.h"
 #include "test_support.h"
 
 namespace {
@@ -62,6 +63,7 @@ TEST(PageFacts, GeneratedFileHoldsWhatTheGameWrites) {
             {"levelReasons", LEVEL_REASON_KEYS}}}}},
         {"spreadsheetFiles",
          {{"sessions", SPREADSHEET_COPIES::SESSIONS}, {"trials", SPREADSHEET_COPIES::TRIALS}}},
+        {"spreadsheet", nlohmann::json::parse(spreadsheet_words_json())},
         {"levels", TOTAL_LEVELS},
         {"outcomes", outcomes},
         {"buttons",

@@ -40,6 +40,7 @@ extern char** environ;
 #include "progress_from_logs.h"
 #include "report_file.h"
 #include "shared_session_logger.h"
+#include "spreadsheet_words.h"
 #include "trial_log.h"
 #include "utf8.h"
 
@@ -84,6 +85,11 @@ namespace {
 struct AnswerTally {
     long long kept = 0, missed = 0, false_alarm = 0, right = 0, wrong = 0;
     int highest = 0;
+    // The session's first answer row: its level, and in a session of the
+    // training plan the session's number and why its level was chosen.
+    int first_level = 0;
+    int plan_session = 0;
+    std::string level_reason;
     // Response times of the questions not read aloud, and of those read.
     std::vector<int> times;
     std::vector<int> aloud_times;
@@ -183,6 +189,29 @@ void summarise_log(const fs::path& path, LogKind kind, HistorySummary& summary,
     // file's header is not the copy's: an older generation's rows are put
     // under the copy's header, a column they lack empty.
     std::vector<std::size_t> copy_from;
+    // One line into the copy, its codes in words (spreadsheet_words.h):
+    // a row under the copy's columns, a repeated header as the header, a
+    // row of another width as it is; a line whose quoting is broken
+    // (damage) whole in one quoted cell, so that its open quote does not
+    // swallow the lines after it in a spreadsheet program.
+    auto copy_line = [&](std::string_view text) {
+        if (!csv_line_fields(text, fields)) {
+            copy += csv_row({std::string(text)});
+        } else if (!copy_from.empty() && fields.size() == header.size()) {
+            std::vector<std::string> placed;
+            for (const std::size_t at : copy_from) {
+                placed.push_back(at < fields.size() ? fields[at] : std::string());
+            }
+            copy += csv_row(spreadsheet_fields(summary.trials_copy_columns, placed));
+        } else if (has_header && fields == header) {
+            copy += csv_row(spreadsheet_header(header));
+        } else if (has_header ? fields.size() == header.size() : fields.size() <= columns.size()) {
+            copy += csv_row(spreadsheet_fields(has_header ? header : columns, fields));
+        } else {
+            copy += text;
+            copy += "\r\n";
+        }
+    };
     const bool ok = file.read_lines(0, [&](const LogLine& line) {
         if (first) {
             first = false;
@@ -203,11 +232,14 @@ void summarise_log(const fs::path& path, LogKind kind, HistorySummary& summary,
                         copy_from.push_back(static_cast<std::size_t>(
                             std::find(header.begin(), header.end(), name) - header.begin()));
                     }
-                    if (copy_empty) copy += csv_row(summary.trials_copy_columns);
+                    if (copy_empty) {
+                        copy += csv_row(spreadsheet_header(summary.trials_copy_columns));
+                    }
                 }
             }
-            // The copy keeps one header, the first file's.
-            if (has_header && (!copy_empty || !copy_from.empty())) {
+            // The copy keeps one header, the first file's, in words.
+            if (has_header) {
+                if (copy_empty && copy_from.empty()) copy += csv_row(spreadsheet_header(header));
                 rows.take(line);
                 return;
             }
@@ -225,19 +257,7 @@ void summarise_log(const fs::path& path, LogKind kind, HistorySummary& summary,
                 }
             }
         }
-        if (!line.too_long) {
-            if (!copy_from.empty() && csv_line_fields(line.text, fields) &&
-                fields.size() == header.size()) {
-                std::vector<std::string> placed;
-                for (const std::size_t at : copy_from) {
-                    placed.push_back(at < fields.size() ? fields[at] : std::string());
-                }
-                copy += csv_row(placed);
-            } else {
-                copy += line.text;
-                copy += "\r\n";
-            }
-        }
+        if (!line.too_long && !line.text.empty()) copy_line(line.text);
         const LogRowReader::Taken got = rows.take(line);
         if (got == LogRowReader::Taken::NotARow) return;
         if (got == LogRowReader::Taken::Skipped) {
@@ -281,6 +301,11 @@ void summarise_log(const fs::path& path, LogKind kind, HistorySummary& summary,
                 break;
         }
         tally.highest = std::max(tally.highest, row.level);
+        if (tally.first_level == 0) {
+            tally.first_level = row.level;
+            tally.plan_session = row.plan_session;
+            tally.level_reason = row.level_reason;
+        }
         if (row.response_ms)
             (row.read_aloud ? tally.aloud_times : tally.times).push_back(*row.response_ms);
         if (outcome.promise) {
@@ -406,7 +431,8 @@ std::string progress_report_summary_html(const std::vector<std::string>& folders
                 std::to_string(t.missed) + "," + std::to_string(t.false_alarm) + "," +
                 std::to_string(t.right) + "," + std::to_string(t.wrong) + "," +
                 std::to_string(t.highest) + "," + median_json(t.times) + "," +
-                median_json(t.aloud_times) + "]";
+                median_json(t.aloud_times) + "," + std::to_string(t.first_level) + "," +
+                std::to_string(t.plan_session) + "," + script_json_string(t.level_reason) + "]";
         std::vector<int>().swap(t.times);
         std::vector<int>().swap(t.aloud_times);
     }

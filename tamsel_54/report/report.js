@@ -96,8 +96,15 @@
   // ROW_LIMIT, comes back as null so that the caller can count it; it costs
   // only itself. Blank lines are not records.
   function parseCsv(text) {
-    var records = [];
-    if (text == null) return records;
+    return csvLines(text).filter(function (line) { return line !== ''; }).map(function (line) {
+      return tooLong(line) ? null : splitLine(line);
+    });
+  }
+
+  // The lines of a text as parseCsv cuts them, blank ones included.
+  function csvLines(text) {
+    var lines = [];
+    if (text == null) return lines;
     text = String(text);
     if (text.charCodeAt(0) === 0xfeff) text = text.slice(1);
     var n = text.length;
@@ -113,10 +120,9 @@
       var end = Math.min(nextLf < 0 ? n : nextLf, nextCr < 0 ? n : nextCr);
       var line = text.slice(pos, end);
       pos = end + (text.charAt(end) === '\r' && text.charAt(end + 1) === '\n' ? 2 : 1);
-      if (line === '') continue;
-      records.push(tooLong(line) ? null : splitLine(line));
+      lines.push(line);
     }
-    return records;
+    return lines;
   }
 
   // ---- Rows -------------------------------------------------------------------
@@ -372,7 +378,7 @@
 
   function newTally() {
     return { kept: 0, missed: 0, falseAlarm: 0, right: 0, wrong: 0, highest: 0, medianResponseMs: null,
-      medianAloudMs: null };
+      medianAloudMs: null, firstLevel: null, planSession: null, levelReason: '' };
   }
 
   // Puts one session's answers, added up, into `s` and into the totals.
@@ -397,6 +403,9 @@
     s.quizPercent = percent(s.quizRight, s.quizAnswered);
     s.medianResponseMs = t.medianResponseMs;
     s.medianAloudMs = t.medianAloudMs;
+    s.firstLevel = t.firstLevel;
+    s.planSession = t.planSession;
+    s.levelReason = t.levelReason;
   }
 
   // What the model is made from, from the two log texts: the session rows
@@ -420,6 +429,13 @@
       if (!g) { g = tallies[key] = newTally(); times[key] = []; aloudTimes[key] = []; }
       g[field[t.outcome]]++;
       if (t.level > g.highest) g.highest = t.level;
+      // The session's first row: the level it began with, and in a session
+      // of the plan its number and why that level.
+      if (g.firstLevel === null) {
+        g.firstLevel = t.level;
+        g.planSession = t.planSession;
+        g.levelReason = t.levelReason;
+      }
       if (t.responseMs !== null) (t.readAloud ? aloudTimes : times)[key].push(t.responseMs);
       var kind = OUTCOMES[t.outcome];
       if (kind.promise) byLevel[t.level - 1][0]++;
@@ -443,7 +459,10 @@
     var tallies = {};
     summary.trials.groups.forEach(function (g) {
       tallies[g[0]] = { kept: g[1], missed: g[2], falseAlarm: g[3], right: g[4], wrong: g[5],
-        highest: g[6], medianResponseMs: g[7], medianAloudMs: g[8] === undefined ? null : g[8] };
+        highest: g[6], medianResponseMs: g[7], medianAloudMs: g[8] === undefined ? null : g[8],
+        // A summary of an earlier version lacks the first row's part.
+        firstLevel: g[9] === undefined ? null : g[9], planSession: g[10] ? g[10] : null,
+        levelReason: g[11] || '' };
     });
     return {
       sessionRows: summary.sessions.rows.map(function (r) {
@@ -480,6 +499,9 @@
       quizPercent: null,
       medianResponseMs: null,
       medianAloudMs: null,   // the same over the questions read aloud
+      firstLevel: null,      // the level of its first answer
+      planSession: null,     // in a session of the plan: its number,
+      levelReason: '',       // and why its level was chosen (level_reason)
     };
   }
 
@@ -597,6 +619,126 @@
     totals.openedOnlyDays = Object.keys(openedDays).length;
   }
 
+  // ---- Weeks ---------------------------------------------------------------------
+
+  // Days since 1970-01-01 of a day of the Gregorian calendar.
+  function dayNumber(year, month, day) {
+    var y = month <= 2 ? year - 1 : year;
+    var era = Math.floor(y / 400);
+    var yoe = y - era * 400;
+    var doy = Math.floor((153 * (month + (month > 2 ? -3 : 9)) + 2) / 5) + day - 1;
+    return era * 146097 + yoe * 365 + Math.floor(yoe / 4) - Math.floor(yoe / 100) + doy - 719468;
+  }
+
+  // The day of a day number: { year, month, day }.
+  function dayOfNumber(n) {
+    var d = new Date(n * 86400000);
+    return { year: d.getUTCFullYear(), month: d.getUTCMonth() + 1, day: d.getUTCDate() };
+  }
+
+  // The day number of the Monday of the week a stamp falls in (weeks run
+  // Monday to Sunday, as a clinic's calendar does); null for no stamp.
+  function weekOf(stamp) {
+    var p = parseStamp(stamp);
+    return p ? dayNumber(p.year, p.month, p.day) - (p.weekday + 6) % 7 : null;
+  }
+
+  // The two-week comparison says nothing on fewer promises than this in
+  // either span, and calls a change of less than DIFFERENCE points
+  // "about the same": one promise of ten is ten points already.
+  var TREND = { minimumPromises: 10, difference: 10 };
+
+  // The bands a clinician's report names a share by: 80% and above good,
+  // 50% up to 80% fair, below 50% in need of practice.
+  var BANDS = [
+    { key: 'good', min: 80, word: '좋음' },
+    { key: 'fair', min: 50, word: '보통' },
+    { key: 'practice', min: 0, word: '더 연습이 필요함' },
+  ];
+
+  // The band of a share where higher is better (for false alarms, pass
+  // the share of questions without one); null for no share.
+  function band(share) {
+    if (share === null || share === undefined) return null;
+    for (var i = 0; i < BANDS.length; i++) if (share >= BANDS[i].min) return BANDS[i];
+    return BANDS[BANDS.length - 1];
+  }
+
+  function newWeek(start) {
+    return { start: start, sessions: 0, promised: 0, kept: 0, quizAnswered: 0, quizRight: 0,
+      falseAlarms: 0 };
+  }
+
+  // Every week from the first session's to the last one's, empty weeks
+  // included, each with its sessions played and its answers added up. The
+  // answers come by their session's start from the tallies, so that a
+  // session whose answers could not be given to one of two rows of the
+  // same second still counts in its week.
+  function weeksOf(sessions, tallies) {
+    var byStart = {};
+    var first = null;
+    var last = null;
+    function week(stamp) {
+      var start = weekOf(stamp);
+      if (start === null) return null;
+      if (first === null || start < first) first = start;
+      if (last === null || start > last) last = start;
+      return byStart[start] || (byStart[start] = newWeek(start));
+    }
+    sessions.forEach(function (s) {
+      if (s.number === null) return;
+      var w = week(s.startedAt);
+      if (w) w.sessions++;
+    });
+    Object.keys(tallies).forEach(function (key) {
+      var t = tallies[key];
+      var w = week(key);
+      if (!w) return;
+      w.promised += t.kept + t.missed;
+      w.kept += t.kept;
+      w.quizAnswered += t.right + t.wrong + t.falseAlarm;
+      w.quizRight += t.right;
+      w.falseAlarms += t.falseAlarm;
+    });
+    var weeks = [];
+    for (var start = first; first !== null && start <= last; start += 7) {
+      var w = byStart[start] || newWeek(start);
+      w.promisePercent = percent(w.kept, w.promised);
+      w.falseAlarmPercent = percent(w.falseAlarms, w.quizAnswered);
+      w.quizPercent = percent(w.quizRight, w.quizAnswered);
+      weeks.push(w);
+    }
+    return weeks;
+  }
+
+  // The last two weeks (the last session's week and the one before) beside
+  // the two before them: the promises of each span, and what they say.
+  // `verdict`: 'better', 'worse', 'same', or 'tooLittle'.
+  function trendOf(weeks) {
+    function span(from, to) {
+      var sum = { from: from, to: to, promised: 0, kept: 0 };
+      weeks.forEach(function (w) {
+        if (w.start >= from && w.start <= to) { sum.promised += w.promised; sum.kept += w.kept; }
+      });
+      sum.percent = percent(sum.kept, sum.promised);
+      return sum;
+    }
+    if (weeks.length === 0) return null;
+    var last = weeks[weeks.length - 1].start;
+    var recent = span(last - 7, last);
+    var earlier = span(last - 21, last - 14);
+    var verdict = 'tooLittle';
+    if (recent.promised >= TREND.minimumPromises && earlier.promised >= TREND.minimumPromises) {
+      // Compared unrounded and in whole numbers (the change times both
+      // counts), so that neither rounding nor a fraction's last bit can
+      // tip the verdict: 6 of 10 against 7 of 10 is ten points exactly.
+      var change = (recent.kept * earlier.promised - earlier.kept * recent.promised) * 100;
+      var bar = TREND.difference * recent.promised * earlier.promised;
+      verdict = change >= bar ? 'better' : change <= -bar ? 'worse' : 'same';
+    }
+    return { recent: recent, earlier: earlier, verdict: verdict };
+  }
+
   function modelFromTables(tb, generatedAt) {
     var byLevel = tb.byLevel.map(function (pair, i) {
       return { level: i + 1, promised: pair[0], kept: pair[1], percent: null };
@@ -613,11 +755,20 @@
     totals.promisePercent = percent(totals.kept, totals.promised);
     totals.quizPercent = percent(totals.quizRight, totals.quizAnswered);
 
+    var weeks = weeksOf(sessions, tb.tallies);
+    // The sessions played in the week the report was made, for the plan's
+    // "이번 주 3회 중 2회".
+    var thisWeek = weekOf(generatedAt);
+    totals.sessionsThisWeek = sessions.filter(function (s) {
+      return s.number !== null && thisWeek !== null && weekOf(s.startedAt) === thisWeek;
+    }).length;
     return {
       generatedAt: generatedAt || null,
       sessions: sessions,
       byLevel: byLevel,
       totals: totals,
+      weeks: weeks,
+      trend: trendOf(weeks),
       skipped: { sessions: tb.sessionsSkipped, trials: tb.trialsSkipped,
         total: tb.sessionsSkipped + tb.trialsSkipped },
       files: {},
@@ -626,12 +777,68 @@
     };
   }
 
-  // A log's text as a spreadsheet program opens it right: with a UTF-8
-  // byte order mark, without which Excel on a Korean Windows reads the
-  // file as CP949 and shows the Korean as garbage.
-  function spreadsheetText(text) {
-    text = String(text == null ? '' : text);
-    return '\uFEFF' + (text.charCodeAt(0) === 0xfeff ? text.slice(1) : text);
+  // ---- The spreadsheet copies ------------------------------------------------------
+
+  // The copies' words, from the game's sources (spreadsheet_words.h).
+  var WORDS = FACTS.spreadsheet;
+
+  function csvField(value) {
+    return /[,"\r\n]/.test(value) ? '"' + value.replace(/"/g, '""') + '"' : value;
+  }
+  function csvRow(fields) {
+    return fields.map(csvField).join(',') + '\r\n';
+  }
+
+  function wordsOf(column, value) {
+    var words = Object.prototype.hasOwnProperty.call(WORDS.values, column) ? WORDS.values[column] : null;
+    if (words && Object.prototype.hasOwnProperty.call(words, value)) return words[value];
+    if (WORDS.stamps.indexOf(column) >= 0 && STAMP_SHAPE.test(value)) return value.replace('T', ' ');
+    return value;
+  }
+  var STAMP_SHAPE = /^\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2}$/;
+
+  function headerWords(names) {
+    return names.map(function (name) {
+      return Object.prototype.hasOwnProperty.call(WORDS.columns, name) ? WORDS.columns[name] : name;
+    });
+  }
+
+  // A log's text as the spreadsheet copy for people ("엑셀용"): the column
+  // names and the codes in Korean words, time stamps with a space for
+  // their "T" (so that a spreadsheet program takes them as times), a UTF-8
+  // byte order mark first, without which Excel on a Korean Windows reads
+  // the file as CP949 and shows the Korean as garbage. `which`: 'sessions'
+  // or 'trials'. Byte for byte what the desktop writes beside its report
+  // (progress_report.cpp). A row of another width is kept as it is; a line
+  // whose quoting is broken, damage, goes whole into one quoted cell, so
+  // that its open quote cannot swallow the lines after it; one too long to
+  // read is left out, as are blank ones.
+  function spreadsheetCopy(text, which) {
+    var columns = which === 'sessions' ? SESSION_COLUMNS : TRIAL_COLUMNS;
+    var required = columns.slice(0, which === 'sessions' ? columns.length : TRIAL_WIDTHS[0]);
+    var header = null;
+    var out = '\uFEFF';
+    csvLines(text == null ? '' : String(text)).forEach(function (line, i) {
+      if (tooLong(line)) return;
+      var fields = splitLine(line);
+      if (i === 0 && fields !== null && required.every(function (c) { return fields.indexOf(c) >= 0; })) {
+        header = fields;
+        out += csvRow(headerWords(header));
+        return;
+      }
+      if (line === '') return;
+      if (fields === null) {
+        out += csvRow([line]);
+      } else if (header && fields.join('\n') === header.join('\n') && fields.length === header.length) {
+        out += csvRow(headerWords(header));
+      } else if (header ? fields.length === header.length : fields.length <= columns.length) {
+        var names = header || columns;
+        out += csvRow(fields.map(function (v, k) { return wordsOf(names[k], v); }));
+      } else {
+        out += line + '\r\n';
+      }
+    });
+    return out;
   }
 
   // ---- Words ------------------------------------------------------------------------
@@ -773,20 +980,57 @@
     ]);
   }
 
-  // Writes each value above its point or bar, so that the chart reads
-  // without colour and on paper, and above it, smaller, how many promises
-  // or questions the value stands for (`counts[i]`: { full: '약속 4번',
-  // short: '4번' }): 100% of one promise is not 100% of nine.
-  function valueLabels(color, counts) {
+  // Where each point's label goes: above its point, else below it, else
+  // nowhere (the table under the chart has every value). `items` are
+  // { x, y, width, height } in canvas pixels (x the label's centre, y the
+  // point), `area` the plot's { left, top, right, bottom }, `gap` the room
+  // between a point and its label, `taken` boxes no label may cover (the
+  // points' marks), `aboveOnly` for bars, whose inside is no place for
+  // text. The newest points are placed first, so that the latest sessions
+  // keep their labels; no label overlaps another or a taken box, or leaves
+  // the area. Gives per item its box { left, top, right, bottom } or null.
+  function placeLabels(items, area, gap, taken, aboveOnly) {
+    var placed = (taken || []).slice();
+    var boxes = items.map(function () { return null; });
+    function free(box) {
+      if (box.left < area.left || box.right > area.right || box.top < area.top || box.bottom > area.bottom) {
+        return false;
+      }
+      return placed.every(function (o) {
+        return box.right <= o.left || box.left >= o.right || box.bottom <= o.top || box.top >= o.bottom;
+      });
+    }
+    for (var i = items.length - 1; i >= 0; i--) {
+      var it = items[i];
+      if (!it) continue;
+      // Centred on its point, moved in where that would leave the area.
+      var left = Math.max(area.left, Math.min(it.x - it.width / 2, area.right - it.width));
+      var above = { left: left, right: left + it.width, bottom: it.y - gap, top: it.y - gap - it.height };
+      var below = { left: left, right: left + it.width, top: it.y + gap, bottom: it.y + gap + it.height };
+      var box = free(above) ? above : !aboveOnly && free(below) ? below : null;
+      if (box) { placed.push(box); boxes[i] = box; }
+    }
+    return boxes;
+  }
+
+  // Writes each value by its point or bar, so that the chart reads without
+  // colour and on paper, and with it, smaller, how many promises or
+  // questions the value stands for (`counts[i]`: { full: '약속 4번',
+  // short: '4번' }): 100% of one promise is not 100% of nine. Labels that
+  // would collide go below their point (not in a bar chart, `bars`) or are
+  // left out (placeLabels), and none covers a point's mark; each is set on
+  // a white edge, so that the line it crosses leaves it legible. The boxes
+  // drawn are kept on the chart as `labelBoxes`.
+  function valueLabels(color, counts, bars) {
     return function (u) {
       var ctx = u.ctx;
       var ratio = root.uPlot.pxRatio || 1;
       var xs = u.data[0];
       var ys = u.data[1];
       function font(size, weight) { return weight + ' ' + Math.round(size * ratio) + 'px ' + CHART_FONT; }
+      function width(text, f) { ctx.font = f; return ctx.measureText(text).width; }
       function widest(texts, f) {
-        ctx.font = f;
-        return Math.max.apply(null, [0].concat(texts.map(function (t) { return ctx.measureText(t).width; })));
+        return Math.max.apply(null, [0].concat(texts.map(function (t) { return width(t, f); })));
       }
       ctx.save();
       ctx.fillStyle = color;
@@ -802,26 +1046,49 @@
       var shown = counts.filter(function (c, i) { return c && ys[i] !== null; });
       var form = widest(shown.map(function (c) { return c.full; }), font(small, 'normal')) <= slot
         ? 'full' : 'short';
-      // Many sessions: a value every few points; the table has them all.
-      var need = Math.max(widest(['100' + unit], font(size, 'bold')),
-        widest(shown.map(function (c) { return c[form]; }), font(small, 'normal')));
-      var every = Math.max(1, Math.ceil(need / slot));
-      for (var i = 0; i < xs.length; i++) {
-        if (ys[i] === null || i % every !== 0) continue;
-        var x = u.valToPos(xs[i], 'x', true);
-        var y = u.valToPos(ys[i], 'y', true) - 10 * ratio;
+      var pad = 2 * ratio;
+      var items = xs.map(function (x, i) {
+        if (ys[i] === null) return null;
+        var w = width(ys[i] + unit, font(size, 'bold'));
+        var h = size * ratio;
+        if (counts[i]) {
+          w = Math.max(w, width(counts[i][form], font(small, 'normal')));
+          h += (small + 3) * ratio;
+        }
+        return { x: u.valToPos(x, 'x', true), y: u.valToPos(ys[i], 'y', true), width: w + 2 * pad,
+          height: h + pad };
+      });
+      var bb = u.bbox;
+      // A point's mark: 13 px across, its ring 2 px wide.
+      var mark = bars ? 0 : 9 * ratio;
+      var marks = bars ? [] : items.filter(Boolean).map(function (it) {
+        return { left: it.x - mark, right: it.x + mark, top: it.y - mark, bottom: it.y + mark };
+      });
+      var boxes = placeLabels(items, { left: bb.left, top: bb.top, right: bb.left + bb.width,
+        bottom: bb.top + bb.height }, (bars ? 6 : 11) * ratio, marks, bars);
+      ctx.strokeStyle = '#ffffff';
+      ctx.lineWidth = 4 * ratio;
+      ctx.lineJoin = 'round';
+      function write(text, x, y) {
+        ctx.strokeText(text, x, y);
+        ctx.fillText(text, x, y);
+      }
+      boxes.forEach(function (box, i) {
+        if (!box) return;
+        var x = (box.left + box.right) / 2;
         ctx.font = font(size, 'bold');
-        ctx.fillText(ys[i] + unit, x, y);
+        write(ys[i] + unit, x, box.bottom - pad);
         if (counts[i]) {
           ctx.font = font(small, 'normal');
-          ctx.fillText(counts[i][form], x, y - (size + 3) * ratio);
+          write(counts[i][form], x, box.bottom - pad - (size + 3) * ratio);
         }
-      }
+      });
+      u.labelBoxes = boxes;
       ctx.restore();
     };
   }
 
-  function chartOptions(width, xs, labels, series, color, xLabel, counts) {
+  function chartOptions(width, xs, labels, series, color, xLabel, counts, bars) {
     var font = '18px ' + CHART_FONT;
     // Room one label needs: its longest line at about 9 px a character.
     var labelRoom = 14 + 9 * Math.max.apply(null, labels.map(function (t) {
@@ -863,7 +1130,7 @@
         },
       ],
       series: [{}, series],
-      hooks: { draw: [valueLabels(color, counts)] },
+      hooks: { draw: [valueLabels(color, counts, bars)] },
     };
   }
 
@@ -983,8 +1250,9 @@
   }
 
   // A link that saves one log ready for a spreadsheet program.
-  function spreadsheetLink(doc, text, fileName, label) {
-    var body = spreadsheetText(text);
+  function spreadsheetLink(doc, text, which, label) {
+    var fileName = SPREADSHEET_FILES[which];
+    var body = spreadsheetCopy(text, which);
     var href;
     if (typeof root.Blob === 'function' && root.URL && typeof root.URL.createObjectURL === 'function') {
       href = root.URL.createObjectURL(new root.Blob([body], { type: 'text/csv;charset=utf-8' }));
@@ -1300,7 +1568,7 @@
       return chartOptions(w, lx, lx.map(String), {
         label: LEVEL_TITLE, stroke: COLORS.level, fill: COLORS.level + 'cc', width: 2,
         paths: root.uPlot.paths.bars({ size: [0.6, 48] }), points: { show: false },
-      }, COLORS.level, '단계', levelCounts);
+      }, COLORS.level, '단계', levelCounts, true);
     } } };
   }
 
@@ -1317,7 +1585,7 @@
         links.push(el(doc, 'a', { 'class': 'button', href: encodeURIComponent(named[which]),
           download: named[which], text: downloadLabels[which] }));
       } else if (files[which]) {
-        links.push(spreadsheetLink(doc, files[which], SPREADSHEET_FILES[which], downloadLabels[which]));
+        links.push(spreadsheetLink(doc, files[which], which, downloadLabels[which]));
       }
     });
     if (links.length === 0) return null;
@@ -1326,6 +1594,207 @@
       el(doc, 'p', { text: '기록을 표 계산 프로그램용 파일(CSV)로 내려받습니다. 내려받은 파일을 ' +
         '두 번 누르시면 엑셀에서 한글이 깨지지 않고 열립니다.' }),
       el(doc, 'p', { 'class': 'actions' }, links),
+    ]);
+  }
+
+  // ---- The summary: one page for a clinician's file ---------------------------------
+
+  // "12월 14일~20일", "11월 30일~12월 6일": the days from `first` to `last`
+  // (day numbers).
+  function formatDays(first, last) {
+    var a = dayOfNumber(first);
+    var b = dayOfNumber(last);
+    return a.month + '월 ' + a.day + '일~' + (b.month === a.month ? '' : b.month + '월 ') + b.day + '일';
+  }
+
+  // A week by its Monday and Sunday.
+  function formatWeek(start) {
+    return formatDays(start, start + 6);
+  }
+
+  // "2026년 12월 1일"
+  function formatDay(stamp) {
+    var p = parseStamp(stamp);
+    return p ? p.year + '년 ' + p.month + '월 ' + p.day + '일' : DASH;
+  }
+
+  var TREND_WORDS = {
+    better: '지난 2주보다 약속을 더 잘 지키셨습니다.',
+    worse: '지난 2주보다 약속을 조금 덜 지키셨습니다.',
+    same: '지난 2주와 비슷하게 지키셨습니다.',
+    tooLittle: '아직 기록이 적어 지난 2주와 견주어 말씀드리기 어렵습니다.',
+  };
+
+  // The sentence comparing the last two weeks with the two before, and
+  // the figures it rests on.
+  function trendLines(trend) {
+    if (!trend) return [];
+    function spanText(sp) {
+      var when = formatDays(sp.from, sp.to + 6);
+      return when + ' ' + (sp.promised === 0 ? '약속한 문제 없음'
+        : '약속 ' + sp.promised + '번 중 ' + sp.kept + '번 (' + sp.percent + '%)');
+    }
+    var basis = '최근 2주 ' + spanText(trend.recent) + ', 그 앞 2주 ' + spanText(trend.earlier) + '.';
+    if (trend.verdict === 'tooLittle') {
+      basis += ' 2주마다 약속이 ' + TREND.minimumPromises + '번 이상 있어야 견줍니다.';
+    } else {
+      basis += ' ' + TREND.difference + '%포인트 이상 달라야 “더” 또는 “덜”이라고 말씀드립니다.';
+    }
+    return [TREND_WORDS[trend.verdict], basis];
+  }
+
+  // A share with its band's name and how many it stands for:
+  // "83% 좋음 (12번 중 10번)". `goodShare` is the share where higher is
+  // better (the same as `share` except for false alarms).
+  function bandCell(doc, share, goodShare, part, whole, unit) {
+    if (whole === 0 || share === null) return cell(doc, 'td', DASH);
+    var b = band(goodShare);
+    return el(doc, 'td', { 'class': 'banded' }, [
+      el(doc, 'span', { 'class': 'share', text: share + '%' }), ' ',
+      el(doc, 'span', { 'class': 'band band-' + b.key, text: b.word }), ' ',
+      el(doc, 'span', { 'class': 'count', text: '(' + whole + unit + ' 중 ' + part + unit + ')' }),
+    ]);
+  }
+
+  // Weeks shown on the summary; the weeks before still count in the
+  // "모두" row.
+  var SUMMARY_WEEKS = 6;
+
+  // The weekly figures, the latest weeks, and all sessions together.
+  function weeklyTable(doc, model) {
+    var weeks = model.weeks.slice(-SUMMARY_WEEKS);
+    var t = model.totals;
+    function row(name, sessions, w) {
+      var alarmFree = w.quizAnswered > 0 ? 100 - (w.falseAlarms / w.quizAnswered) * 100 : null;
+      return el(doc, 'tr', null, [
+        el(doc, 'th', { scope: 'row', text: name }),
+        el(doc, 'td', { text: sessions === 0 ? '안 하심' : sessions + '회' }),
+        bandCell(doc, w.promisePercent, w.promisePercent, w.kept, w.promised, '번'),
+        bandCell(doc, w.falseAlarmPercent, alarmFree, w.falseAlarms, w.quizAnswered, '문제'),
+        bandCell(doc, w.quizPercent, w.quizPercent, w.quizRight, w.quizAnswered, '문제'),
+      ]);
+    }
+    var rows = weeks.map(function (w) { return row(formatWeek(w.start), w.sessions, w); });
+    rows.push(row('모두', t.sessions, { promisePercent: t.promisePercent, kept: t.kept, promised: t.promised,
+      falseAlarms: t.falseAlarms, quizAnswered: t.quizAnswered, quizRight: t.quizRight,
+      quizPercent: t.quizPercent,
+      falseAlarmPercent: percent(t.falseAlarms, t.quizAnswered) }));
+    rows[rows.length - 1].setAttribute('class', 'all');
+    var heads = ['주 (월~일)', '회차', '지킨 약속', '잘못 누른 알림', '맞힌 문제'];
+    // Cards on a narrow screen, as the sessions' table (see table()).
+    rows.forEach(function (tr) {
+      tr.setAttribute('role', 'row');
+      Array.prototype.forEach.call(tr.children, function (c, i) {
+        c.setAttribute('role', i === 0 ? 'rowheader' : 'cell');
+        c.setAttribute('data-label', heads[i]);
+      });
+    });
+    return el(doc, 'table', { 'class': 'data weekly-table', role: 'table' }, [
+      el(doc, 'caption', { text: '주마다의 약속, 잘못 누른 알림, 문제 풀이' +
+        (model.weeks.length > SUMMARY_WEEKS ? ' (최근 ' + SUMMARY_WEEKS + '주와 모든 회차)' : '') }),
+      el(doc, 'thead', { role: 'rowgroup' }, [el(doc, 'tr', { role: 'row' }, heads.map(function (h) {
+        return el(doc, 'th', { scope: 'col', role: 'columnheader', text: h });
+      }))]),
+      el(doc, 'tbody', { role: 'rowgroup' }, rows),
+    ]);
+  }
+
+  // Promises by level, five levels a row, only the rows with promises.
+  function levelGroupsTable(doc, levels) {
+    var rows = [];
+    for (var i = 0; i < levels.length; i += 5) {
+      var group = levels.slice(i, i + 5);
+      var promised = 0;
+      var kept = 0;
+      group.forEach(function (lv) { promised += lv.promised; kept += lv.kept; });
+      if (promised === 0) continue;
+      var share = percent(kept, promised);
+      rows.push(el(doc, 'tr', null, [
+        el(doc, 'th', { scope: 'row', text: group[0].level + '~' + group[group.length - 1].level + '단계' }),
+        bandCell(doc, share, share, kept, promised, '번'),
+      ]));
+    }
+    if (rows.length === 0) return null;
+    return el(doc, 'table', { 'class': 'data level-groups' }, [
+      el(doc, 'caption', { text: '단계별 약속 (뒤 단계일수록 약속이 많아 어렵습니다)' }),
+      el(doc, 'thead', null, [el(doc, 'tr', null, [el(doc, 'th', { scope: 'col', text: '단계' }),
+        el(doc, 'th', { scope: 'col', text: '지킨 약속' })])]),
+      el(doc, 'tbody', null, rows),
+    ]);
+  }
+
+  // "이번 주 3회 중 2회 하셨습니다.": the plan's days a week against the
+  // sessions played in the week the report was made.
+  function planWeekLine(plan, t) {
+    if (!plan || typeof plan.daysAWeek !== 'number' || plan.daysAWeek <= 0) return null;
+    return '이번 주 ' + plan.daysAWeek + '회 중 ' + t.sessionsThisWeek + '회 하셨습니다.';
+  }
+
+  // The first page: who and what, when, the plan, the weekly trend and its
+  // sentence, promises by level; it prints alone on one A4 page.
+  function summarySection(doc, model) {
+    var played = model.sessions.filter(function (s) { return s.number !== null; });
+    var t = model.totals;
+    var children = [el(doc, 'h2', { id: 'summary-title', text: '한 장 요약' })];
+    var facts = [
+      ['게임', '솔가람 — 정해 둔 때에 할 일을 떠올리는 연습 (미래 기억)'],
+      ['기간', played.length === 0 ? '아직 회차가 없습니다'
+        : formatDay(played[0].startedAt) + ' ~ ' + formatDay(played[played.length - 1].startedAt) +
+          ' (모두 ' + t.sessions + '회' +
+          (t.durationSeconds > 0 ? ', ' + formatDuration(t.durationSeconds) : '') + ')'],
+    ];
+    if (t.highestLevel !== null) facts.push(['단계', LEVEL_COUNT + '단계 가운데 ' + t.highestLevel + '단계까지']);
+    var plan = model.plan;
+    if (plan && typeof plan.place === 'string') {
+      facts.push(['훈련 계획', [plan.place, planWeekLine(plan, t), plan.due].filter(Boolean).join(' ')]);
+    }
+    children.push(el(doc, 'dl', { 'class': 'facts' }, [].concat.apply([], facts.map(function (f) {
+      return [el(doc, 'dt', { text: f[0] }), el(doc, 'dd', { text: f[1] })];
+    }))));
+    var lines = trendLines(model.trend);
+    if (lines.length > 0) {
+      children.push(el(doc, 'p', { 'class': 'trend', id: 'trend-sentence', text: lines[0] }));
+      children.push(el(doc, 'p', { 'class': 'trend-basis', text: lines[1] }));
+    }
+    if (model.weeks.length > 0) children.push(weeklyTable(doc, model));
+    var levels = levelGroupsTable(doc, model.byLevel);
+    if (levels) children.push(levels);
+    children.push(el(doc, 'p', { 'class': 'band-key', text: '좋음: 80% 이상, 보통: 50% 이상 80% 미만, ' +
+      '더 연습이 필요함: 50% 미만. 잘못 누른 알림은 적을수록 좋아, 알림 없이 푼 문제의 비율로 나눕니다 ' +
+      '(20% 이하 좋음, 50% 이하 보통).' }));
+    return el(doc, 'section', { id: 'summary', 'class': 'summary', 'aria-labelledby': 'summary-title' },
+      children);
+  }
+
+  // "3단계", or "3~5단계" for a session that went from level 3 to 5.
+  function levelsPlayed(s) {
+    if (s.highestLevel === null) return DASH;
+    if (s.firstLevel === null || s.firstLevel === s.highestLevel) return s.highestLevel + '단계';
+    return s.firstLevel + '~' + s.highestLevel + '단계';
+  }
+
+  // The level of each session, in order: the way the levels went, and for
+  // a session of the training plan why it began at its level.
+  function levelPathSection(doc, sessions) {
+    var played = sessions.filter(function (s) { return s.number !== null; });
+    if (!played.some(function (s) { return s.highestLevel !== null; })) return null;
+    var reasons = FACTS.spreadsheet.values.level_reason;
+    var explain = '회차마다 하신 단계를 차례로 적었습니다 (“3~5단계”는 3단계에서 시작해 5단계까지 하셨다는 뜻입니다).';
+    if (played.some(function (s) { return s.levelReason; })) {
+      explain += ' 훈련 계획의 회차에는 그 단계로 시작한 까닭을 함께 적었습니다.';
+    }
+    return el(doc, 'section', { 'class': 'level-path', 'aria-labelledby': 'level-path-title' }, [
+      el(doc, 'h2', { id: 'level-path-title', text: '회차마다 하신 단계' }),
+      el(doc, 'p', { text: explain }),
+      el(doc, 'ol', { 'class': 'path' }, played.map(function (s) {
+        var reason = s.levelReason && reasons[s.levelReason];
+        return el(doc, 'li', null, [
+          el(doc, 'span', { 'class': 'path-session', text: s.number + '회' }), ' ',
+          el(doc, 'span', { 'class': 'path-level', text: levelsPlayed(s) }),
+          reason ? el(doc, 'span', { 'class': 'path-reason', text: ' (훈련 ' + s.planSession + '회째: ' + reason + ')' })
+            : null,
+        ]);
+      })),
     ]);
   }
 
@@ -1365,6 +1834,8 @@
     parts.push(glanceSection(doc, t));
     if (older.length > 0) parts.push(monthSection(doc, older, sessions.length));
     parts.push(sessionsSection(doc, sessions, t));
+    var path = levelPathSection(doc, sessions);
+    if (path) parts.push(path);
     var charts = OVER_TIME_CHARTS.map(function (measure) { return overTimeChart(doc, sessions, t, measure); })
       .concat([levelChart(doc, model.byLevel)]);
     return { parts: parts.concat(charts.map(function (c) { return c.section; })), charts: charts };
@@ -1374,7 +1845,14 @@
     options = options || {};
     var main = doc.getElementById('report') || doc.body;
     while (main.firstChild) main.removeChild(main.firstChild);
-    var parts = headParts(doc, model, options).concat(noticeParts(doc, model, options));
+    var head = headParts(doc, model, options);
+    // The page's head and title, then the summary, then what the rest says.
+    var about = head.pop();
+    var parts = head.concat(noticeParts(doc, model, options));
+    if (model.sessions.some(function (s) { return s.number !== null; })) {
+      parts.push(summarySection(doc, model));
+    }
+    parts.push(about);
     var plan = planSection(doc, model.plan);
     if (plan) parts.push(plan);
 
@@ -1397,18 +1875,37 @@
     if (options.printButton) {
       parts.push(el(doc, 'p', { 'class': 'actions no-print' }, [
         el(doc, 'button', { type: 'button', id: 'print-button', 'class': 'button', text: '인쇄하기' }),
+        ' ',
+        el(doc, 'button', { type: 'button', id: 'print-summary-button', 'class': 'button',
+          text: '한 장 요약만 인쇄하기' }),
       ]));
     }
 
     parts.forEach(function (p) { main.appendChild(p); });
     var printButton = doc.getElementById('print-button');
     if (printButton) printButton.addEventListener('click', function () { root.print(); });
-    // Drawn once in the page, so that the boxes have their widths.
-    if (typeof root.uPlot === 'function') {
-      figures.charts.forEach(function (c) {
-        if (c.chart) drawChart(c.chart.box, c.chart.options, c.chart.data);
+    // The summary alone: report.css prints only it under this class, which
+    // goes once the printing is done.
+    var summaryButton = doc.getElementById('print-summary-button');
+    if (summaryButton) {
+      summaryButton.addEventListener('click', function () {
+        doc.body.classList.add('print-summary');
+        root.addEventListener('afterprint', function done() {
+          root.removeEventListener('afterprint', done);
+          doc.body.classList.remove('print-summary');
+        });
+        root.print();
       });
     }
+    // Drawn once in the page, so that the boxes have their widths. Gives
+    // the charts drawn.
+    var plots = [];
+    if (typeof root.uPlot === 'function') {
+      figures.charts.forEach(function (c) {
+        if (c.chart) plots.push(drawChart(c.chart.box, c.chart.options, c.chart.data));
+      });
+    }
+    return plots;
   }
 
   // The two texts: from the JSON block of the desktop report, or from the
@@ -1451,9 +1948,9 @@
       // The plan comes with the desktop's data, or from the page's store.
       model.plan = source.summary ? source.summary.plan
         : (typeof root.keltoReadPlan === 'function' ? root.keltoReadPlan() : null);
-      render(model, doc, { backLink: source.browser, printButton: true,
+      var plots = render(model, doc, { backLink: source.browser, printButton: true,
         storeUnreadable: !!source.storeUnreadable });
-      root.__keltoReport = { model: model, storeUnreadable: !!source.storeUnreadable };
+      root.__keltoReport = { model: model, storeUnreadable: !!source.storeUnreadable, charts: plots || [] };
     });
   }
 
@@ -1478,7 +1975,11 @@
     formatQuiz: formatQuiz,
     formatCount: formatCount,
     stampOf: stampOf,
-    spreadsheetText: spreadsheetText,
+    spreadsheetCopy: spreadsheetCopy,
+    weekOf: weekOf,
+    placeLabels: placeLabels,
+    band: band,
+    TREND: TREND,
     listSessions: listSessions,
     formatFinished: formatFinished,
     LIMITS: LIMITS,

@@ -12,6 +12,7 @@
 #include "screen_layout.h"
 #include "settings_screen.h"
 #include "shared_session_logger.h"
+#include "spreadsheet_words.h"
 #include "trial_log.h"
 
 namespace {
@@ -132,6 +133,7 @@ std::string page_facts_json() {
            "}, \"spreadsheetFiles\": " +
            text_facts({{"sessions", SPREADSHEET_COPIES::SESSIONS},
                        {"trials", SPREADSHEET_COPIES::TRIALS}}) +
+           ", \"spreadsheet\": " + spreadsheet_words_json() +
            ", \"levels\": " + std::to_string(TOTAL_LEVELS) + ", \"outcomes\": " + outcome_facts() +
            ", \"buttons\": " + button_facts() + ", " + settings_facts() +
            ", \"actions\": " + action_facts() + ", \"plan\": " + plan_facts_json() + "}";

@@ -20,7 +20,8 @@ inline constexpr std::string_view TRIALS = "솔가람_문제별_기록.csv";
 // {"game": the log key, "version": ..., "canvas": {"width", "height",
 //  "portrait": {"width", "height"}} (sideways, and held upright),
 //  "logs": {"sessions": {"file", "columns"}, "trials": {"file", "columns"}},
-//  "spreadsheetFiles": {"sessions", "trials"}, "levels": 20,
+//  "spreadsheetFiles": {"sessions", "trials"},
+//  "spreadsheet": the copies' words (spreadsheet_words.h), "levels": 20,
 //  "outcomes": {log name: {"promise", "correct", "toast"}},
 //  "buttons": {"start", "continueFrom", ...}, "paces": [...], "settings": {...},
 //  "actions": the page's actions (PAGE_ACTIONS), "plan": {"defaults", "limits"}

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <string>
 
 #include "json_text.h"
 #include "plan_calendar.h"
@@ -28,5 +29,6 @@ std::string plan_report_json(const TrainingPlan& plan, const PlanProgress& progr
     return "{\"place\":" + json_string(plan_progress_line(plan, progress)) +
            ",\"due\":" + json_string(due) +
            ",\"calendar\":" + (calendar ? json_string(*calendar) : std::string("null")) +
-           ",\"calendarFile\":" + json_string(PLAN_CALENDAR_DOWNLOAD) + "}";
+           ",\"calendarFile\":" + json_string(PLAN_CALENDAR_DOWNLOAD) +
+           ",\"daysAWeek\":" + std::to_string(plan.days_a_week()) + "}";
 }

@@ -16,7 +16,8 @@ inline constexpr std::string_view PLAN_CALENDAR_DOWNLOAD = "솔가람_훈련_일
 // "12회 중 4회를 마치셨습니다.", with the boosters once the course is done.
 std::string plan_progress_line(const TrainingPlan& plan, const PlanProgress& progress);
 
-// {"place": ..., "due": ..., "calendar": ..., "calendarFile": ...}, or null
+// {"place": ..., "due": ..., "calendar": ..., "calendarFile": ...,
+// "daysAWeek": the sessions the plan asks for a week}, or null
 // while no plan runs.
 std::string plan_report_json(const TrainingPlan& plan, const PlanProgress& progress, PlanDate today,
                              std::chrono::sys_seconds now);

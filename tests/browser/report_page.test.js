@@ -26,6 +26,12 @@ const REPORT_DIR = path.join(ROOT, 'tamsel_54/report');
 const FIXTURES = path.join(ROOT, 'tests/fixtures/report');
 // The game's facts that report.js reads, as the native build writes them.
 const FACTS_JS = path.join(ROOT, 'build/kelto_facts.js');
+// The logs' columns, from the same facts.
+const FACT_COLUMNS = (() => {
+  const sandbox = {};
+  new Function('window', fs.readFileSync(FACTS_JS, 'utf8'))(sandbox);
+  return { sessions: sandbox.KELTO_FACTS.logs.sessions.columns, trials: sandbox.KELTO_FACTS.logs.trials.columns };
+})();
 const SESSIONS_FILE = 'tamsel_54_time_based_prospective_sessions.csv';
 const TRIALS_FILE = 'tamsel_54_time_based_prospective_trials.csv';
 
@@ -38,6 +44,9 @@ const AXE = path.join(path.dirname(require.resolve('axe-core')), 'axe.min.js');
 const TABLET = { width: 800, height: 1280 };
 // A4 less the page's side margins (12 mm each) at 96 px to the inch.
 const A4_CONTENT_WIDTH = Math.floor(((210 - 24) / 25.4) * 96);
+// Its height less the top and bottom margins (14 mm and 16 mm, report.css).
+const A4_PRINTABLE_HEIGHT = Math.floor(((297 - 30) / 25.4) * 96);
+const pageCount = (pdf) => (pdf.toString('latin1').match(/\/Type\s*\/Page[^s]/g) || []).length;
 
 // ---- Making reports from the template ---------------------------------------
 
@@ -83,6 +92,12 @@ function browserReport(logs, dir) {
   const file = path.join(dir, 'report.html');
   fs.writeFileSync(file, html);
   return file;
+}
+
+// report.js under node, for what it makes of a text.
+function reportScript() {
+  require(FACTS_JS);
+  return require(path.join(REPORT_DIR, 'report.js'));
 }
 
 // ---- Reading the page ---------------------------------------------------------
@@ -299,17 +314,122 @@ async function roughHistory(page, file) {
   await expectNoViolations(page, 'the rough history');
   await page.screenshot({ path: path.join(shotDir, 'report_rough_history.png'), fullPage: true });
 
-  // Both logs, saved for a spreadsheet: a byte order mark, then the log as read.
+  // Both logs, saved for a spreadsheet: a byte order mark, then the log in
+  // words (the copy report.js makes, which the desktop's matches byte for
+  // byte: tests/report/report_summary.test.js).
   const logs = readLogs(path.join(FIXTURES, 'rough_history'));
-  for (const [label, expected] of [['엑셀용 회차별 기록 내려받기', logs.sessions], ['엑셀용 문제별 기록 내려받기', logs.trials]]) {
+  for (const [label, which, name] of [['엑셀용 회차별 기록 내려받기', 'sessions', '솔가람_회차별_기록.csv'],
+    ['엑셀용 문제별 기록 내려받기', 'trials', '솔가람_문제별_기록.csv']]) {
     const [download] = await Promise.all([page.waitForEvent('download'),
       page.getByRole('link', { name: label }).click()]);
     const bytes = fs.readFileSync(await download.path());
     assert.deepEqual([...bytes.subarray(0, 3)], [0xef, 0xbb, 0xbf], label + ': no byte order mark');
-    assert.equal(bytes.subarray(3).toString('utf8'), expected, label);
-    assert.match(download.suggestedFilename(), /^솔가람_.+\.csv$/);
+    assert.ok(bytes.equals(Buffer.from(reportScript().spreadsheetCopy(logs[which], which), 'utf8')), label);
+    assert.match(bytes.toString('utf8'), which === 'sessions' ? /^\uFEFF게임,상태,시작한 때/ : /^\uFEFF회차를 시작한 때/);
+    assert.equal(download.suggestedFilename(), name);
   }
   console.log('rough history: damaged rows, a game only opened, two games in one second, downloads passed');
+}
+
+// 36 sessions over seven weeks whose promises per session jump between all
+// kept and none (2 to 11 a session), as a real history's do.
+function longLogs() {
+  const sessions = [FACT_COLUMNS.sessions.join(',')];
+  const trials = [FACT_COLUMNS.trials.join(',')];
+  const start = Date.UTC(2026, 9, 26, 10, 0, 0);  // a Monday
+  const stamp = (ms) => new Date(ms).toISOString().slice(0, 19);
+  for (let g = 0; g < 36; g++) {
+    const at = stamp(start + Math.floor(g * 7 / 5) * 86400000 + g * 60000);
+    const promises = 2 + (g * 5) % 10;
+    // The last fortnight's sessions keep more of their promises.
+    const keep = [7, 24, 26].includes(g) || g % 3 === 0 || g >= 29;
+    sessions.push(['tamsel_54_time_based_prospective', 'stopped', at, at, '600', 'ko', '2', '20', '2', '0', '0',
+      '20'].join(','));
+    for (let q = 1; q <= promises + 6; q++) {
+      const promised = q <= promises;
+      const right = promised ? keep || q === 1 : q % 3 !== 0;
+      // Now and then "알림" where nothing was promised.
+      const alarm = !promised && !right && g % 4 === 1;
+      const outcome = promised ? (right ? 'promise_kept' : 'promise_missed')
+        : (right ? 'answer_right' : alarm ? 'false_alarm' : 'answer_wrong');
+      trials.push([at, at, String(1 + Math.floor(g / 3)), String(q), '20', promised ? '1' : '0',
+        promised ? '약 먹기' : '', promised ? '알림' : '사과',
+        right ? (promised ? '알림' : '사과') : alarm ? '알림' : '배',
+        right ? '1' : '0', outcome, '1500', 'touch', '0', '', '', '', ''].join(','));
+    }
+  }
+  return { sessions: sessions.join('\r\n') + '\r\n', trials: trials.join('\r\n') + '\r\n' };
+}
+
+// The charts of a 36-session history: the value labels drawn never overlap
+// and stay within the chart, on a wide screen and a tablet.
+async function longHistory(page, file) {
+  for (const size of [{ width: 1440, height: 900 }, TABLET]) {
+    await page.setViewportSize(size);
+    await open(page, file);
+    const charts = await page.evaluate(() => window.__keltoReport.charts.map((u) => ({
+      boxes: (u.labelBoxes || []).filter(Boolean), width: u.ctx.canvas.width, height: u.ctx.canvas.height,
+      points: u.data[0].length })));
+    assert.equal(charts.length, 3);
+    for (const c of charts) {
+      assert.ok(c.boxes.length >= Math.min(c.points, 8), 'too few labels: ' + c.boxes.length + ' of ' + c.points);
+      for (const b of c.boxes) assert.ok(b.left >= 0 && b.right <= c.width && b.top >= 0 && b.bottom <= c.height);
+      c.boxes.forEach((a, i) => c.boxes.slice(i + 1).forEach((b) => {
+        assert.ok(a.right <= b.left || b.right <= a.left || a.bottom <= b.top || b.bottom <= a.top,
+          size.width + ' wide: labels overlap ' + JSON.stringify([a, b]));
+      }));
+    }
+    await expectChartsDrew(page, 'the 36-session report at ' + size.width);
+  }
+  await page.setViewportSize({ width: 1440, height: 900 });
+  await open(page, file);
+  assert.equal(await page.locator('#trend-sentence').innerText(), '지난 2주보다 약속을 더 잘 지키셨습니다.');
+  await page.screenshot({ path: path.join(shotDir, 'report_summary.png'), fullPage: false });
+
+  // Paper. The summary, with the page's head above it, fits the printable
+  // height of the first A4 page and a page break follows it; no table is
+  // wider than the page, and no cell wraps to four lines.
+  await page.setViewportSize({ width: A4_CONTENT_WIDTH, height: 1100 });
+  await page.emulateMedia({ media: 'print' });
+  const printed = await page.evaluate(() => {
+    const summary = document.querySelector('#summary');
+    return {
+      summaryBottom: summary.getBoundingClientRect().bottom + window.scrollY,
+      breakAfter: getComputedStyle(summary).breakAfter,
+      tables: [...document.querySelectorAll('table')].filter((t) => t.offsetParent !== null).map((t) => ({
+        name: t.className, right: t.getBoundingClientRect().right, scroll: t.scrollWidth - t.clientWidth })),
+      tallestCell: Math.max(...[...document.querySelectorAll('td, tbody th')].map((c) =>
+        c.getBoundingClientRect().height / parseFloat(getComputedStyle(c).lineHeight))),
+    };
+  });
+  assert.ok(printed.summaryBottom <= A4_PRINTABLE_HEIGHT,
+    'the summary runs past the first page: ' + printed.summaryBottom + ' > ' + A4_PRINTABLE_HEIGHT);
+  assert.equal(printed.breakAfter, 'page');
+  assert.ok(printed.tables.length >= 5);
+  for (const t of printed.tables) {
+    assert.ok(t.right <= A4_CONTENT_WIDTH && t.scroll <= 0, t.name + ' wider than the page: ' + JSON.stringify(t));
+  }
+  assert.ok(printed.tallestCell < 4, 'a printed cell of ' + printed.tallestCell.toFixed(1) + ' lines');
+  const allPages = pageCount(await page.pdf({ format: 'A4', preferCSSPageSize: true }));
+  // "한 장 요약만 인쇄하기" prints the summary alone: one page.
+  await page.evaluate(() => document.body.classList.add('print-summary'));
+  const summaryPages = pageCount(await page.pdf({ path: path.join(shotDir, 'report_summary.pdf'), format: 'A4',
+    preferCSSPageSize: true }));
+  assert.equal(summaryPages, 1, 'the summary alone on ' + summaryPages + ' pages');
+  await page.screenshot({ path: path.join(shotDir, 'report_printed_summary.png'), fullPage: true });
+  await page.evaluate(() => document.body.classList.remove('print-summary'));
+  await page.emulateMedia({ media: 'screen' });
+
+  // A phone: the sessions as cards, nothing wider than the screen.
+  await page.setViewportSize({ width: 390, height: 844 });
+  const phone = await page.evaluate(() => ({
+    overflow: document.documentElement.scrollWidth - document.documentElement.clientWidth,
+    rowDisplay: getComputedStyle(document.querySelector('.sessions-table tbody tr')).display,
+  }));
+  assert.deepEqual(phone, { overflow: 0, rowDisplay: 'grid' }, 'the 36-session report on a phone');
+  await expectNoViolations(page, 'the 36-session report on a phone');
+  console.log('36-session report: chart labels apart, summary on one A4 page (all: ' + allPages +
+    ' pages), tables within the page and the phone passed');
 }
 
 async function emptyHistory(page, file) {
@@ -358,6 +478,7 @@ async function main() {
     await threeSessions(page, reportPath);
     await tenSessions(page, tenPath || desktopReport(readLogs(path.join(FIXTURES, 'ten_sessions')),
       path.join(work, 'ten.html')));
+    await longHistory(page, desktopReport(longLogs(), path.join(work, 'long.html')));
     await emptyHistory(page, desktopReport({ sessions: '', trials: null }, path.join(work, 'empty.html')));
     await roughHistory(page, roughPath || desktopReport(readLogs(path.join(FIXTURES, 'rough_history')),
       path.join(work, 'rough.html')));

@@ -416,15 +416,29 @@ describe('the page', () => {
     assert.doesNotMatch(text, /중간에/);
   });
 
-  test('offers both logs for a spreadsheet, each with one byte order mark', () => {
+  test('offers both logs for a spreadsheet in words, each with one byte order mark', () => {
     const [sessions, trials] = fixture('three_sessions');
     const links = render(report.buildModel(sessions, trials, null), {}).body
       .findAll((n) => n.tagName === 'a' && n.getAttribute('download'));
     assert.deepEqual(links.map((a) => a.getAttribute('download')),
       ['솔가람_회차별_기록.csv', '솔가람_문제별_기록.csv']);
-    const body = decodeURIComponent(links[0].getAttribute('href').replace(/^data:text\/csv;charset=utf-8,/, ''));
-    assert.equal(body, '\uFEFF' + sessions);
-    assert.equal(report.spreadsheetText('\uFEFFa,b\r\n'), '\uFEFFa,b\r\n', 'never two marks');
+    const bodies = links.map((a) =>
+      decodeURIComponent(a.getAttribute('href').replace(/^data:text\/csv;charset=utf-8,/, '')));
+    assert.equal(bodies[0], report.spreadsheetCopy(sessions, 'sessions'));
+    assert.equal(bodies[1], report.spreadsheetCopy(trials, 'trials'));
+    // Korean names and words, no code of the log's left.
+    const [head, first] = report.parseCsv(bodies[0]);
+    assert.deepEqual(head.slice(0, 4), ['게임', '상태', '시작한 때', '끝난 때']);
+    assert.deepEqual(first.slice(0, 3), ['솔가람', '중간에 멈춤', '2026-12-01 10:03:12']);
+    // Every row of the header's width (the fixture's damaged row of
+    // another width stays as written).
+    const [trialHead, ...trialRows] = report.parseCsv(bodies[1]);
+    const rows = trialRows.filter((r) => r && r.length === trialHead.length);
+    assert.ok(rows.length > 20);
+    assert.doesNotMatch(rows.flat().concat(trialHead).join(','),
+      /promise_kept|promise_missed|answer_right|false_alarm|started_at|touch|\d{4}-\d\d-\d\dT/);
+    assert.match(bodies[1], /,약속을 지킴,/);
+    assert.equal(report.spreadsheetCopy('\uFEFFa,b\r\n', 'sessions'), '\uFEFFa,b\r\n', 'never two marks');
   });
 });
 

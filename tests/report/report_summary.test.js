@@ -65,7 +65,7 @@ function longHistory(dir, games, answers) {
   fs.writeFileSync(path.join(dir, TRIALS_FILE), trials.join('\n') + '\n');
 }
 
-const SAME = ['sessions', 'byLevel', 'totals', 'skipped'];
+const SAME = ['sessions', 'byLevel', 'totals', 'skipped', 'weeks', 'trend'];
 
 describe('the desktop summary', { skip: !haveGame && `no program at ${GAME}` }, () => {
   const cases = fs.readdirSync(FIXTURES).map((name) => [name, path.join(FIXTURES, name)]);
@@ -81,13 +81,14 @@ describe('the desktop summary', { skip: !haveGame && `no program at ${GAME}` }, 
       const fromTexts = report.buildModel(sessionsText, trialsText, summary.generated_at);
       const fromSummary = report.buildModelFromSummary(summary);
       for (const part of SAME) assert.deepEqual(fromSummary[part], fromTexts[part], part);
-      // The spreadsheet copies beside the page: the same rows, with the mark.
+      // The spreadsheet copies beside the page: the bytes the script's
+      // copy of the same log has.
       for (const [which, file] of [['sessions', SESSIONS_FILE], ['trials', TRIALS_FILE]]) {
         const text = read(dir, file);
         if (text === null) continue;
-        const copy = fs.readFileSync(path.join(out, summary.files[which]), 'utf8');
-        assert.equal(copy.charCodeAt(0), 0xfeff, which);
-        assert.deepEqual(report.parseCsv(copy), report.parseCsv(text), which);
+        const copy = fs.readFileSync(path.join(out, summary.files[which]));
+        assert.deepEqual([...copy.subarray(0, 3)], [0xef, 0xbb, 0xbf], which);
+        assert.ok(copy.equals(Buffer.from(report.spreadsheetCopy(text, which), 'utf8')), which + ': ' + name);
       }
       fs.rmSync(out, { recursive: true, force: true });
     });
@@ -110,6 +111,49 @@ describe('the desktop summary', { skip: !haveGame && `no program at ${GAME}` }, 
     assert.ok(summary.files.sessions && summary.files.trials);
     fs.rmSync(out, { recursive: true, force: true });
   });
+});
+
+// The spreadsheet copies of logs with every kind of line a copy meets: the
+// program's bytes are the script's.
+describe('the spreadsheet copies', { skip: !haveGame && `no program at ${GAME}` }, () => {
+  const S = '2026-12-01T10:03:12';
+  const row = (outcome, promise, chosen, correct, input, reason) => [S, S, '3', '2', '6', promise,
+    promise === '1' ? '"물, 약 먹기"' : '', promise === '1' ? '알림' : '여름', chosen, correct, outcome, '1800', input,
+    '1', reason ? '2026-11-30' : '', reason ? '4' : '', reason, reason ? '17' : ''].join(',');
+  const session = ['tamsel_54_time_based_prospective', 'completed', S, S, '300', 'ko', '20', '9', '1', '0',
+    '0', '9'].join(',');
+  const cases = [
+    ['rows with every code, a quoted comma, blank lines, a damaged line, a repeated header', {
+      sessions: [report.SESSION_COLUMNS.join(','), '', session, report.SESSION_COLUMNS.join(','),
+        'tamsel_54_time_based_prospective,"stopped'],
+      trials: [report.TRIAL_COLUMNS.join(','), row('promise_kept', '1', '알림', '1', 'key', 'up'),
+        row('false_alarm', '0', '알림', '0', 'mouse', 'same'), row('answer_right', '0', '여름', '1', 'touch', ''),
+        'x'.repeat(70 * 1024), row('promise_missed', '1', '여름', '0', 'touch', 'caregiver'), 'a,b,c'],
+    }],
+    ['files that lost their headers', {
+      sessions: [session],
+      trials: [row('answer_wrong', '0', '가을', '0', 'key', 'down')],
+    }],
+  ];
+  for (const [name, logs] of cases) {
+    test(name, () => {
+      const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'report-copies-'));
+      fs.writeFileSync(path.join(dir, SESSIONS_FILE), logs.sessions.join('\r\n') + '\r\n');
+      fs.writeFileSync(path.join(dir, TRIALS_FILE), logs.trials.join('\n'));
+      const { summary, out } = programReport(dir);
+      // The model too, a session of the plan among them.
+      const fromTexts = report.buildModel(read(dir, SESSIONS_FILE), read(dir, TRIALS_FILE), summary.generated_at);
+      for (const part of SAME) assert.deepEqual(report.buildModelFromSummary(summary)[part], fromTexts[part], part);
+      for (const [which, file] of [['sessions', SESSIONS_FILE], ['trials', TRIALS_FILE]]) {
+        const copy = fs.readFileSync(path.join(out, summary.files[which]));
+        const script = report.spreadsheetCopy(read(dir, file), which);
+        assert.equal(copy.toString('utf8'), script, which);
+        assert.ok(copy.equals(Buffer.from(script, 'utf8')), which);
+      }
+      fs.rmSync(out, { recursive: true, force: true });
+      fs.rmSync(dir, { recursive: true, force: true });
+    });
+  }
 });
 
 // An answers log continued beside older files (the first version's, then
@@ -158,11 +202,15 @@ describe('an answers log in three generations', { skip: !haveGame && `no program
     assert.match(doc.body.textContent, /소리로 읽어 드린 문제는 읽어 드리는 동안 기다리시므로 따로 셉니다/);
     assert.doesNotMatch(doc.body.textContent, /나온 때가 기록되지 않았습니다/);
 
+    // The copy: the three files' rows as one log under the newest header,
+    // in words as the script puts that log.
     const copy = fs.readFileSync(path.join(out, summary.files.trials), 'utf8');
     const widened = (line) => line.split(',').concat(Array(report.TRIAL_COLUMNS.length).fill(''))
-      .slice(0, report.TRIAL_COLUMNS.length);
-    assert.deepEqual(report.parseCsv(copy), [report.TRIAL_COLUMNS].concat(
-      Object.values(files).slice(0, 3).flatMap((lines) => lines.slice(1).map(widened))));
+      .slice(0, report.TRIAL_COLUMNS.length).join(',');
+    const joined = [report.TRIAL_COLUMNS.join(',')].concat(
+      Object.values(files).slice(0, 3).flatMap((lines) => lines.slice(1).map(widened))).join('\r\n');
+    assert.equal(copy, report.spreadsheetCopy(joined, 'trials'));
+    assert.match(copy, /^\uFEFF회차를 시작한 때,답한 때,단계,/);
     // The script's rows: the programme's columns as the newest file wrote
     // them, empty in the older files' rows.
     const rows = report.readTrials(texts).rows;
