@@ -127,6 +127,8 @@ void save_plan_screens(ChoiceGame& game, const fs::path& dir) {
     game.flow.go_next_level();
     while (game.level_study_active()) game._advance_study();
     pass_rehearsal(game);
+    // A question of the session, from the question bank.
+    save(game, dir, "question_plan");
     while (game.state != GAME_STATES::LEVEL_COMPLETE) {
         game._handle_choice(0);
         game.flow.advance_after_feedback();
