@@ -636,4 +636,35 @@ TEST_F(ProgrammeFlow, TheFirstSessionsMarkTheRightErrandFromTheStart) {
     EXPECT_EQ(dimmed, 3);
 }
 
+// The page draws the menu's buttons: a key presses its first one, today's
+// session while one is due and the plain start when none is (the course
+// done, the booster not yet); a press that misses them does nothing.
+TEST(ProgrammePage, AKeyPressesThePagesFirstButton) {
+    const std::filesystem::path dir = make_temp_dir("programme_page");
+    FakeClock time;
+    LevelManager levels{std::mt19937_64{54}};
+    LanguageManager language;
+    SessionLogger logger{"programme_page", dir.string(), time.clock()};
+    CsvLogFile answers{logger.shared_folder(), trial_log_file_name("programme_page"),
+                       trial_log_columns()};
+    SessionRecords records{logger, answers, time.clock(), nullptr};
+    FlowOptions options;
+    options.buttons_on_page = true;
+    GameFlow flow{options, levels, language, records, nullptr};
+    flow.player_settings.plan.begun = "2024-01-01";
+    ProgrammeHistory history;
+    for (int session = 1; session <= 12; ++session) {
+        history.take_finished({3, 2, 2, "2024-03-04T10:00:00"}, "2024-01-01", session);
+    }
+    flow.set_history(history);
+    ASSERT_FALSE(flow.programme_offer().today) << "the course done, no booster due";
+    flow.handle(press(Point{20, 20}));
+    EXPECT_EQ(flow.state, GAME_STATES::MENU);
+    flow.handle(key(Intent::Confirm));
+    EXPECT_EQ(flow.state, GAME_STATES::PLAYING);
+    EXPECT_FALSE(flow.programme) << "the plain game";
+    flow.finish_session("stopped");
+    std::filesystem::remove_all(dir);
+}
+
 }  // namespace

@@ -489,10 +489,11 @@ void GameFlow::confirm(std::optional<Point> at, InputDevice device) {
         const ProgrammeOffer offer = programme_offer();
         if (offer.offer_begin) {
             press_menu(MenuAction::Start);
-        } else if (!at && options_.buttons_on_page && offer.today) {
+        } else if (!at && options_.buttons_on_page) {
             // The page's buttons: a key presses the first, which is today's
-            // session while one is due, as the desktop's focus starts there.
-            press_menu(MenuAction::Today);
+            // session while one is due, as the desktop's focus starts there,
+            // and the plain start otherwise.
+            press_menu(offer.today ? MenuAction::Today : MenuAction::Start);
         }
     } else if (state == GAME_STATES::PLAYING) {
         if (level_study_active()) {
