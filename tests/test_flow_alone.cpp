@@ -7,8 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "game_flow.h"
-#include "test_support.h"
+#include "flow_harness.h"
 
 namespace {
 
@@ -16,21 +15,12 @@ Intent key(Intent::Kind kind, NavKey nav = NavKey::None) {
     return Intent{kind, std::nullopt, nav};
 }
 
-// A flow with everything it needs and nothing else: seeded levels, the
-// catalogue and the records in a fresh folder.
 class FlowAlone : public ::testing::Test {
   protected:
-    void TearDown() override { std::filesystem::remove_all(dir); }
-
-    std::filesystem::path dir = make_temp_dir("flow");
-    FakeClock time;
-    LevelManager levels{std::mt19937_64{54}};
-    LanguageManager language;
-    SessionLogger logger{"flow_alone", dir.string(), time.clock()};
-    CsvLogFile answers{logger.shared_folder(), trial_log_file_name("flow_alone"),
-                       trial_log_columns()};
-    SessionRecords records{logger, answers, time.clock(), nullptr};
-    GameFlow flow{FlowOptions{}, levels, language, records, nullptr};
+    FlowHarness harness{"flow_alone"};
+    LevelManager& levels = harness.levels;
+    SessionLogger& logger = harness.logger;
+    GameFlow& flow = harness.flow;
 
     void tick(int frames) {
         for (int i = 0; i < frames; ++i) flow.tick();

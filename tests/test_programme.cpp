@@ -8,6 +8,7 @@
 #include <string>
 
 #include "bank_draw.h"
+#include "flow_harness.h"
 #include "game_flow.h"
 #include "intentions.h"
 #include "programme_history.h"
@@ -260,19 +261,14 @@ class ProgrammeFlow : public ::testing::Test {
             return std::string();
         };
     }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-
-    std::filesystem::path dir = make_temp_dir("programme");
-    FakeClock time;
-    LevelManager levels{std::mt19937_64{54}};
-    LanguageManager language;
-    SessionLogger logger{"programme", dir.string(), time.clock()};
-    CsvLogFile answers{logger.shared_folder(), trial_log_file_name("programme"),
-                       trial_log_columns()};
-    CsvLogFile rehearsals{logger.shared_folder(), rehearsal_log_file_name("programme"),
-                          rehearsal_log_columns()};
-    SessionRecords records{logger, answers, time.clock(), nullptr, &rehearsals};
-    GameFlow flow{FlowOptions{}, levels, language, records, nullptr};
+    FlowHarness harness{"programme"};
+    FakeClock& time = harness.time;
+    LevelManager& levels = harness.levels;
+    SessionLogger& logger = harness.logger;
+    CsvLogFile& answers = harness.answers;
+    CsvLogFile& rehearsals = harness.rehearsals;
+    const std::filesystem::path& dir = harness.dir;
+    GameFlow& flow = harness.flow;
     std::vector<PlayerSettings> saved;
 
     void tick(int frames) {
@@ -640,17 +636,10 @@ TEST_F(ProgrammeFlow, TheFirstSessionsMarkTheRightErrandFromTheStart) {
 // session while one is due and the plain start when none is (the course
 // done, the booster not yet); a press that misses them does nothing.
 TEST(ProgrammePage, AKeyPressesThePagesFirstButton) {
-    const std::filesystem::path dir = make_temp_dir("programme_page");
-    FakeClock time;
-    LevelManager levels{std::mt19937_64{54}};
-    LanguageManager language;
-    SessionLogger logger{"programme_page", dir.string(), time.clock()};
-    CsvLogFile answers{logger.shared_folder(), trial_log_file_name("programme_page"),
-                       trial_log_columns()};
-    SessionRecords records{logger, answers, time.clock(), nullptr};
     FlowOptions options;
     options.buttons_on_page = true;
-    GameFlow flow{options, levels, language, records, nullptr};
+    FlowHarness harness{"programme_page", options};
+    GameFlow& flow = harness.flow;
     flow.player_settings.plan.begun = "2024-01-01";
     ProgrammeHistory history;
     for (int session = 1; session <= 12; ++session) {
@@ -664,7 +653,6 @@ TEST(ProgrammePage, AKeyPressesThePagesFirstButton) {
     EXPECT_EQ(flow.state, GAME_STATES::PLAYING);
     EXPECT_FALSE(flow.programme) << "the plain game";
     flow.finish_session("stopped");
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
