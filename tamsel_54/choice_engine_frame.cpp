@@ -97,11 +97,15 @@ void ChoiceGame::_draw_gameplay(FrameCommands& out) const {
     if (trial == nullptr || !board_rect || !prompt_rect) return;
     const LevelInfo info = level_manager.get_level_info();
     const std::string space = " ";
+    Lines left{language_manager.get_text("level") + space + std::to_string(info.level)};
+    // In the plan's stages the number shows only while the player looks.
+    if (flow.counter_shown()) {
+        left.push_back(language_manager.get_text("question") + space +
+                       std::to_string(info.question) + " / " +
+                       std::to_string(info.total_questions));
+    }
     out.push_back(cmd::TopBar{
-        {language_manager.get_text("level") + space + std::to_string(info.level),
-         language_manager.get_text("question") + space + std::to_string(info.question) + " / " +
-             std::to_string(info.total_questions)},
-        language_manager.get_text("pick_answer"),
+        std::move(left), language_manager.get_text("pick_answer"),
         Lines{language_manager.get_text("score") + space + std::to_string(info.score)}});
 
     out.push_back(panel(*board_rect));
@@ -111,6 +115,10 @@ void ChoiceGame::_draw_gameplay(FrameCommands& out) const {
         out.push_back(option_button(option_rects[i], trial->options[i]));
     }
     _draw_stop_button(out);
+    if (const std::optional<Rect> counter = flow.counter_button()) {
+        out.push_back(screen_button(*counter, std::string(BUTTON_TEXTS::CHECK_COUNTER),
+                                    COLORS::WHITE, COLORS::HEADER));
+    }
     if (!option_rects.empty()) {
         const int focus =
             std::clamp(keyboard_focus_index, 0, static_cast<int>(option_rects.size()) - 1);

@@ -107,6 +107,9 @@ struct ContentBlock {
 // ---- Content tables -------------------------------------------------------
 
 inline constexpr int TOTAL_LEVELS = 20;
+// The training plan's sessions go on past the last level in stages played
+// as level 20 (see level_rule.h); their answer rows name the stage.
+inline constexpr int TOP_STAGE = 22;
 inline constexpr int OPTION_COUNT = 4;
 
 struct FillerItem {

@@ -41,8 +41,10 @@ void LevelManager::start_level(int level_index) {
     start_level(level_index, {});
 }
 
-void LevelManager::start_level(int level_index, const std::vector<QuizQuestion>& questions) {
+void LevelManager::start_level(int level_index, const std::vector<QuizQuestion>& questions,
+                               const std::optional<QuizQuestion>& cue) {
     current_level = level_index;
+    cue_slot.reset();
     current_trial_index = 0;
     score = 0;
 
@@ -73,9 +75,14 @@ void LevelManager::start_level(int level_index, const std::vector<QuizQuestion>&
     study_screens = {study};
 
     trials.clear();
+    if (cue && r > 0) {
+        cue_slot = slots[static_cast<size_t>(sample_indices(r, 1).front())];
+    }
     if (!questions.empty()) {
+        size_t next_question = 0;
         for (int i = 0; i < n; ++i) {
-            const QuizQuestion& item = questions[static_cast<size_t>(i) % questions.size()];
+            const QuizQuestion& item =
+                cue_slot == i ? *cue : questions[next_question++ % questions.size()];
             std::vector<std::string> options;
             const int wrong_count = std::min(OPTION_COUNT - 2, static_cast<int>(item.wrong.size()));
             for (int w : sample_indices(static_cast<int>(item.wrong.size()), wrong_count)) {

@@ -54,8 +54,11 @@ class LevelManager {
 
     void start_level(int level_index);
     // The same level with `questions` asked in their order, as many as the
-    // level asks (the programme's; the promises are drawn as ever).
-    void start_level(int level_index, const std::vector<QuizQuestion>& questions);
+    // level asks (the programme's; the promises are drawn as ever). With a
+    // `cue`, one of the promises, drawn, falls on that question instead:
+    // the promise tied to what the question is about (`cue_slot`).
+    void start_level(int level_index, const std::vector<QuizQuestion>& questions,
+                     const std::optional<QuizQuestion>& cue = std::nullopt);
     // The run's one generator, for what is drawn beside the levels.
     std::mt19937_64& generator() { return rng_; }
     const Trial* get_current_trial() const;
@@ -72,6 +75,9 @@ class LevelManager {
     std::vector<Trial> trials;
     std::vector<StudyScreen> study_screens;
     std::vector<std::pair<int, std::string>> promises;
+    // The question (0-based) of the promise tied to the cue's topic; none
+    // when every promise is tied to its question's number.
+    std::optional<int> cue_slot;
 
   private:
     // Uniform draw of `count` distinct indices from [0, n), in draw order.

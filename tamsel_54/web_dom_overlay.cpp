@@ -150,6 +150,17 @@ void BrowserOverlayBridge::sync_programme(const GameFlow& flow) {
     page->set_programme(*programme_);
 }
 
+void BrowserOverlayBridge::sync_counter(const GameFlow& flow) {
+    GameUiPage* page = _bridge();
+    const bool offered =
+        flow.counter_hidden() && !flow.before_questions() &&
+        (flow.state == GAME_STATES::PLAYING || flow.state == GAME_STATES::FEEDBACK);
+    if (page == nullptr || counter_offered_ == offered) return;
+    counter_offered_ = offered;
+    page->set_counter("{\"offered\": " + std::string(offered ? "true" : "false") +
+                      ", \"label\": " + json_string(BUTTON_TEXTS::CHECK_COUNTER) + "}");
+}
+
 void BrowserOverlayBridge::sync_continue_level(int level) {
     GameUiPage* page = _bridge();
     if (page == nullptr || continue_level_ == level) return;
@@ -281,6 +292,9 @@ void _handle_action(ChoiceGame& game, const std::optional<std::string>& action,
                (game.flow.programme_offer().offer_begin || game.flow.programme_offer().today)) {
         // Today's session, or with no plan running the plan begun first.
         game.flow.start_today(StartRoute::PageAction);
+    } else if (playing && *action == PAGE_ACTIONS::PEEK) {
+        // "몇 번째?" on the page: the flow decides whether a look counts.
+        game.flow.check_counter();
     } else if (playing && *action == PAGE_ACTIONS::STOP) {
         // The player said yes in the page's own dialog.
         game.flow.set_held_by_page(false);
@@ -356,6 +370,7 @@ std::shared_ptr<BrowserOverlayBridge> install_web_dom_overlay(ChoiceGame& game,
         // bridge sends only what changed).
         bridge->sync_continue_level(g->flow.continue_level);
         bridge->sync_programme(g->flow);
+        bridge->sync_counter(g->flow);
         if (!g->_frame_kept()) {
             *g->_kelto_overlay_capture = OverlayCapture{};
             try {

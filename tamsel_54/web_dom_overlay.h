@@ -105,6 +105,10 @@ class GameUiPage {
     // none), "dueLine": the line under the buttons}; false when the call
     // failed.
     virtual bool set_programme(const std::string& /*json*/) { return true; }
+    // Whether the top bar offers "몇 번째?" (the question number is hidden
+    // and a question is up), as JSON: {"offered": true, "label": "몇 번째?"};
+    // false when the call failed.
+    virtual bool set_counter(const std::string& /*json*/) { return true; }
 };
 
 // The browser page's object; null outside the browser build.
@@ -184,6 +188,8 @@ class BrowserOverlayBridge {
     // Hands the page the level to continue from when it differs from the
     // last one handed.
     void sync_continue_level(int level);
+    // Tells the page whether to offer "몇 번째?", when that changed.
+    void sync_counter(const GameFlow& flow);
     // Whether the page holds the game (its stop dialog is open).
     bool page_holds_game();
     // Escape in play: the page's stop dialog, when it could be opened.
@@ -198,6 +204,7 @@ class BrowserOverlayBridge {
     std::optional<std::string> _cache;
     std::optional<ToastKind> toast_kind_;
     std::optional<int> continue_level_;
+    std::optional<bool> counter_offered_;
     std::optional<std::string> programme_;
     // What the last offer handed was made from: the offer and the plan.
     std::string programme_key_;

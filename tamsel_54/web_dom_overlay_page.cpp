@@ -260,6 +260,9 @@ class BrowserGameUiPage final : public GameUiPage {
     bool set_programme(const std::string& json) override {
         return kelto_ui_hand_text("setProgramme", json.c_str()) != 0;
     }
+    bool set_counter(const std::string& json) override {
+        return kelto_ui_hand_text("setCounter", json.c_str()) != 0;
+    }
     std::string feedback_pace() override {
         char pace[16] = {};
         return kelto_ui_feedback_pace(pace, sizeof pace) != 0 ? std::string(pace) : std::string();

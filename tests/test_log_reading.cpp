@@ -45,6 +45,9 @@ struct Read {
     // [answered_at, plan_begun, plan_session, level_reason, bank_item], an
     // empty number as null.
     nlohmann::json programme = nlohmann::json::array();
+    // And what the stages wrote: [answered_at, level, counter_checks,
+    // promise_kind].
+    nlohmann::json stages = nlohmann::json::array();
     long long skipped = 0;
 };
 
@@ -69,6 +72,10 @@ Read read_texts(const std::vector<std::optional<std::string>>& texts, LogKind ki
                  row.plan_session > 0 ? nlohmann::json(row.plan_session) : nlohmann::json(),
                  row.level_reason,
                  row.bank_item ? nlohmann::json(*row.bank_item) : nlohmann::json()});
+            read.stages.push_back(
+                {row.answered_at, row.level,
+                 row.counter_checks ? nlohmann::json(*row.counter_checks) : nlohmann::json(),
+                 row.promise_kind});
         });
         read.skipped += reader.skipped();
     }
@@ -162,6 +169,9 @@ TEST(LogRules, EveryCaseOfTheSharedTableReadsAsTheReportReadsIt) {
             }
             if (kind == LogKind::Answers && c["kept"].contains("programme")) {
                 EXPECT_EQ(read.programme, c["kept"]["programme"]) << what;
+            }
+            if (kind == LogKind::Answers && c["kept"].contains("stages")) {
+                EXPECT_EQ(read.stages, c["kept"]["stages"]) << what;
             }
         }
         const std::vector<std::optional<std::string>> answers = generations_of(c["answers"]);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <string>
 
 #include "bank_draw.h"
@@ -41,7 +42,28 @@ TEST(LevelRule, FollowsThePromisesOfTheLastTwoLevelsFinished) {
         {"50 % exactly stays", {{6, 2, 1, ""}}, 1, 6, LevelReason::Same},
         {"1 of 3 goes down", {{5, 1, 0, ""}, {5, 2, 1, ""}}, 1, 4, LevelReason::Down},
         {"never below the first", {{1, 1, 0, ""}}, 1, 1, LevelReason::Bottom},
-        {"never above the last", {{20, 3, 3, ""}, {20, 3, 3, ""}}, 1, 20, LevelReason::Top},
+        {"past the last level into the stages",
+         {{20, 3, 3, ""}, {20, 3, 3, ""}},
+         1,
+         21,
+         LevelReason::Up},
+        {"stage 21 kept well: stage 22", {{20, 3, 3, ""}, {21, 3, 3, ""}}, 1, 22, LevelReason::Up},
+        {"never above the last stage", {{22, 3, 3, ""}, {22, 3, 3, ""}}, 1, 22, LevelReason::Top},
+        {"stage 21 kept badly: back to level 20",
+         {{21, 3, 1, ""}, {21, 3, 1, ""}},
+         1,
+         20,
+         LevelReason::Down},
+        {"stage 22 kept badly: stage 21",
+         {{22, 3, 0, ""}, {22, 3, 2, ""}},
+         1,
+         21,
+         LevelReason::Down},
+        {"stage 22 between: stage 22 again",
+         {{22, 3, 2, ""}, {22, 3, 2, ""}},
+         1,
+         22,
+         LevelReason::Same},
         {"only the last two count",
          {{9, 3, 0, ""}, {9, 3, 3, ""}, {9, 3, 3, ""}},
          1,
@@ -58,6 +80,9 @@ TEST(LevelRule, FollowsThePromisesOfTheLastTwoLevelsFinished) {
     EXPECT_EQ(level_choice_lines({9, LevelReason::Up, 4, 4, 2})[0], "다음은 9단계입니다.");
     EXPECT_EQ(level_choice_lines({4, LevelReason::Same, 4, 3, 2})[0],
               "이 단계를 한 번 더 해 보겠습니다.");
+    // Into a stage, the player hears what changes.
+    EXPECT_EQ(level_choice_lines({21, LevelReason::Up, 6, 6, 2})[0],
+              "다음은 21단계입니다. 문항 번호가 숨겨집니다.");
 }
 
 // Answer rows as the game writes them: `levels` finished in order from
@@ -127,11 +152,11 @@ TEST(ProgrammeHistory, ContinuesWhereThePlainGameStoppedAndRulesByTheLastLevels)
     const std::string day1 = "2024-03-01T10:00:00", day2 = "2024-03-02T10:00:00";
     const Case cases[] = {
         {"nothing played", {}, 1, 1, LevelReason::First},
-        {"a whole game: nothing higher than the last level",
+        {"a whole game: the plan goes on into the stages",
          {plain(day1, 1, 20)},
          20,
-         20,
-         LevelReason::Top},
+         21,
+         LevelReason::Up},
         {"a whole game, then a session stopped inside level 13",
          {plain(day1, 1, 20), plain(day2, 1, 12, 99, 3)},
          13,
@@ -294,11 +319,49 @@ class ProgrammeFlow : public ::testing::Test {
     // errands the screen offers.
     RehearsalPromise rehearsal_promise() const {
         const RehearsalPromise& shown = flow.rehearsal->promise();
-        const auto& [slot, errand] =
-            levels.promises.at(static_cast<size_t>(flow.rehearsal->index()));
-        EXPECT_EQ(shown.question, slot + 1);
-        EXPECT_EQ(shown.errand, errand);
+        const auto level_promise =
+            std::find_if(levels.promises.begin(), levels.promises.end(),
+                         [&](const auto& promise) { return promise.first + 1 == shown.question; });
+        EXPECT_NE(level_promise, levels.promises.end());
+        if (level_promise != levels.promises.end()) {
+            EXPECT_EQ(shown.errand, level_promise->second);
+        }
         return shown;
+    }
+    // The plan begun today, its first session at `stage` (the records show
+    // the two levels before it kept whole).
+    void begin_plan_at(int stage) {
+        ProgrammeHistory history;
+        history.take_finished({stage - 1, 3, 3, "2024-03-04T10:00:00"}, "", 0);
+        history.take_finished({stage - 1, 3, 3, "2024-03-04T10:05:00"}, "", 0);
+        flow.set_history(history);
+        flow.press_menu(MenuAction::BeginPlan);
+        ASSERT_TRUE(flow.programme);
+        ASSERT_EQ(levels.get_level_info().level, stage);
+    }
+    // The answers log's rows under its header, each as column -> value.
+    std::vector<std::map<std::string, std::string>> answer_rows() const {
+        const std::vector<std::vector<std::string>> rows = csv_rows(read_file(answers.path()));
+        std::vector<std::map<std::string, std::string>> named;
+        for (size_t r = 1; r < rows.size(); ++r) {
+            std::map<std::string, std::string> row;
+            for (size_t c = 0; c < rows[0].size() && c < rows[r].size(); ++c) {
+                row[rows[0][c]] = rows[r][c];
+            }
+            named.push_back(std::move(row));
+        }
+        return named;
+    }
+    // The right option of the question up, pressed.
+    void answer_right() {
+        const Trial* trial = levels.get_current_trial();
+        ASSERT_NE(trial, nullptr);
+        const std::string right = trial->is_reminder ? std::string(REMINDER_OPTION) : trial->answer;
+        const auto at = std::find(trial->options.begin(), trial->options.end(), right);
+        const Rect& rect = flow.option_rects.at(static_cast<size_t>(at - trial->options.begin()));
+        flow.handle(press(Point{rect.centerx(), rect.centery()}));
+        ASSERT_EQ(flow.state, GAME_STATES::FEEDBACK);
+        tick(flow.feedback_timer);
     }
     // A message of the rehearsal has had its time.
     void wait_out_message() {
@@ -630,6 +693,160 @@ TEST_F(ProgrammeFlow, TheFirstSessionsMarkTheRightErrandFromTheStart) {
     }
     EXPECT_EQ(marked, 1);
     EXPECT_EQ(dimmed, 3);
+}
+
+TEST_F(ProgrammeFlow, StagesHideTheQuestionNumberAndRecordEveryLookAtIt) {
+    begin_plan_at(HIDDEN_COUNTER_STAGE);
+    // Level 20's promises and questions, from the bank.
+    EXPECT_EQ(levels.trials.size(), 12u);
+    EXPECT_EQ(levels.promises.size(), 3u);
+    EXPECT_FALSE(levels.cue_slot);
+    pass_study();
+    // Not during the study screen or the rehearsal.
+    EXPECT_FALSE(flow.counter_button());
+    flow.handle(key(Intent::CheckCounter));
+    EXPECT_EQ(flow.counter_checks, 0);
+    rehearse_right();
+
+    // The first question: the number hidden, the button there.
+    ASSERT_TRUE(flow.counter_hidden());
+    EXPECT_FALSE(flow.counter_shown());
+    const std::optional<Rect> button = flow.counter_button();
+    ASSERT_TRUE(button);
+    // The C key shows it for 120 frames, then it hides again.
+    flow.handle(key(Intent::CheckCounter));
+    EXPECT_TRUE(flow.counter_shown());
+    EXPECT_TRUE(flow.counting_frames());
+    tick(COUNTER_VIEW_FRAMES - 1);
+    EXPECT_TRUE(flow.counter_shown());
+    tick(1);
+    EXPECT_FALSE(flow.counter_shown());
+    // A press on the button is a look too; a look while the stop dialog
+    // asks is none.
+    flow.handle(press(Point{button->centerx(), button->centery()}));
+    flow.open_stop_dialog();
+    flow.check_counter();
+    flow.close_stop_dialog(false);
+    EXPECT_EQ(flow.counter_checks, 2);
+    answer_right();
+    // The toast's time is the answered question's: no look counts, and
+    // the next question starts with its number hidden and no look.
+    EXPECT_EQ(flow.counter_checks, 0);
+    EXPECT_FALSE(flow.counter_shown());
+    flow.check_counter();
+    flow.check_counter();
+    flow.check_counter();
+    tick(10);
+    answer_right();
+    // The third question is answered without a look.
+    answer_right();
+
+    const std::vector<std::map<std::string, std::string>> rows = answer_rows();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].at("level"), "21");
+    EXPECT_EQ(rows[0].at("counter_checks"), "2");
+    EXPECT_EQ(rows[1].at("counter_checks"), "3");
+    EXPECT_EQ(rows[2].at("counter_checks"), "0");
+    // Played through, the level's promises say their kind: all by number.
+    while (flow.state == GAME_STATES::PLAYING) answer_right();
+    ASSERT_EQ(flow.state, GAME_STATES::LEVEL_COMPLETE);
+    int promises = 0;
+    for (const auto& row : answer_rows()) {
+        EXPECT_EQ(row.at("promise_kind"), row.at("promise") == "1" ? "number" : "");
+        promises += row.at("promise") == "1";
+    }
+    EXPECT_EQ(promises, 3);
+    // All kept: stage 22 next.
+    EXPECT_EQ(flow.programme->choice.level, EVENT_PROMISE_STAGE);
+
+    // The plain game shows the number and records no looks.
+    flow.go_to_menu(MenuRoute::CompletionLeft);
+    flow.press_menu(MenuAction::Start);
+    pass_study();
+    EXPECT_FALSE(flow.counter_hidden());
+    EXPECT_TRUE(flow.counter_shown());
+    EXPECT_FALSE(flow.counter_button());
+    flow.handle(key(Intent::CheckCounter));
+    EXPECT_EQ(flow.counter_checks, 0);
+    answer_right();
+    EXPECT_EQ(answer_rows().back().at("counter_checks"), "");
+}
+
+TEST_F(ProgrammeFlow, StageTwentyTwoTiesOnePromiseToATopicThatComesOnlyWhereItFalls) {
+    begin_plan_at(EVENT_PROMISE_STAGE);
+    EXPECT_TRUE(flow.counter_hidden());
+    // Drawn afresh for several levels: each time one promise of three is
+    // tied to a topic, whose questions come exactly there.
+    for (int draw = 0; draw < 8; ++draw) {
+        if (draw > 0) flow.start_level(EVENT_PROMISE_STAGE - 1);
+        ASSERT_TRUE(levels.cue_slot) << draw;
+        ASSERT_EQ(levels.promises.size(), 3u);
+        const int slot = *levels.cue_slot;
+        EXPECT_TRUE(std::any_of(levels.promises.begin(), levels.promises.end(),
+                                [&](const auto& promise) { return promise.first == slot; }));
+        const Trial& cue = levels.trials.at(static_cast<size_t>(slot));
+        ASSERT_TRUE(cue.bank_item);
+        ASSERT_TRUE(cue.is_reminder);
+        const QuizTopic topic = question_bank()[static_cast<size_t>(*cue.bank_item)].topic;
+        EXPECT_EQ(flow.cue_topic, topic_name(topic));
+        for (size_t i = 0; i < levels.trials.size(); ++i) {
+            const BankItem& item =
+                question_bank()[static_cast<size_t>(*levels.trials[i].bank_item)];
+            EXPECT_EQ(item.topic == topic, static_cast<int>(i) == slot) << draw << " " << i;
+        }
+        // The study screen says it last, when-then, by its topic.
+        const std::vector<std::string>& lines = flow.study_screens.at(0).lines;
+        const std::string cued = lines.at(4) + " " + lines.at(5);
+        const std::string errand =
+            std::find_if(levels.promises.begin(), levels.promises.end(), [&](const auto& promise) {
+                return promise.first == slot;
+            })->second;
+        EXPECT_EQ(cued, std::string(topic_name(topic)) + "에 관한 문제가 나오면, '알림'을 누르고 " +
+                            intention_lines(1, errand).second)
+            << draw;
+    }
+    // Rehearsed like the others, last: asked by its topic.
+    pass_study();
+    ASSERT_TRUE(flow.rehearsal);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_TRUE(flow.rehearsal->promise().topic.empty());
+        choose_errand(rehearsal_promise().errand);
+        wait_out_message();
+    }
+    ASSERT_TRUE(flow.rehearsal);
+    EXPECT_EQ(flow.rehearsal->promise().topic, flow.cue_topic);
+    EXPECT_EQ(flow.rehearsal->promise().question, *levels.cue_slot + 1);
+    FrameCommands frame;
+    flow.rehearsal->describe(frame, "22단계");
+    const std::string asked = flow.cue_topic + "에 관한 문제가 나오면 하실 일은 무엇인가요?";
+    EXPECT_TRUE(std::any_of(frame.begin(), frame.end(), [&](const DrawCommand& command) {
+        const auto* text = std::get_if<cmd::Text>(&command);
+        return text != nullptr && text->text == asked;
+    }));
+    choose_errand(rehearsal_promise().errand);
+    wait_out_message();
+    // Played through: the topic's promise is recorded as one.
+    while (flow.state == GAME_STATES::PLAYING) answer_right();
+    int topic = 0, number = 0;
+    for (const auto& row : answer_rows()) {
+        topic += row.at("promise_kind") == "topic";
+        number += row.at("promise_kind") == "number";
+        if (row.at("promise_kind") == "topic") {
+            EXPECT_EQ(row.at("question"), std::to_string(*levels.cue_slot + 1));
+            EXPECT_EQ(row.at("outcome"), "promise_kept");
+        }
+    }
+    EXPECT_EQ(topic, 1);
+    EXPECT_EQ(number, 2);
+}
+
+TEST(Intentions, APromiseTiedToATopicIsSaidByIt) {
+    const PromiseCue cue{4, "음식"};
+    EXPECT_EQ(intention_lines(cue, "물 마시기").first,
+              "음식에 관한 문제가 나오면, '알림'을 누르고");
+    EXPECT_EQ(rehearsal_question(cue), "음식에 관한 문제가 나오면 하실 일은 무엇인가요?");
+    EXPECT_EQ(rehearsal_pairing(cue, "물 마시기"),
+              "음식에 관한 문제가 나오면 '물 마시기'를 하시기로 했습니다.");
 }
 
 // The page draws the menu's buttons: a key presses its first one, today's

@@ -95,7 +95,7 @@ TEST(TrialRow, TextsAreQuotedOnlyWhenTheyMustBeAndAnUnknownTimeIsEmpty) {
     answer.input = InputDevice::Touch;
     EXPECT_EQ(trial_row("2026-12-01T10:00:00", "2026-12-01T10:01:02", answer, "알림"),
               "2026-12-01T10:00:00,2026-12-01T10:01:02,3,4,6,1,\"우유, 빵 사기\",알림,"
-              "\"\"\"사과\"\"\",0,promise_missed,,touch,0,,,,\r\n");
+              "\"\"\"사과\"\"\",0,promise_missed,,touch,0,,,,,,\r\n");
 
     // A session of the training plan, its question from the bank (whose
     // first item is 0, not empty).
@@ -105,7 +105,7 @@ TEST(TrialRow, TextsAreQuotedOnlyWhenTheyMustBeAndAnUnknownTimeIsEmpty) {
     answer.bank_item = 0;
     EXPECT_EQ(trial_row("2026-12-21T10:00:00", "2026-12-21T10:01:02", answer, "알림"),
               "2026-12-21T10:00:00,2026-12-21T10:01:02,3,4,6,1,\"우유, 빵 사기\",알림,"
-              "\"\"\"사과\"\"\",0,promise_missed,,touch,0,2026-12-20,3,up,0\r\n");
+              "\"\"\"사과\"\"\",0,promise_missed,,touch,0,2026-12-20,3,up,0,,\r\n");
 }
 
 // A scripted level: a promise kept by key, a promise missed by mouse, a
@@ -181,7 +181,8 @@ TEST_F(TrialLogTest, EveryAnswerOfAScriptedLevelIsOneRowWithEveryColumn) {
             {{"7", std::to_string(q + 1), std::to_string(questions), promised ? "1" : "0", errand,
               promised ? std::string(REMINDER_OPTION) : trial.answer,
               trial.options[static_cast<size_t>(chosen)], correct ? "1" : "0", outcome,
-              std::to_string(think_ms), device, "0", "", "", "", ""}});
+              std::to_string(think_ms), device, "0", "", "", "", "", "",
+              promised ? "number" : ""}});
         run_until_not_feedback(*game);
     }
     ASSERT_TRUE(false_alarm_done && wrong_done);

@@ -6,6 +6,8 @@
 
 #include "bank_draw.h"
 #include "intentions.h"
+#include "level_rule.h"
+#include "question_bank.h"
 #include "reading_pace.h"
 #include "records_progress.h"
 #include "rect_focus.h"
@@ -81,6 +83,9 @@ bool GameFlow::handle(const Intent& intent) {
         case Intent::ScrollKey:
             if (state == GAME_STATES::LICENSE) scroll_guide_key(intent.key);
             break;
+        case Intent::CheckCounter:
+            check_counter();
+            break;
         case Intent::ToggleFullscreen:
         case Intent::WindowShown:
         case Intent::WindowResized:
@@ -120,6 +125,7 @@ void GameFlow::tick() {
         ++programme->played_frames;
     }
     if (study_guard_frames > 0) --study_guard_frames;
+    if (counter_shown_frames > 0) --counter_shown_frames;
     if (rehearsal && state == GAME_STATES::PLAYING) rehearsal_result(rehearsal->tick());
     if (feedback_waiting()) return;
     if (feedback_timer > 0) {
@@ -141,17 +147,29 @@ void GameFlow::start_level(int level_index) {
         run_promises_kept = 0;
     }
     ensure_session_started();
+    cue_topic.clear();
     if (programme) {
+        // The stages beyond the last level play it, drawn afresh.
         const int level = level_index + 1;
-        const int count = get_level_config(level_index).total;
-        levels_.start_level(level_index,
-                            draw_bank_questions(level, count, history.bank_items_seen(),
-                                                programme->bank_items_used, levels_.generator()));
+        const int count = get_level_config(std::min(level_index, TOTAL_LEVELS - 1)).total;
+        if (level >= EVENT_PROMISE_STAGE) {
+            CuedQuestions drawn =
+                draw_cued_bank_questions(level, count, history.bank_items_seen(),
+                                         programme->bank_items_used, levels_.generator());
+            levels_.start_level(level_index, drawn.others, drawn.cue);
+            if (levels_.cue_slot) cue_topic = std::string(topic_name(drawn.topic));
+        } else {
+            levels_.start_level(
+                level_index, draw_bank_questions(level, count, history.bank_items_seen(),
+                                                 programme->bank_items_used, levels_.generator()));
+        }
     } else {
         levels_.start_level(level_index);
     }
     // A session of the plan says each promise as a when-then intention.
-    study_screens = programme ? intention_study_screens(levels_.promises) : levels_.study_screens;
+    study_screens = programme
+                        ? intention_study_screens(levels_.promises, levels_.cue_slot, cue_topic)
+                        : levels_.study_screens;
     study_index = 0;
     rehearsal.reset();
     promises_kept = 0;
@@ -171,9 +189,14 @@ void GameFlow::advance_study() {
 
 void GameFlow::start_rehearsal() {
     if (!programme || levels_.promises.empty()) return;
+    // In the study screen's order: the promise tied to a topic last.
     std::vector<RehearsalPromise> promises;
-    for (const auto& [slot, errand] : levels_.promises) {
-        promises.push_back({slot + 1, errand, rehearsal_options(errand, levels_.generator())});
+    for (const bool by_topic : {false, true}) {
+        for (const auto& [slot, errand] : levels_.promises) {
+            if ((levels_.cue_slot == slot) != by_topic) continue;
+            promises.push_back({slot + 1, errand, rehearsal_options(errand, levels_.generator()),
+                                by_topic ? cue_topic : std::string()});
+        }
     }
     RehearsalTiming timing;
     timing.guard_frames = study_guard_length();
@@ -217,6 +240,10 @@ void GameFlow::prepare_trial() {
     layout(trial != nullptr ? static_cast<int>(trial->options.size()) : 0);
     keyboard_focus_index = 0;
     state = GAME_STATES::PLAYING;
+    // A look at the number belongs to the question it was taken at; the
+    // next question's number is not given away by a look still showing.
+    counter_checks = 0;
+    counter_shown_frames = 0;
     records_.question_hidden();
     note_question_shown();
 }
@@ -300,6 +327,11 @@ TrialAnswer GameFlow::trial_answer(const Trial& trial, int option_index, bool ri
         answer.level_reason = std::string(level_reason_key(programme->choice.reason));
     }
     answer.bank_item = trial.bank_item;
+    if (counter_hidden()) answer.counter_checks = counter_checks;
+    if (trial.is_reminder) {
+        answer.promise_kind = levels_.cue_slot == levels_.current_trial_index ? PROMISE_KIND_TOPIC
+                                                                              : PROMISE_KIND_NUMBER;
+    }
     return answer;
 }
 
@@ -472,6 +504,11 @@ void GameFlow::confirm(std::optional<Point> at, InputDevice device) {
     // A press on the stop button asks first, and does nothing else.
     if (const std::optional<Rect> stop = stop_button(); at && stop && stop->contains(*at)) {
         open_stop_dialog();
+        return;
+    }
+    if (const std::optional<Rect> counter = counter_button();
+        at && counter && state == GAME_STATES::PLAYING && counter->contains(*at)) {
+        check_counter();
         return;
     }
     if (state == GAME_STATES::MENU) {
@@ -712,6 +749,24 @@ void GameFlow::refresh_continue_level() {
 }
 
 // ---- Stopping ---------------------------------------------------------------
+
+bool GameFlow::counter_hidden() const {
+    return programme && levels_.current_level + 1 >= HIDDEN_COUNTER_STAGE;
+}
+
+void GameFlow::check_counter() {
+    if (held() || state != GAME_STATES::PLAYING || before_questions() || !counter_hidden()) return;
+    ++counter_checks;
+    counter_shown_frames = COUNTER_VIEW_FRAMES;
+}
+
+std::optional<Rect> GameFlow::counter_button() const {
+    if (options_.buttons_on_page || !counter_hidden() || !board_rect || before_questions() ||
+        (state != GAME_STATES::PLAYING && state != GAME_STATES::FEEDBACK)) {
+        return std::nullopt;
+    }
+    return counter_button_rect(*board_rect);
+}
 
 std::optional<Rect> GameFlow::stop_button() const {
     // The page shows its own stop button over the browser's canvas.

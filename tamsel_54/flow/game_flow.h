@@ -31,6 +31,8 @@ inline constexpr int FEEDBACK_DURATION = 72;
 // A study screen ignores presses for its first half second, so that a double
 // click or two quick Spaces cannot pass the promises unseen.
 inline constexpr int STUDY_GUARD_FRAMES = FPS / 2;
+// How long the hidden question number shows once the player asked for it.
+inline constexpr int COUNTER_VIEW_FRAMES = 120;
 
 // How the flow comes back to the menu, and what each route clears besides.
 enum class MenuRoute {
@@ -102,7 +104,7 @@ class GameFlow {
     // the picture. A toast waiting for a press counts nothing.
     bool counting_frames() const {
         return (feedback_timer > 0 && !feedback_waiting()) || study_guard_frames > 0 ||
-               (rehearsal && rehearsal->counting());
+               (rehearsal && rehearsal->counting()) || counter_shown_frames > 0;
     }
 
     // ---- Transitions ----
@@ -221,6 +223,20 @@ class GameFlow {
     // The errand promised for the current question; empty when none is.
     std::string current_errand() const;
 
+    // ---- The hidden question number (the plan's stages) ----
+    // The level in progress hides the question number from the top bar.
+    bool counter_hidden() const;
+    // The player looks at it ("몇 번째?"): it shows for COUNTER_VIEW_FRAMES,
+    // and the look counts for the question on screen. Only while a question
+    // waits for its answer.
+    void check_counter();
+    // Whether the top bar shows the number now (always where it is not
+    // hidden).
+    bool counter_shown() const { return !counter_hidden() || counter_shown_frames > 0; }
+    // The "몇 번째?" button's place (none when the page has its own, or no
+    // question hides its number).
+    std::optional<Rect> counter_button() const;
+
     // ---- The screen's state ----
     std::string state{GAME_STATES::MENU};
     std::vector<StudyScreen> study_screens;
@@ -257,6 +273,13 @@ class GameFlow {
     bool held_by_page = false;
     // Frames left in which the study screen ignores presses.
     int study_guard_frames = 0;
+    // Frames left in which the hidden question number shows, and the looks
+    // at it while the current question is up.
+    int counter_shown_frames = 0;
+    int counter_checks = 0;
+    // The name of the topic a promise of the level is tied to; empty when
+    // every promise is tied to its question's number.
+    std::string cue_topic;
     // The running totals and the session's flag, as the records keep them.
     int total_score = 0;
     int total_trials = 0;

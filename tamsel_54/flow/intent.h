@@ -27,6 +27,8 @@ struct Intent {
         WindowShown,
         WindowResized,
         DisplayChanged,  // a display's size, or the window's display
+        // "몇 번째?": the C key, its button, the page's `peek`
+        CheckCounter,
     };
     Kind kind = Quit;
     std::optional<Point> at = std::nullopt;

@@ -95,7 +95,8 @@ RehearsalScreen::Result RehearsalScreen::choose(int option) {
     if (last_choice_.correct) {
         show_message(std::string(INTENTION_TEXTS::RIGHT), true);
     } else if (attempt_ >= REHEARSAL_TRIES) {
-        show_message(rehearsal_pairing(asked.question, asked.errand), false);
+        show_message(rehearsal_pairing(PromiseCue{asked.question, asked.topic}, asked.errand),
+                     false);
     } else {
         // The pairing again, the right errand marked, and the same question.
         ++attempt_;
@@ -134,7 +135,7 @@ void RehearsalScreen::describe(FrameCommands& out, const std::string& level_line
 
     const RehearsalPromise& asked = promise();
     const Rect inner = board_.inflate(-48, -24);
-    const std::string question = rehearsal_question(asked.question);
+    const std::string question = rehearsal_question(PromiseCue{asked.question, asked.topic});
     if (retrying_ && message_.empty()) {
         // The pairing, below the stop button's corner, and the ask to choose
         // again under it.
@@ -142,8 +143,9 @@ void RehearsalScreen::describe(FrameCommands& out, const std::string& level_line
         const Rect room{inner.x, below_stop, inner.width, inner.bottom() - below_stop};
         const Rect top{room.x, room.y, room.width, room.height * 3 / 5};
         const Rect bottom{room.x, top.bottom(), room.width, room.height - top.height};
-        cmd::Text pairing = centred_text(top, rehearsal_pairing(asked.question, asked.errand),
-                                         TextFont::Medium, FONT_SIZE_MEDIUM, 800);
+        cmd::Text pairing = centred_text(
+            top, rehearsal_pairing(PromiseCue{asked.question, asked.topic}, asked.errand),
+            TextFont::Medium, FONT_SIZE_MEDIUM, 800);
         pairing.style.color = COLORS::SUCCESS_INK;
         out.push_back(std::move(pairing));
         out.push_back(centred_text(bottom, std::string(INTENTION_TEXTS::TRY_AGAIN),

@@ -31,6 +31,9 @@ struct RehearsalPromise {
     int question = 0;
     std::string errand;
     std::vector<std::string> options;
+    // The topic's name for a promise tied to what a question is about;
+    // empty for one tied to the question's number.
+    std::string topic;
 };
 
 // A choice the player made, for the records.

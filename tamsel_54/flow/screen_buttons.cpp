@@ -58,6 +58,12 @@ Rect stop_button_rect(const Rect& board) {
     return Rect{board.right() - 12 - width, board.y + 12, width, height};
 }
 
+Rect counter_button_rect(const Rect& board) {
+    const int width = FONT_SIZE_SMALL * 6;
+    const int height = FONT_SIZE_SMALL * 2 + 8;
+    return Rect{board.x + 12, board.y + 12, width, height};
+}
+
 StopDialogLayout stop_dialog_layout() {
     const int width = std::min(900, SCREEN_WIDTH - 80);
     const int height = std::min(420, SCREEN_HEIGHT - 160);

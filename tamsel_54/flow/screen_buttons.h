@@ -19,6 +19,8 @@ inline constexpr std::string_view GUIDE = "게임 안내";
 inline constexpr std::string_view RECORDS = "기록 보기";
 inline constexpr std::string_view SETTINGS = "설정";
 inline constexpr std::string_view STOP = "그만하기";
+// Shows the hidden question number for a moment.
+inline constexpr std::string_view CHECK_COUNTER = "몇 번째?";
 inline constexpr std::string_view STOP_QUESTION = "그만하시겠어요?";
 inline constexpr std::string_view STOP_YES = "네, 그만할게요";
 inline constexpr std::string_view STOP_NO = "아니요, 계속할게요";
@@ -54,6 +56,9 @@ std::vector<MenuButton> menu_buttons(int continue_level, bool records,
 // The small stop button, in the top right corner of `board` (the question
 // board or the study board).
 Rect stop_button_rect(const Rect& board);
+// "몇 번째?", in the top left corner of the question board: larger than the
+// stop button, as it is pressed on purpose and often.
+Rect counter_button_rect(const Rect& board);
 
 // The stop dialog: its panel, its question's line and its two answers.
 struct StopDialogLayout {

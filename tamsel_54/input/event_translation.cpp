@@ -57,6 +57,7 @@ std::optional<Intent> translate_event(const SDL_Event& event, const EventContext
             if (key == SDLK_SPACE || key == SDLK_RETURN) return Intent{Intent::Confirm};
             if (key == SDLK_ESCAPE) return Intent{Intent::Back};
             if (key == SDLK_i) return Intent{Intent::OpenGuide};
+            if (key == SDLK_c) return Intent{Intent::CheckCounter};
             if (const NavKey arrow = arrow_key(key); arrow != NavKey::None) {
                 return Intent{Intent::MoveFocus, std::nullopt, arrow};
             }

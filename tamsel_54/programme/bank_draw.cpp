@@ -14,7 +14,8 @@ int bank_difficulty_for_level(int level) {
 }
 
 std::vector<QuizQuestion> draw_bank_questions(int level, int count, const std::vector<int>& seen,
-                                              std::set<int>& used, std::mt19937_64& rng) {
+                                              std::set<int>& used, std::mt19937_64& rng,
+                                              const std::function<bool(QuizTopic)>& allowed) {
     const std::span<const BankItem> bank = question_bank();
     const int size = static_cast<int>(bank.size());
     // When each item was last seen: never (first), or its place in `seen`.
@@ -28,10 +29,11 @@ std::vector<QuizQuestion> draw_bank_questions(int level, int count, const std::v
     };
     // The items not asked in the session, the nearest difficulty and the
     // longest unseen first, equals in a random order.
+    auto takes = [&](int id) { return !allowed || allowed(bank[static_cast<size_t>(id)].topic); };
     auto ranked = [&] {
         std::vector<int> candidates;
         for (int id = 0; id < size; ++id) {
-            if (!used.contains(id)) candidates.push_back(id);
+            if (!used.contains(id) && takes(id)) candidates.push_back(id);
         }
         std::shuffle(candidates.begin(), candidates.end(), rng);
         std::stable_sort(candidates.begin(), candidates.end(),
@@ -43,15 +45,16 @@ std::vector<QuizQuestion> draw_bank_questions(int level, int count, const std::v
     if (static_cast<int>(chosen.size()) >= count) {
         chosen.resize(static_cast<size_t>(count));
     } else {
-        // The session has asked the whole bank: the rest of it first, then
-        // it starts over without them.
-        used.clear();
+        // The session has asked every item it may: the rest of them first,
+        // then those start over without them (the items `allowed` leaves
+        // out stay as used as they were).
+        std::erase_if(used, takes);
         used.insert(chosen.begin(), chosen.end());
         for (const int id : ranked()) {
             if (static_cast<int>(chosen.size()) >= count) break;
             chosen.push_back(id);
         }
-        used.clear();
+        std::erase_if(used, takes);
     }
     std::vector<QuizQuestion> questions;
     for (const int id : chosen) {
@@ -62,4 +65,17 @@ std::vector<QuizQuestion> draw_bank_questions(int level, int count, const std::v
         used.insert(id);
     }
     return questions;
+}
+
+CuedQuestions draw_cued_bank_questions(int level, int count, const std::vector<int>& seen,
+                                       std::set<int>& used, std::mt19937_64& rng) {
+    CuedQuestions drawn;
+    drawn.topic = QUIZ_TOPICS[static_cast<size_t>(rng() % QUIZ_TOPICS.size())];
+    const QuizTopic topic = drawn.topic;
+    drawn.cue = draw_bank_questions(level, 1, seen, used, rng, [topic](QuizTopic t) {
+                    return t == topic;
+                }).front();
+    drawn.others = draw_bank_questions(level, count - 1, seen, used, rng,
+                                       [topic](QuizTopic t) { return t != topic; });
+    return drawn;
 }

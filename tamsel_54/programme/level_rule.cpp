@@ -47,14 +47,14 @@ LevelChoice choose_programme_level(const std::vector<FinishedLevel>& finished, i
         choice.promises += finished[i].promises;
         choice.kept += finished[i].kept;
     }
-    const int last = std::clamp(finished.back().level, 1, TOTAL_LEVELS);
+    const int last = std::clamp(finished.back().level, 1, TOP_STAGE);
     choice.level = last;
     choice.reason = LevelReason::Same;
     if (choice.promises == 0) return choice;
     const int percent_times_promises = choice.kept * 100;
     if (percent_times_promises >= LEVEL_UP_PERCENT * choice.promises) {
-        choice.reason = last == TOTAL_LEVELS ? LevelReason::Top : LevelReason::Up;
-        choice.level = std::min(last + 1, TOTAL_LEVELS);
+        choice.reason = last == TOP_STAGE ? LevelReason::Top : LevelReason::Up;
+        choice.level = std::min(last + 1, TOP_STAGE);
     } else if (percent_times_promises < LEVEL_DOWN_PERCENT * choice.promises) {
         choice.reason = last == 1 ? LevelReason::Bottom : LevelReason::Down;
         choice.level = std::max(last - 1, 1);
@@ -67,6 +67,15 @@ std::vector<std::string> level_choice_lines(const LevelChoice& choice) {
     std::string next;
     switch (choice.reason) {
         case LevelReason::Up:
+            // The stages change how the level is played: said before it.
+            if (choice.level == HIDDEN_COUNTER_STAGE) {
+                next = "다음은 " + level + "입니다. 문항 번호가 숨겨집니다.";
+            } else if (choice.level == EVENT_PROMISE_STAGE) {
+                next = "다음은 " + level + "입니다. 주제 약속이 나옵니다.";
+            } else {
+                next = "다음은 " + level + "입니다.";
+            }
+            break;
         case LevelReason::First:
         case LevelReason::Caregiver:
             next = "다음은 " + level + "입니다.";

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "constants.h"
+
 // A level as the records show it finished.
 struct FinishedLevel {
     int level = 1;  // 1-based
@@ -30,10 +32,17 @@ enum class LevelReason {
     Same,
     // Below 50 %: one level down.
     Down,
-    // Up from the last level, or down from the first: it stays.
+    // Up from the last stage, or down from the first level: it stays.
     Top,
     Bottom,
 };
+
+// The plan's sessions go on past the plain game's last level: stage 21 is
+// level 20 with the question number hidden (the player checks it when
+// needed), and stage 22 adds a promise tied to a question's topic.
+inline constexpr int HIDDEN_COUNTER_STAGE = TOTAL_LEVELS + 1;
+inline constexpr int EVENT_PROMISE_STAGE = TOTAL_LEVELS + 2;
+static_assert(TOP_STAGE == EVENT_PROMISE_STAGE);
 
 inline constexpr int LEVEL_UP_PERCENT = 80;
 inline constexpr int LEVEL_DOWN_PERCENT = 50;
@@ -53,7 +62,8 @@ struct LevelChoice {
 };
 
 // From `finished` (oldest first; only its last two count) and the first
-// level a caregiver set (1-based, used while nothing is finished).
+// level a caregiver set (1-based, used while nothing is finished). The
+// result is a level of the plain game's or one of the stages beyond it.
 LevelChoice choose_programme_level(const std::vector<FinishedLevel>& finished, int first_level);
 
 // What the level-complete screen says of the choice, in plain words: what

@@ -22,6 +22,8 @@ constexpr long long SESSION_SECONDS = 7LL * 24 * 3600;
 // hundred items.
 constexpr long long PLAN_SESSIONS = 999;
 constexpr long long BANK_ITEMS = 99999;
+// Looks at the hidden question number while one question is up.
+constexpr long long COUNTER_CHECKS_PER_QUESTION = 9999;
 // A clock put back during a game gives a negative duration; by more than a
 // day it is damage.
 constexpr long long CLOCK_BACK_SECONDS = 24LL * 3600;
@@ -35,7 +37,8 @@ namespace answer_col {
 constexpr std::size_t SESSION = 0, ANSWERED = 1, LEVEL = 2, QUESTION = 3, IN_LEVEL = 4, PROMISE = 5,
                       ERRAND = 6, EXPECTED = 7, CHOSEN = 8, CORRECT = 9, OUTCOME = 10,
                       RESPONSE = 11, INPUT = 12, READ_ALOUD = 13, PLAN_BEGUN = 14,
-                      PLAN_SESSION = 15, LEVEL_REASON = 16, BANK_ITEM = 17;
+                      PLAN_SESSION = 15, LEVEL_REASON = 16, BANK_ITEM = 17, COUNTER_CHECKS = 18,
+                      PROMISE_KIND = 19;
 }
 
 // An integer in plain decimal (at most ten digits, a minus sign allowed)
@@ -167,7 +170,9 @@ bool LogRowReader::accept_session() {
     const std::string& status = field(STATUS);
     if (status != "completed" && status != "stopped") return false;
     const auto duration = integer_in(field(DURATION), -CLOCK_BACK_SECONDS, SESSION_SECONDS);
-    const auto cleared = integer_in(field(CLEARED), 0, TOTAL_LEVELS);
+    // A session of the training plan may play a level again and again, so
+    // that one session can clear more levels than the game has.
+    const auto cleared = integer_in(field(CLEARED), 0, ANSWERS_PER_SESSION);
     const auto right = integer_in(field(RIGHT), 0, ANSWERS_PER_SESSION);
     const auto wrong = integer_in(field(WRONG), 0, ANSWERS_PER_SESSION);
     const bool others = integer_in(field(HINTS), 0, ANSWERS_PER_SESSION) &&
@@ -187,7 +192,9 @@ bool LogRowReader::accept_answer() {
     if (!is_log_timestamp(field(SESSION)) || !is_log_timestamp(field(ANSWERED))) return false;
     const AnswerOutcomeKind* kind = outcome_named(field(OUTCOME));
     if (kind == nullptr) return false;
-    const auto level = integer_in(field(LEVEL), 1, TOTAL_LEVELS);
+    // Only the plan's sessions play the stages beyond the last level.
+    const bool plan = !field(PLAN_BEGUN).empty();
+    const auto level = integer_in(field(LEVEL), 1, plan ? TOP_STAGE : TOTAL_LEVELS);
     const auto in_level = integer_in(field(IN_LEVEL), 1, QUESTIONS_IN_LEVEL);
     const auto question = in_level ? integer_in(field(QUESTION), 1, *in_level) : std::nullopt;
     if (!level || !question) return false;
@@ -216,7 +223,6 @@ bool LogRowReader::accept_answer() {
     // why its level was chosen, all three or none.
     const std::string& begun = field(PLAN_BEGUN);
     const std::string& reason = field(LEVEL_REASON);
-    const bool plan = !begun.empty();
     if (field(PLAN_SESSION).empty() == plan || reason.empty() == plan) return false;
     std::optional<long long> session;
     if (plan) {
@@ -232,6 +238,21 @@ bool LogRowReader::accept_answer() {
         item = integer_in(field(BANK_ITEM), 0, BANK_ITEMS);
         if (!item) return false;
     }
+    std::optional<long long> checks;
+    if (!field(COUNTER_CHECKS).empty()) {
+        checks = integer_in(field(COUNTER_CHECKS), 0, COUNTER_CHECKS_PER_QUESTION);
+        if (!checks || !plan) return false;
+    }
+    // A promise's kind, where the row says it: only on a promise, and tied
+    // to a topic only in the plan's sessions.
+    const std::string& promise_kind = field(PROMISE_KIND);
+    if (!promise_kind.empty() &&
+        (!kind->promise ||
+         (promise_kind != PROMISE_KIND_NUMBER && (promise_kind != PROMISE_KIND_TOPIC || !plan)))) {
+        return false;
+    }
+    answer_.counter_checks = checks ? std::optional<int>(static_cast<int>(*checks)) : std::nullopt;
+    answer_.promise_kind = promise_kind;
     answer_.read_aloud = read_aloud == "1";
     answer_.plan_begun = begun;
     answer_.plan_session = session ? static_cast<int>(*session) : 0;

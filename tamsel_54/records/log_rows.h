@@ -8,7 +8,8 @@
 //   the file's start is not part of it; a blank line is no row;
 // - the first line names the columns when it holds every column that every
 //   version wrote (in any order, with more besides); a column added later
-//   (the answers' `read_aloud` and the training programme's four) that it
+//   (the answers' `read_aloud`, the training programme's four and the
+//   stages' two) that it
 //   lacks is empty in its rows; otherwise the file has lost its header and
 //   is read by this version's columns, its first line a row, and a row as
 //   wide as any version wrote (TRIAL_LOG_WIDTHS) reads too, the columns it
@@ -63,6 +64,12 @@ struct AnswerRowRead {
     std::string level_reason;
     // The question bank's item asked; none for the plain game's questions.
     std::optional<int> bank_item;
+    // Looks at the hidden question number during the question; none where
+    // it was shown (and in older files).
+    std::optional<int> counter_checks;
+    // PROMISE_KIND_NUMBER or PROMISE_KIND_TOPIC on a promise; empty on the
+    // other questions and in older files.
+    std::string promise_kind;
     // The answer to a level's last question finishes the level.
     bool finishes_level() const { return question == questions_in_level; }
 };

@@ -38,7 +38,9 @@ const std::vector<std::string>& trial_log_columns() {
                                                      "plan_begun",
                                                      "plan_session",
                                                      "level_reason",
-                                                     "bank_item"};
+                                                     "bank_item",
+                                                     "counter_checks",
+                                                     "promise_kind"};
     return columns;
 }
 
@@ -69,5 +71,7 @@ std::string trial_row(const std::string& session_started_at, const std::string& 
         answer.plan_session > 0 ? std::to_string(answer.plan_session) : "",
         answer.level_reason,
         answer.bank_item ? std::to_string(*answer.bank_item) : "",
+        answer.counter_checks ? std::to_string(*answer.counter_checks) : "",
+        answer.promise_kind,
     });
 }

@@ -43,7 +43,16 @@ struct TrialAnswer {
     std::string level_reason;
     // The question bank's item asked; none for the plain game's questions.
     std::optional<int> bank_item;
+    // In a stage with the question number hidden: how often the player
+    // looked at it while this question was up; none where it is shown.
+    std::optional<int> counter_checks;
+    // What a promise was tied to (PROMISE_KIND_*); empty when none was due.
+    std::string promise_kind;
 };
+
+// A promise due at a question's number, or when a question of a topic comes.
+inline constexpr std::string_view PROMISE_KIND_NUMBER = "number";
+inline constexpr std::string_view PROMISE_KIND_TOPIC = "topic";
 
 // promise_kept, promise_missed, false_alarm ("알림" with nothing due),
 // answer_right or answer_wrong.
@@ -55,9 +64,10 @@ const std::vector<std::string>& trial_log_columns();
 // added later and are empty in the rows of an older file.
 inline constexpr std::size_t TRIAL_LOG_FIRST_COLUMNS = 13;
 // The widths of the rows the versions wrote, oldest first: the first
-// columns, then `read_aloud`, then the training programme's four. A file
-// that lost its header may hold rows of any of them.
-inline constexpr std::array<std::size_t, 3> TRIAL_LOG_WIDTHS{TRIAL_LOG_FIRST_COLUMNS, 14, 18};
+// columns, then `read_aloud`, then the training programme's four, then the
+// stages' two (`counter_checks`, `promise_kind`). A file that lost its
+// header may hold rows of any of them.
+inline constexpr std::array<std::size_t, 4> TRIAL_LOG_WIDTHS{TRIAL_LOG_FIRST_COLUMNS, 14, 18, 20};
 // The words `level_reason` holds. The level rule that writes them
 // (level_reason_key) sits above the records, which read them; a test holds
 // the two lists to each other.

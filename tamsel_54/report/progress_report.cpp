@@ -104,7 +104,8 @@ struct HistorySummary {
     std::map<std::string, AnswerTally> tallies;
     long long trials_skipped = 0;
     std::map<std::string, long long> trial_skipped_by_key;
-    long long by_level[TOTAL_LEVELS][2] = {};
+    // The plan's stages past the last level have their places too.
+    long long by_level[TOP_STAGE][2] = {};
     // The spreadsheet copies' text (byte-order mark, the logs' rows).
     std::string sessions_copy;
     std::string trials_copy;
@@ -437,7 +438,7 @@ std::string progress_report_summary_html(const std::vector<std::string>& folders
         std::vector<int>().swap(t.aloud_times);
     }
     json += "],\"byLevel\":[";
-    for (int l = 0; l < TOTAL_LEVELS; ++l) {
+    for (int l = 0; l < TOP_STAGE; ++l) {
         json += (l ? ",[" : "[") + std::to_string(summary.by_level[l][0]) + "," +
                 std::to_string(summary.by_level[l][1]) + "]";
     }

@@ -34,6 +34,9 @@
   var OUTCOMES = FACTS.outcomes;
 
   var LEVEL_COUNT = FACTS.levels;
+  // The training plan's sessions go on past the last level in stages.
+  var STAGE_COUNT = FACTS.stages;
+  var PROMISE_KINDS = ['number', 'topic'];
   var DASH = '—';
   var WEEKDAYS = ['일', '월', '화', '수', '목', '금', '토'];
 
@@ -175,6 +178,8 @@
     // few hundred items.
     planSessions: 999,
     bankItems: 99999,
+    // Looks at the hidden question number while one question is up.
+    counterChecks: 9999,
   };
 
   // An integer written in plain decimal within [lo, hi]; null otherwise.
@@ -249,7 +254,9 @@
     if (!parseStamp(raw.started_at) || !parseStamp(raw.ended_at)) return null;
     if (raw.status !== 'completed' && raw.status !== 'stopped') return null;
     var duration = integerIn(raw.duration_seconds, -LIMITS.clockBackSeconds, LIMITS.sessionSeconds);
-    var cleared = integerIn(raw.levels_cleared, 0, LEVEL_COUNT);
+    // A session of the training plan may play a level again and again, so
+    // that one session can clear more levels than the game has.
+    var cleared = integerIn(raw.levels_cleared, 0, LIMITS.answersPerSession);
     var right = integerIn(raw.correct_actions, 0, LIMITS.answersPerSession);
     var wrong = integerIn(raw.wrong_actions, 0, LIMITS.answersPerSession);
     var others = ['hints_used', 'restarts', 'score'].every(function (name) {
@@ -273,7 +280,9 @@
     if (!parseStamp(raw.session_started_at) || !parseStamp(raw.answered_at)) return null;
     var kind = Object.prototype.hasOwnProperty.call(OUTCOMES, raw.outcome) ? OUTCOMES[raw.outcome] : null;
     if (!kind) return null;
-    var level = integerIn(raw.level, 1, LEVEL_COUNT);
+    // Only the plan's sessions play the stages beyond the last level.
+    var plan = raw.plan_begun !== '';
+    var level = integerIn(raw.level, 1, plan ? STAGE_COUNT : LEVEL_COUNT);
     var inLevel = integerIn(raw.questions_in_level, 1, LIMITS.questionsInLevel);
     var question = inLevel === null ? null : integerIn(raw.question, 1, inLevel);
     if (level === null || question === null) return null;
@@ -295,7 +304,6 @@
     if (raw.read_aloud !== '' && raw.read_aloud !== '0' && raw.read_aloud !== '1') return null;
     // A session of the training plan names the plan's day, its number and
     // why its level was chosen, all three or none.
-    var plan = raw.plan_begun !== '';
     if ((raw.plan_session !== '') !== plan || (raw.level_reason !== '') !== plan) return null;
     var planSession = null;
     if (plan) {
@@ -309,6 +317,18 @@
     if (raw.bank_item !== '') {
       bankItem = integerIn(raw.bank_item, 0, LIMITS.bankItems);
       if (bankItem === null) return null;
+    }
+    var counterChecks = null;
+    if (raw.counter_checks !== '') {
+      counterChecks = integerIn(raw.counter_checks, 0, LIMITS.counterChecks);
+      if (counterChecks === null || !plan) return null;
+    }
+    // A promise's kind, where the row says it: only on a promise, and tied
+    // to a topic only in the plan's sessions.
+    var promiseKind = raw.promise_kind;
+    if (promiseKind !== '' && (kind.promise !== 1 || PROMISE_KINDS.indexOf(promiseKind) < 0 ||
+                               (promiseKind === 'topic' && !plan))) {
+      return null;
     }
     return {
       sessionStartedAt: raw.session_started_at,
@@ -324,6 +344,9 @@
       planSession: planSession,
       levelReason: raw.level_reason,
       bankItem: bankItem,
+      // Null where the number was shown; '' where the row says no kind.
+      counterChecks: counterChecks,
+      promiseKind: promiseKind,
     };
   }
 
@@ -420,7 +443,7 @@
     var times = {};
     var aloudTimes = {};
     var byLevel = [];
-    for (var l = 0; l < LEVEL_COUNT; l++) byLevel.push([0, 0]);
+    for (var l = 0; l < STAGE_COUNT; l++) byLevel.push([0, 0]);
     var field = { promise_kept: 'kept', promise_missed: 'missed', false_alarm: 'falseAlarm',
       answer_right: 'right', answer_wrong: 'wrong' };
     trialTable.rows.forEach(function (t) {
@@ -740,9 +763,10 @@
   }
 
   function modelFromTables(tb, generatedAt) {
+    // The stages past the last level only once the plan has reached them.
     var byLevel = tb.byLevel.map(function (pair, i) {
       return { level: i + 1, promised: pair[0], kept: pair[1], percent: null };
-    });
+    }).filter(function (lv) { return lv.level <= LEVEL_COUNT || lv.promised > 0; });
     var totals = { sessions: 0, openedOnly: 0, openedOnlyDays: 0, sameSecond: 0, durationSeconds: 0,
       promised: 0, kept: 0, quizAnswered: 0, quizRight: 0, falseAlarms: 0, highestLevel: null };
     var whyNone = whyNoAnswers(tb);

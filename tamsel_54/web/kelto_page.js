@@ -80,6 +80,12 @@ var todayButton = byId('today-button');
 var beginButton = byId('begin-button');
 todayButton.addEventListener('click', function () { send('today'); });
 beginButton.addEventListener('click', function () { send('today'); });
+// A look at the hidden question number; the keys stay with the game.
+var peekButton = byId('peek-button');
+peekButton.addEventListener('click', function () {
+  send('peek');
+  focusCanvas();
+});
 
 // ---- Words for the device in hand ------------------------------------------
 
@@ -252,6 +258,21 @@ window.__keltoGameUi = {
   setProgramme: function (json) {
     var offer = parseProgramme(json);
     if (offer !== null) showProgramme(offer);
+  },
+  // Whether the bar offers "몇 번째?" (JSON: offered, label), when that
+  // changes.
+  setCounter: function (json) {
+    var counter = null;
+    try {
+      counter = JSON.parse(json);
+    } catch (e) {
+      return;
+    }
+    if (counter === null || typeof counter !== 'object') return;
+    if (typeof counter.label === 'string' && counter.label !== '') {
+      peekButton.textContent = counter.label;
+    }
+    peekButton.hidden = counter.offered !== true;
   },
   // The caregiver's plan as the settings file's lines, and the plan the
   // game began, to keep.

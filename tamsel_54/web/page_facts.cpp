@@ -134,7 +134,8 @@ std::string page_facts_json() {
            text_facts({{"sessions", SPREADSHEET_COPIES::SESSIONS},
                        {"trials", SPREADSHEET_COPIES::TRIALS}}) +
            ", \"spreadsheet\": " + spreadsheet_words_json() +
-           ", \"levels\": " + std::to_string(TOTAL_LEVELS) + ", \"outcomes\": " + outcome_facts() +
+           ", \"levels\": " + std::to_string(TOTAL_LEVELS) +
+           ", \"stages\": " + std::to_string(TOP_STAGE) + ", \"outcomes\": " + outcome_facts() +
            ", \"buttons\": " + button_facts() + ", " + settings_facts() +
            ", \"actions\": " + action_facts() + ", \"plan\": " + plan_facts_json() + "}";
 }

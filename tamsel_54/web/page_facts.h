@@ -38,7 +38,9 @@ inline constexpr std::string_view TODAY = "today";
 inline constexpr std::string_view NEXT = "next";
 inline constexpr std::string_view MENU = "menu";
 inline constexpr std::string_view STOP = "stop";
-inline constexpr std::string_view ALL[] = {START, CONTINUE, TODAY, NEXT, MENU, STOP};
+// "몇 번째?": a look at the question number the plan's stages hide.
+inline constexpr std::string_view PEEK = "peek";
+inline constexpr std::string_view ALL[] = {START, CONTINUE, TODAY, NEXT, MENU, STOP, PEEK};
 }  // namespace PAGE_ACTIONS
 
 // A script that sets the global KELTO_FACTS to the object above (and, under

@@ -68,6 +68,8 @@ const std::vector<Column>& columns() {
           {"top", "가장 높은 단계에 머묾"},
           {"bottom", "가장 낮은 단계에 머묾"}}},
         {"bank_item", "문제 은행 번호", {}},
+        {"counter_checks", "문제 번호를 확인한 횟수", {}},
+        {"promise_kind", "약속의 종류", {{"number", "몇 번째 문제"}, {"topic", "문제의 주제"}}},
     };
     return table;
 }

@@ -355,7 +355,8 @@ function longLogs() {
       trials.push([at, at, String(1 + Math.floor(g / 3)), String(q), '20', promised ? '1' : '0',
         promised ? '약 먹기' : '', promised ? '알림' : '사과',
         right ? (promised ? '알림' : '사과') : alarm ? '알림' : '배',
-        right ? '1' : '0', outcome, '1500', 'touch', '0', '', '', '', ''].join(','));
+        right ? '1' : '0', outcome, '1500', 'touch', '0', '', '', '', '', '',
+        promised ? 'number' : ''].join(','));
     }
   }
   return { sessions: sessions.join('\r\n') + '\r\n', trials: trials.join('\r\n') + '\r\n' };

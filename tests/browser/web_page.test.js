@@ -696,12 +696,14 @@ async function recordsPage(page) {
     .split('\r\n').filter(Boolean);
   assert.equal(lines[0], 'session_started_at,answered_at,level,question,questions_in_level,' +
     'promise,errand,expected,chosen,correct,outcome,response_ms,input,read_aloud,' +
-    'plan_begun,plan_session,level_reason,bank_item');
+    'plan_begun,plan_session,level_reason,bank_item,counter_checks,promise_kind');
   const rows = lines.slice(1).map((l) => l.split(','));
   // Nothing is read aloud yet; the plain game belongs to no plan and asks
   // its own questions, none of the bank's.
   rows.forEach((r) => assert.equal(r[13], '0', r.join(',')));
-  rows.forEach((r) => assert.deepEqual(r.slice(14), ['', '', '', ''], r.join(',')));
+  // Nor does it hide the question number; its promises are tied to it.
+  rows.forEach((r) => assert.deepEqual(r.slice(14),
+    ['', '', '', '', '', r[5] === '1' ? 'number' : ''], r.join(',')));
   const inputs = new Set(rows.map((r) => r[12]));
   assert.ok(inputs.has('mouse') && inputs.has('touch'), 'inputs: ' + [...inputs]);
   rows.forEach((r) => assert.match(r[11], /^\d+$/, 'a response time for every shown question'));

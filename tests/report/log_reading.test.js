@@ -36,6 +36,10 @@ test('every case of the shared table reads as the game reads it', () => {
       assert.deepEqual(t.rows.map((r) => [r.answeredAt, r.planBegun, r.planSession, r.levelReason,
         r.bankItem]), c.kept.programme, `${c.what} (the programme's columns)`);
     }
+    if (c.kept.stages) {
+      assert.deepEqual(t.rows.map((r) => [r.answeredAt, r.level, r.counterChecks, r.promiseKind]),
+        c.kept.stages, `${c.what} (the stages' columns)`);
+    }
     assert.equal(report.highestLevelFinished(sessions, answers), c.highest, `${c.what} (highest)`);
   }
 });

@@ -40,7 +40,7 @@ function trialRow(session, outcome, { level = 1, question = 3, ms = '2000', erra
   const chosen = { promise_kept: '알림', promise_missed: '여름', false_alarm: '알림',
     answer_right: '여름', answer_wrong: '가을' }[outcome];
   return [session, session, level, question, 6, promised ? 1 : 0, promised ? errand : '',
-    promised ? '알림' : '여름', chosen, right ? 1 : 0, outcome, ms, 'touch', aloud, '', '', '', ''].join(',');
+    promised ? '알림' : '여름', chosen, right ? 1 : 0, outcome, ms, 'touch', aloud, '', '', '', '', '', ''].join(',');
 }
 
 const S1 = '2026-12-01T10:03:12';
@@ -178,7 +178,9 @@ describe('rows that are skipped and counted', () => {
     ['another game\'s row', sessionRow(S2).replace('tamsel_54_time_based_prospective', 'tamsel_12_word_pairs')],
     ['an end that is not a time', sessionRow(S2).replace(S2 + ',' + S2, S2 + ',어제')],
     ['a status this version does not write', sessionRow(S2, { status: 'paused' })],
-    ['more levels finished than there are', sessionRow(S2, { cleared: 21 })],
+    // A session of the plan may play a level again and again, but a level
+    // is at least one answer.
+    ['more levels finished than a session has answers', sessionRow(S2, { cleared: 1001 })],
     ['a duration of years', sessionRow(S2, { duration: 999999999 })],
     ['a duration far below zero', sessionRow(S2, { duration: -90000 })],
     ['an absurd count of right answers', sessionRow(S2).replace(',ko,2,10,', ',ko,2,999999999999999,')],

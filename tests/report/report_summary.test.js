@@ -58,7 +58,7 @@ function longHistory(dir, games, answers) {
       trials.push([at, at, String(1 + (a % 20)), '1', '10', promise ? '1' : '0',
         promise ? '약 먹기' : '', promise ? '알림' : '사과', kept || right ? (promise ? '알림' : '사과')
           : '배', kept || right ? '1' : '0', outcome, String(800 + 37 * ((a + g) % 50)),
-        'key', '0', '', '', '', ''].join(','));
+        'key', '0', '', '', '', '', '', promise ? 'number' : ''].join(','));
     }
   }
   fs.writeFileSync(path.join(dir, SESSIONS_FILE), sessions.join('\n') + '\n');
@@ -175,8 +175,9 @@ describe('an answers log in three generations', { skip: !haveGame && `no program
     [TRIALS_FILE]: [first.join(','), answer(S1, 1, 1000), answer(S1, 2, 3000)],
     [TRIALS_FILE.replace('.csv', '_2.csv')]: [previous.join(','), answer(S1, 3, 2000, '0'),
       answer(S1, 4, 5000, '1')],
-    [newest]: [report.TRIAL_COLUMNS.join(','), answer(S1, 5, 7000, '1', '2026-11-01', '1', 'first', '12'),
-      answer(S2, 1, 4000, '1', '', '', '', '')],
+    [newest]: [report.TRIAL_COLUMNS.join(','),
+      answer(S1, 5, 7000, '1', '2026-11-01', '1', 'first', '12', '', ''),
+      answer(S2, 1, 4000, '1', '', '', '', '', '', '')],
     [SESSIONS_FILE]: [report.SESSION_COLUMNS.join(',')].concat([S1, S2].map((s) =>
       ['tamsel_54_time_based_prospective', 'stopped', s, s, '300', 'ko', '0', '4', '0', '0', '0', '4']
         .join(','))),

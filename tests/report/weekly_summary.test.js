@@ -24,7 +24,7 @@ function trialRow(session, outcome, question) {
   const chosen = { promise_kept: '알림', promise_missed: '여름', false_alarm: '알림',
     answer_right: '여름', answer_wrong: '가을' }[outcome];
   return [session, session, 1, question, 40, promised ? 1 : 0, promised ? '약 먹기' : '',
-    promised ? '알림' : '여름', chosen, right ? 1 : 0, outcome, 2000, 'touch', 0, '', '', '', ''].join(',');
+    promised ? '알림' : '여름', chosen, right ? 1 : 0, outcome, 2000, 'touch', 0, '', '', '', '', '', ''].join(',');
 }
 
 // Sessions by start stamp, each with its promises kept and missed (and
@@ -128,7 +128,7 @@ test('the levels over the sessions', () => {
   const S1 = '2026-12-01T10:00:00';
   const S2 = '2026-12-03T10:00:00';
   const plan = (session, level, question, reason) => [session, session, level, question, 6, 0, '', '여름', '여름',
-    1, 'answer_right', 2000, 'touch', 0, '2026-11-30', session === S1 ? 1 : 2, reason, 5].join(',');
+    1, 'answer_right', 2000, 'touch', 0, '2026-11-30', session === S1 ? 1 : 2, reason, 5, '', ''].join(',');
   const sessions = csv([report.SESSION_COLUMNS.join(','), sessionRow(S1), sessionRow(S2)]);
   const trials = csv([report.TRIAL_COLUMNS.join(','), plan(S1, 3, 1, 'caregiver'), plan(S1, 4, 1, 'up'),
     plan(S2, 4, 1, 'same')]);
