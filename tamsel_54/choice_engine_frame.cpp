@@ -97,13 +97,13 @@ void ChoiceGame::_draw_gameplay(FrameCommands& out) const {
     if (trial == nullptr || !board_rect || !prompt_rect) return;
     const LevelInfo info = level_manager.get_level_info();
     const std::string space = " ";
-    Lines left{language_manager.get_text("level") + space + std::to_string(info.level)};
-    // In the plan's stages the number shows only while the player looks.
-    if (flow.counter_shown()) {
-        left.push_back(language_manager.get_text("question") + space +
-                       std::to_string(info.question) + " / " +
-                       std::to_string(info.total_questions));
-    }
+    // In the plan's stages the number shows only while the player looks;
+    // otherwise a question mark holds its place, so that the bar keeps its
+    // look and says that the number is there to be asked for.
+    const std::string number = flow.counter_shown() ? std::to_string(info.question) : "?";
+    Lines left{language_manager.get_text("level") + space + std::to_string(info.level),
+               language_manager.get_text("question") + space + number + " / " +
+                   std::to_string(info.total_questions)};
     out.push_back(cmd::TopBar{
         std::move(left), language_manager.get_text("pick_answer"),
         Lines{language_manager.get_text("score") + space + std::to_string(info.score)}});

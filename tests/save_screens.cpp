@@ -5,7 +5,8 @@
 // an answer can go, level complete, game complete and the guide (at its top
 // and its end); the training plan's menu, its when-then study screen, its
 // rehearsal (unmarked, after a slip, right, marked; sideways and upright)
-// and its level-complete screens. tools/dev/screenshots.sh runs it under Xvfb and turns the
+// and its level-complete screens, and its stages (the hidden question
+// number, a promise tied to a topic). tools/dev/screenshots.sh runs it under Xvfb and turns the
 // images into PNGs.
 //
 //   save_screens OUTPUT_DIR WIDTH HEIGHT
@@ -15,6 +16,7 @@
 #include <filesystem>
 #include <string>
 
+#include "level_rule.h"
 #include "plan_page.h"
 #include "scenario.h"
 
@@ -93,6 +95,38 @@ void save_rehearsal_screens(ChoiceGame& game, const fs::path& dir, const std::st
     game.flow.programme->marked_from_start = false;
 }
 
+// The plan's stages past the last level: a question of stage 21 with its
+// number hidden, and shown after "몇 번째?"; stage 22's study screen with a
+// promise tied to a topic, and that promise's rehearsal.
+void save_stage_screens(ChoiceGame& game, const fs::path& dir) {
+    ProgrammeSession session;
+    session.today.number = 8;
+    session.plan_begun = game.flow.player_settings.plan.begun;
+    session.choice = LevelChoice{HIDDEN_COUNTER_STAGE, LevelReason::Up, 6, 6, 2};
+    session.length_frames = 3600LL * FPS;
+    game.flow.programme = session;
+    game.start_level(HIDDEN_COUNTER_STAGE - 1);
+    while (game.level_study_active()) game._advance_study();
+    pass_rehearsal(game);
+    game._handle_choice(option_labelled(game, game.level_manager.get_current_trial()->answer));
+    game.flow.advance_after_feedback();
+    game.flow.feedback_timer = 0;
+    save(game, dir, "question_counter_hidden");
+    game.flow.handle(Intent{Intent::CheckCounter});
+    save(game, dir, "question_counter_shown");
+    game.start_level(EVENT_PROMISE_STAGE - 1);
+    // The look's time is up with the level.
+    game.flow.counter_shown_frames = 0;
+    save(game, dir, "study_topic_promise");
+    game._advance_study();
+    while (game.flow.rehearsal && game.flow.rehearsal->promise().topic.empty()) {
+        choose_errand(game, game.flow.rehearsal->promise().errand);
+        while (game.flow.rehearsal && !game.flow.rehearsal->message().empty()) game.flow.tick();
+    }
+    save(game, dir, "rehearsal_topic");
+    game.flow.go_to_menu(MenuRoute::PageAction);
+}
+
 // The training plan: the menu in its fifth session, and the level-complete
 // screens of a session of the plan, going on and ending.
 void save_plan_screens(ChoiceGame& game, const fs::path& dir) {
@@ -135,6 +169,7 @@ void save_plan_screens(ChoiceGame& game, const fs::path& dir) {
     }
     save(game, dir, "level_complete_session_over");
     game.flow.go_to_menu(MenuRoute::CompletionLeft);
+    save_stage_screens(game, dir);
     game.flow.player_settings.plan = {};
 }
 

@@ -308,6 +308,55 @@ TEST_P(ScreenPixels, RehearsalMarksTheRightErrandWithAGreenFrameAndDimsTheOthers
     expect_buttons(true, "after a wrong choice");
 }
 
+TEST_P(ScreenPixels, StagesHideTheQuestionNumberUntilTheCKeyOrTheButtonAsks) {
+    ProgrammeSession session;
+    session.today.number = 8;
+    session.length_frames = 3600LL * FPS;
+    game->flow.programme = session;
+    game->start_level(HIDDEN_COUNTER_STAGE - 1);
+    while (game->level_study_active()) game->_advance_study();
+    while (game->flow.rehearsal) {
+        while (game->flow.rehearsal->counting()) game->flow.tick();
+        const RehearsalPromise& asked = game->flow.rehearsal->promise();
+        const auto right = std::find(asked.options.begin(), asked.options.end(), asked.errand);
+        const Rect& rect =
+            game->option_rects.at(static_cast<size_t>(right - asked.options.begin()));
+        game->flow.handle(Intent{Intent::Confirm, Point{rect.centerx(), rect.centery()},
+                                 NavKey::None, 0, InputDevice::Mouse});
+        while (game->flow.rehearsal && !game->flow.rehearsal->message().empty()) {
+            game->flow.tick();
+        }
+    }
+    const std::optional<Rect> button = game->flow.counter_button();
+    ASSERT_TRUE(button);
+    // The bar's left column, where the question number stands.
+    const auto left_column = [&] {
+        game->draw();
+        std::vector<Color> pixels;
+        for (int y = 20; y < 100; ++y) {
+            for (int x = 24; x < W / 5; ++x) pixels.push_back(at(x, y));
+        }
+        return pixels;
+    };
+    const std::vector<Color> hidden = left_column();
+    // The button stands in the board's top left corner, framed in the
+    // header's blue, white inside.
+    EXPECT_EQ(at(button->x + 1, button->centery()), COLORS::HEADER);
+    EXPECT_EQ(at(button->x + 8, button->centery()), COLORS::WHITE);
+    EXPECT_EQ(at(button->x - 6, button->centery()), COLORS::WHITE);
+
+    push_key(SDLK_c);
+    game->step_frame();
+    EXPECT_EQ(game->flow.counter_checks, 1);
+    EXPECT_NE(left_column(), hidden);
+    for (int i = 0; i < COUNTER_VIEW_FRAMES; ++i) game->flow.tick();
+    EXPECT_EQ(left_column(), hidden);
+    push_mouse(button->centerx(), button->centery());
+    game->step_frame();
+    EXPECT_EQ(game->flow.counter_checks, 2);
+    EXPECT_NE(left_column(), hidden);
+}
+
 TEST_P(ScreenPixels, GuideLinesStartAtTheLeftMarginInTheirBand) {
     push_key(SDLK_i);
     game->step_frame();
