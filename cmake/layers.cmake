@@ -132,7 +132,7 @@ tamsel_layer(ui DIR tamsel_54 DEPENDS family_draw content layout flow draw platf
 # The progress report command (the desktop's; the page has its own).
 tamsel_layer(report DIR tamsel_54/report
   DEPENDS family content records settings programme web platform
-  DESKTOP_SOURCES progress_report.cpp)
+  DESKTOP_SOURCES progress_report.cpp stage_figures.cpp)
 tamsel_layer(engine DIR tamsel_54
   DEPENDS family family_draw content layout records settings programme flow draw fonts web
           desktop

@@ -41,6 +41,7 @@ extern char** environ;
 #include "report_file.h"
 #include "shared_session_logger.h"
 #include "spreadsheet_words.h"
+#include "stage_figures.h"
 #include "trial_log.h"
 #include "utf8.h"
 
@@ -106,6 +107,7 @@ struct HistorySummary {
     std::map<std::string, long long> trial_skipped_by_key;
     // The plan's stages past the last level have their places too.
     long long by_level[TOP_STAGE][2] = {};
+    StageFigures stages;
     // The spreadsheet copies' text (byte-order mark, the logs' rows).
     std::string sessions_copy;
     std::string trials_copy;
@@ -313,7 +315,9 @@ void summarise_log(const fs::path& path, LogKind kind, HistorySummary& summary,
             summary.by_level[row.level - 1][0]++;
             if (outcome.correct) summary.by_level[row.level - 1][1]++;
         }
+        summary.stages.take(row);
     });
+    if (!sessions) summary.stages.finish();
     if (!ok && file.error()) throw unreadable();
 }
 
@@ -442,7 +446,8 @@ std::string progress_report_summary_html(const std::vector<std::string>& folders
         json += (l ? ",[" : "[") + std::to_string(summary.by_level[l][0]) + "," +
                 std::to_string(summary.by_level[l][1]) + "]";
     }
-    json += "],\"skipped\":" + std::to_string(summary.trials_skipped) +
+    json += "],\"stages\":" + summary.stages.json();
+    json += ",\"skipped\":" + std::to_string(summary.trials_skipped) +
             ",\"skippedByKey\":" + counts_json(summary.trial_skipped_by_key) + "}";
     json +=
         ",\"files\":{\"sessions\":" +

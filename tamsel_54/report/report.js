@@ -180,6 +180,8 @@
     bankItems: 99999,
     // Looks at the hidden question number while one question is up.
     counterChecks: 9999,
+    // A stage asks twelve questions.
+    stageQuestions: 12,
   };
 
   // An integer written in plain decimal within [lo, hi]; null otherwise.
@@ -431,6 +433,50 @@
     s.levelReason = t.levelReason;
   }
 
+  // ---- The stages past the last level ---------------------------------------
+  // Questions this close before a promise tied to a number (0: the promised
+  // one) are "near" it: where a player keeping time looks most.
+  var NEAR_PROMISE = 2;
+
+  // What the plan's stages show, from the answer rows in their order:
+  // promises kept by kind ([[by number: promised, kept], [by topic: ...]])
+  // and the looks at the hidden number ([[near a promise: looks,
+  // questions], [elsewhere: looks, questions]]). The program adds up the
+  // same (progress_report.cpp).
+  function stageFigures(rows) {
+    var kinds = [[0, 0], [0, 0]];
+    var checks = [[0, 0], [0, 0]];
+    var run = [];
+    function flush() {
+      run.forEach(function (r, i) {
+        if (r.counterChecks === null) return;
+        var near = false;
+        for (var j = i; j < run.length && run[j].question - r.question <= NEAR_PROMISE; j++) {
+          if (run[j].promiseKind === 'number') near = true;
+        }
+        var tally = checks[near ? 0 : 1];
+        tally[0] += r.counterChecks;
+        tally[1]++;
+      });
+      run = [];
+    }
+    rows.forEach(function (r) {
+      var last = run.length > 0 ? run[run.length - 1] : null;
+      if (last && (last.sessionStartedAt !== r.sessionStartedAt || last.level !== r.level ||
+                   r.question <= last.question)) {
+        flush();
+      }
+      run.push(r);
+      var kind = PROMISE_KINDS.indexOf(r.promiseKind);
+      if (kind >= 0) {
+        kinds[kind][0]++;
+        if (r.outcome === 'promise_kept') kinds[kind][1]++;
+      }
+    });
+    flush();
+    return { kinds: kinds, checks: checks };
+  }
+
   // What the model is made from, from the two log texts: the session rows
   // kept, each session's answers added up (by its start stamp), promises
   // by level, and the rows skipped.
@@ -471,7 +517,7 @@
     return {
       sessionRows: sessionTable.rows, sessionsSkipped: sessionTable.skipped,
       sessionSkippedByKey: sessionTable.skippedByKey,
-      tallies: tallies, byLevel: byLevel,
+      tallies: tallies, byLevel: byLevel, stages: stageFigures(trialTable.rows),
       trialsSkipped: trialTable.skipped, trialSkippedByKey: trialTable.skippedByKey,
     };
   }
@@ -494,6 +540,8 @@
       }),
       sessionsSkipped: summary.sessions.skipped, sessionSkippedByKey: summary.sessions.skippedByKey,
       tallies: tallies, byLevel: summary.trials.byLevel,
+      // A summary of an earlier version has none: nothing was played there.
+      stages: summary.trials.stages || { kinds: [[0, 0], [0, 0]], checks: [[0, 0], [0, 0]] },
       trialsSkipped: summary.trials.skipped, trialSkippedByKey: summary.trials.skippedByKey,
     };
   }
@@ -790,6 +838,7 @@
       generatedAt: generatedAt || null,
       sessions: sessions,
       byLevel: byLevel,
+      stages: tb.stages,
       totals: totals,
       weeks: weeks,
       trend: trendOf(weeks),
@@ -1822,6 +1871,56 @@
     ]);
   }
 
+  // Looks at the hidden question number per question, to one decimal.
+  function perQuestion(tally) {
+    return tally[1] === 0 ? null : Math.round(tally[0] * 10 / tally[1]) / 10;
+  }
+
+  // What the stages say, in plain words: whether the looks at the hidden
+  // number gather before a promised question (keeping time, the skill the
+  // game trains), and promises kept by their kind. Null before the stages.
+  function stageLines(stages) {
+    if (!stages) return null;
+    var kinds = stages.kinds;
+    var near = stages.checks[0];
+    var far = stages.checks[1];
+    if (near[1] + far[1] === 0 && kinds[1][0] === 0) return null;
+    var lines = [];
+    if (near[1] + far[1] > 0) {
+      var nearRate = perQuestion(near);
+      var farRate = perQuestion(far);
+      if (near[1] + far[1] < 2 * LIMITS.stageQuestions || near[1] === 0 || far[1] === 0) {
+        lines.push('문항 번호를 숨긴 단계를 아직 조금밖에 하지 않으셔서, 확인하신 때를 말씀드리기 어렵습니다.');
+      } else if (near[0] > 0 && near[0] * far[1] > 1.25 * far[0] * near[1]) {
+        lines.push('약속한 문제가 가까워질수록 더 자주 확인하셨습니다.');
+      } else {
+        lines.push('약속한 문제가 가까워져도 더 자주 확인하지는 않으셨습니다. ' +
+          '약속한 문제 앞에서 \'몇 번째?\'를 눌러 보시도록 권해 주세요.');
+      }
+      lines.push('약속한 문제와 그 앞 두 문제에서는 문제마다 ' + (nearRate === null ? 0 : nearRate) +
+        '번, 다른 문제에서는 ' + (farRate === null ? 0 : farRate) + '번 \'몇 번째?\'를 누르셨습니다 (' +
+        (near[1] + far[1]) + '문제).');
+    }
+    var said = function (name, pair) {
+      return name + ' 약속 ' + pair[0] + '번 중 ' + pair[1] + '번' +
+        (pair[0] > 0 ? ' (' + percent(pair[1], pair[0]) + '%)' : '');
+    };
+    if (kinds[1][0] > 0) {
+      lines.push(said('번호로 정한', kinds[0]) + ', ' + said('주제로 정한', kinds[1]) + '을 지키셨습니다.');
+    }
+    return lines;
+  }
+
+  function stagesSection(doc, stages) {
+    var lines = stageLines(stages);
+    if (!lines) return null;
+    return el(doc, 'section', { 'class': 'stages', 'aria-labelledby': 'stages-title' }, [
+      el(doc, 'h2', { id: 'stages-title', text: '문항 번호를 숨긴 단계 (21~22단계)' }),
+      el(doc, 'p', { text: '21단계부터는 문항 번호가 보이지 않고, \'몇 번째?\'를 누르면 잠시 보입니다. ' +
+        '22단계에는 문제의 주제로 정한 약속도 나옵니다.' }),
+    ].concat(lines.map(function (line) { return el(doc, 'p', { 'class': 'stage-line', text: line }); })));
+  }
+
   // The caregiver's training plan: how far the player has come, when the
   // next session is due, and its calendar file for a phone's or a
   // computer's own calendar. Nothing while no plan runs.
@@ -1860,6 +1959,8 @@
     parts.push(sessionsSection(doc, sessions, t));
     var path = levelPathSection(doc, sessions);
     if (path) parts.push(path);
+    var stages = stagesSection(doc, model.stages);
+    if (stages) parts.push(stages);
     var charts = OVER_TIME_CHARTS.map(function (measure) { return overTimeChart(doc, sessions, t, measure); })
       .concat([levelChart(doc, model.byLevel)]);
     return { parts: parts.concat(charts.map(function (c) { return c.section; })), charts: charts };
@@ -2009,6 +2110,8 @@
     LIMITS: LIMITS,
     SESSION_COLUMNS: SESSION_COLUMNS,
     TRIAL_COLUMNS: TRIAL_COLUMNS,
+    stageFigures: stageFigures,
+    stageLines: stageLines,
   };
 
   if (typeof module !== 'undefined' && module.exports) {

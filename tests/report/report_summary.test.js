@@ -65,7 +65,82 @@ function longHistory(dir, games, answers) {
   fs.writeFileSync(path.join(dir, TRIALS_FILE), trials.join('\n') + '\n');
 }
 
-const SAME = ['sessions', 'byLevel', 'totals', 'skipped', 'weeks', 'trend'];
+const SAME = ['sessions', 'byLevel', 'stages', 'totals', 'skipped', 'weeks', 'trend'];
+
+// A session of the plan's stages: two levels of stage 21 whose looks at the
+// hidden number come just before its promises, then one of stage 22 with a
+// promise tied to a topic (kept) and one of its two by number missed.
+function stagesHistory(dir) {
+  const at = '2026-12-14T10:00:00';
+  const trials = [report.TRIAL_COLUMNS.join(',')];
+  let second = 0;
+  const row = (level, q, kind, kept, checks) => {
+    second++;
+    const answered = '2026-12-14T10:' + String(Math.floor(second / 60)).padStart(2, '0') + ':' +
+      String(second % 60).padStart(2, '0');
+    const promised = kind !== '';
+    const outcome = promised ? (kept ? 'promise_kept' : 'promise_missed') : 'answer_right';
+    trials.push([at, answered, level, q, 12, promised ? 1 : 0, promised ? '약 먹기' : '',
+      promised ? '알림' : '사과', promised && !kept ? '배' : (promised ? '알림' : '사과'),
+      promised && !kept ? 0 : 1, outcome, 1500, 'key', 0, '2026-12-01', 8, 'up', q, checks, kind]
+      .join(','));
+  };
+  for (const level of [21, 21]) {
+    for (let q = 1; q <= 12; q++) {
+      const kind = [4, 8, 11].includes(q) ? 'number' : '';
+      const near = [2, 3, 4, 6, 7, 8, 9, 10, 11].includes(q);
+      row(level, q, kind, true, near ? 2 : 0);
+    }
+  }
+  for (let q = 1; q <= 12; q++) {
+    const kind = q === 3 ? 'topic' : [5, 9].includes(q) ? 'number' : '';
+    row(22, q, kind, q !== 9, q === 4 || q === 5 ? 1 : 0);
+  }
+  fs.writeFileSync(path.join(dir, TRIALS_FILE), trials.join('\r\n') + '\r\n');
+  fs.writeFileSync(path.join(dir, SESSIONS_FILE), [report.SESSION_COLUMNS.join(','),
+    ['tamsel_54_time_based_prospective', 'completed', at, at, '900', 'ko', '3', '34', '2', '0', '0',
+      '34'].join(',')].join('\r\n') + '\r\n');
+}
+
+describe('the plan\'s stages', { skip: !haveGame && `no program at ${GAME}` }, () => {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'report-stages-'));
+  stagesHistory(dir);
+
+  test('the program and the script count the looks and the kinds alike', () => {
+    const { summary } = programReport(dir);
+    const fromTexts = report.buildModel(read(dir, SESSIONS_FILE), read(dir, TRIALS_FILE),
+      summary.generated_at);
+    const fromSummary = report.buildModelFromSummary(summary);
+    for (const part of SAME) assert.deepEqual(fromSummary[part], fromTexts[part], part);
+    // Near a promise by number: questions 2-4, 6-11 of stage 21 (18, two
+    // looks each) and 3-5, 7-9 of stage 22 (6, two looks); elsewhere the
+    // other 12.
+    assert.deepEqual(fromTexts.stages, { kinds: [[8, 7], [1, 1]], checks: [[38, 24], [0, 12]] });
+    // The stages have their places among the levels.
+    assert.deepEqual(fromTexts.byLevel.slice(20).map((l) => [l.level, l.promised, l.kept]),
+      [[21, 6, 6], [22, 3, 2]]);
+    const doc = fakeDocument();
+    report.render(fromSummary, doc, {});
+    const text = doc.body.textContent;
+    assert.match(text, /약속한 문제가 가까워질수록 더 자주 확인하셨습니다/);
+    assert.match(text, /번호로 정한 약속 8번 중 7번 \(88%\), 주제로 정한 약속 1번 중 1번 \(100%\)을 지키셨습니다/);
+  });
+
+  test('the sentence says what the looks show, or that there is too little yet', () => {
+    const cases = [
+      ['looks gather before a promise', [[30, 20], [4, 16]], /가까워질수록 더 자주 확인하셨습니다/],
+      ['looks spread evenly', [[10, 20], [8, 16]], /가까워져도 더 자주 확인하지는 않으셨습니다/],
+      ['no looks at all', [[0, 20], [0, 16]], /가까워져도 더 자주 확인하지는 않으셨습니다/],
+      ['one level only', [[5, 8], [0, 4]], /아직 조금밖에/],
+    ];
+    for (const [what, checks, want] of cases) {
+      const lines = report.stageLines({ kinds: [[0, 0], [0, 0]], checks });
+      assert.match(lines[0], want, what);
+    }
+    assert.equal(report.stageLines({ kinds: [[5, 4], [0, 0]], checks: [[0, 0], [0, 0]] }), null,
+      'nothing before the stages');
+  });
+});
 
 describe('the desktop summary', { skip: !haveGame && `no program at ${GAME}` }, () => {
   const cases = fs.readdirSync(FIXTURES).map((name) => [name, path.join(FIXTURES, name)]);
