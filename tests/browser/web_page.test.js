@@ -509,9 +509,11 @@ async function readingAloud(context, url) {
     return text && text.trim().split(/\r?\n/).length > 1 ? text : null;
   }));
   const lines = answers.trim().split(/\r?\n/);
-  assert.match(lines[0], /,read_aloud,plan_begun,plan_session,level_reason,bank_item$/);
-  // The plain game's row: read aloud, and no plan or bank item after it.
-  assert.match(lines[lines.length - 1], /,1,,,,$/, 'the answer is not marked as read aloud');
+  assert.match(lines[0],
+    /,read_aloud,plan_begun,plan_session,level_reason,bank_item,counter_checks,promise_kind$/);
+  // The plain game's row (its first question, never promised): read aloud,
+  // and no plan, bank item, looks or promise after it.
+  assert.match(lines[lines.length - 1], /,1,,,,,,$/, 'the answer is not marked as read aloud');
   await page.evaluate(() => localStorage.removeItem(window.KELTO_FACTS.game + '_settings'));
   await page.close();
 }
@@ -894,6 +896,90 @@ async function trainingPlan(context, url) {
   await page.close();
 }
 
+// A press on the canvas at a content block (the game's own coordinates).
+async function clickBlock(page, block) {
+  const box = await page.locator('#canvas').boundingBox();
+  const scale = box.width / 1440;
+  await page.mouse.click(box.x + (block.x + block.w / 2) * scale, box.y + (block.y + block.h / 2) * scale);
+}
+
+// The plan's stages: a store whose answers show level 20 kept whole twice
+// makes the plan's first session stage 21. Its rehearsal is played by
+// presses on the marked errand; on its questions the bar hides the number
+// ("문항 ? / 12") and offers "몇 번째?", which the C key, the button and the
+// page's peek action answer for a while; the answer's row counts the looks.
+async function planStages(context, url) {
+  const seed = await openTab(context, url);
+  await wipeStore(seed);
+  await seed.evaluate(() => {
+    const trials = window.KELTO_FACTS.logs.trials;
+    const store = window.keltoRecordStorage;
+    store.storeHeader(trials.file, trials.columns.join(',') + '\r\n');
+    const rest = ','.repeat(trials.columns.length - 14);
+    for (const minute of [1, 2]) {
+      for (let q = 1; q <= 12; q++) {
+        const at = `2024-03-04T10:0${minute}:${10 + q}`;
+        const row = q === 12 ? `${q},12,1,약 먹기,알림,알림,1,promise_kept` : `${q},12,0,,3,3,1,answer_right`;
+        store.appendRow(trials.file, `2024-03-04T10:00:00,${at},20,${row},900,key,0${rest}\r\n`);
+      }
+    }
+    return store.flush();
+  });
+  await seed.close();
+  const page = await openTab(context, url);
+  const s = new Session(page);
+  await poll('the menu\'s offers', () => page.evaluate(() =>
+    !document.getElementById('menu').classList.contains('offer-pending')));
+  await page.click('#begin-button');
+  const study = await s.next('stage 21\'s study screen', (p) => p.hudVisible);
+  assert.deepEqual(study.payload.leftLines, ['단계 21']);
+  assert.equal(await page.locator('#peek-button').isVisible(), false, 'no look before the questions');
+  await waitOutStudyGuard(page);
+  await page.keyboard.press('Space');
+  // Three promises, each rehearsed by a press on the marked errand (the
+  // plan's first session marks it); a press in the guard does nothing, so
+  // it is pressed again until the rehearsal says it was right.
+  for (let promise = 0; promise < 3; promise++) {
+    const asked = await s.next('a marked rehearsal', (p) => p.hudVisible &&
+      p.contentBlocks.some((b) => b.text.startsWith('정답: ')));
+    const marked = asked.payload.contentBlocks.find((b) => b.text.startsWith('정답: '));
+    await poll('the rehearsal to take the press', async () => {
+      await clickBlock(page, marked);
+      return (await lastPayload(page)).contentBlocks.some((b) => b.text === '맞습니다.');
+    }, 10000);
+  }
+  const question = await s.next('stage 21\'s first question', isQuestion, 20000);
+  assert.deepEqual(question.payload.leftLines, ['단계 21', '문항 ? / 12']);
+  await poll('"몇 번째?" in the bar', () => page.locator('#peek-button').isVisible());
+  assert.equal(await page.locator('#peek-button').textContent(), '몇 번째?');
+  await expectNoViolations(page, 'a question with its number hidden');
+  await page.screenshot({ path: path.join(shotDir, 'web_counter_hidden.png') });
+
+  const shows = (line) => s.next('the bar saying ' + line, (p) => p.leftLines[1] === line);
+  await page.locator('#canvas').focus();
+  await page.keyboard.press('c');
+  await shows('문항 1 / 12');
+  await page.screenshot({ path: path.join(shotDir, 'web_counter_shown.png') });
+  await shows('문항 ? / 12');
+  await page.click('#peek-button');
+  await shows('문항 1 / 12');
+  assert.equal(await active(page), 'canvas', 'the game keeps the keys');
+  await shows('문항 ? / 12');
+  await clickOption(s, 0);
+  await s.next('the feedback toast', (p) => p.toastText !== '');
+  await stopByEscape(page);
+  await poll('the menu', async () => (await lastPayload(page)).menuVisible);
+  const rows = await page.evaluate((file) => window.keltoRecordStorage.readLog(file),
+    (await page.evaluate(() => window.KELTO_FACTS.logs.trials.file)));
+  const lines = String(rows).split('\r\n').filter(Boolean).map((l) => l.split(','));
+  const header = lines[0];
+  const last = lines[lines.length - 1];
+  assert.equal(last[header.indexOf('level')], '21');
+  assert.equal(last[header.indexOf('counter_checks')], '2');
+  await page.evaluate(() => localStorage.removeItem(window.KELTO_FACTS.game + '_settings'));
+  await page.close();
+}
+
 // Continuing after the highest level finished in the stored logs, and the
 // stop button with the page's own dialog.
 async function continueAndStop(context, url) {
@@ -905,7 +991,7 @@ async function continueAndStop(context, url) {
     const store = window.keltoRecordStorage;
     store.storeHeader(trials.file, trials.columns.join(',') + '\r\n');
     store.appendRow(trials.file,
-      '2024-03-05T10:00:00,2024-03-05T10:01:00,2,6,6,0,,3,3,1,answer_right,900,key,0,,,,\r\n');
+      '2024-03-05T10:00:00,2024-03-05T10:01:00,2,6,6,0,,3,3,1,answer_right,900,key,0,,,,,,\r\n');
     return store.flush();
   });
   await seed.close();
@@ -1364,6 +1450,7 @@ async function main() {
     await continueAndStop(context, url);
     await historyAcrossGenerations(context, url);
     await trainingPlan(context, url);
+    await planStages(context, url);
     console.log('browser tests passed');
   });
 }
