@@ -42,16 +42,14 @@ ChoiceGame::ChoiceGame(GameOptions options, GameSettings settings)
           options.clock.value_or(SessionClock::system())),
       trial_log(session_logger.shared_folder(),
                 trial_log_file_name(std::string(settings.session_name)), trial_log_columns()),
-      rehearsal_log(options.web ? std::nullopt
-                                : std::optional<CsvLogFile>(
-                                      std::in_place, session_logger.shared_folder(),
-                                      rehearsal_log_file_name(std::string(settings.session_name)),
-                                      rehearsal_log_columns())),
+      rehearsal_log(session_logger.shared_folder(),
+                    rehearsal_log_file_name(std::string(settings.session_name)),
+                    rehearsal_log_columns()),
       web_(options.web),
       settings_(settings),
       canvas_metrics_(options.canvas_metrics),
       records_(session_logger, trial_log, options.clock.value_or(SessionClock::system()),
-               options.rescue, rehearsal_log ? &*rehearsal_log : nullptr),
+               options.rescue, &rehearsal_log),
       flow(FlowOptions{.buttons_on_page = web_,
                        .feedback_duration =
                            web_ ? std::min(FEEDBACK_DURATION, FPS) : FEEDBACK_DURATION,
@@ -60,11 +58,11 @@ ChoiceGame::ChoiceGame(GameOptions options, GameSettings settings)
     // An answers file of an earlier version keeps its rows as they are; this
     // version's rows go beside it.
     trial_log.continue_beside_other_headers();
-    if (rehearsal_log) rehearsal_log->continue_beside_other_headers();
+    rehearsal_log.continue_beside_other_headers();
     if (options.log_sink) {
         session_logger.set_sink(options.log_sink);
         trial_log.set_sink(options.log_sink);
-        if (rehearsal_log) rehearsal_log->set_sink(options.log_sink);
+        rehearsal_log.set_sink(options.log_sink);
     }
     // The fonts' configuration is read while SDL starts and opens the window.
     if (!web_) prepare_system_fonts();
@@ -255,7 +253,7 @@ void ChoiceGame::read_progress_from_logs(const std::string& fallback_dir) {
 std::string ChoiceGame::records_notice() const {
     if (web_) return {};
     if (!session_logger.pending_rows().empty() || !trial_log.pending_rows().empty() ||
-        (rehearsal_log && !rehearsal_log->pending_rows().empty())) {
+        !rehearsal_log.pending_rows().empty()) {
         return std::string(RECORD_NOTICES::NOT_KEPT);
     }
     if (!unreadable_logs.empty()) return std::string(RECORD_NOTICES::NOT_READ);

@@ -227,9 +227,8 @@ class ChoiceGame {
     SessionLogger session_logger;
     // One row per answered question, in the session log's folder.
     CsvLogFile trial_log;
-    // One row per rehearsal choice in a session of the plan, beside them;
-    // none in the browser, whose page keeps the other two logs only.
-    std::optional<CsvLogFile> rehearsal_log;
+    // One row per rehearsal choice in a session of the plan, beside them.
+    CsvLogFile rehearsal_log;
 
   private:
     bool web_;

@@ -14,6 +14,7 @@
 #include "plan_report.h"
 #include "programme_history.h"
 #include "records_progress.h"
+#include "rehearsal_log.h"
 
 // ---- The host page -----------------------------------------------------------
 
@@ -118,7 +119,12 @@ void BrowserOverlayBridge::read_stored_progress(ChoiceGame& game) {
     if (!stored_answers_) stored_answers_ = page->stored_log(answers_file);
     if (!stored_answers_) return;
     progress_read_ = true;
-    game.flow.set_history(history_from_answers(stored_answers_, key));
+    ProgrammeHistory history = history_from_answers(stored_answers_, key);
+    // The rehearsals log crosses with the answers log (the page hands both
+    // at once), for whether the last session had a wrong rehearsal; a page
+    // that holds none gives nothing, and the history has no rehearsals.
+    take_rehearsals(page->stored_log(rehearsal_log_file_name(key)), history);
+    game.flow.set_history(history);
     // The texts are not needed again.
     stored_sessions_.emplace();
     stored_answers_.emplace();

@@ -16,7 +16,9 @@
 #include "log_file_faults.h"
 #include "page_plan.h"
 #include "records_progress.h"
+#include "rehearsal_log.h"
 #include "test_support.h"
+#include "trial_log.h"
 
 namespace fs = std::filesystem;
 
@@ -902,6 +904,63 @@ TEST_F(PagePlan, APlanThePageHoldsPutsTodaysSessionFirstAndEndsWithTheMenu) {
     EXPECT_FALSE(game->flow.player_settings.plan.running());
     EXPECT_EQ(programme()["begin"], "훈련 시작하기");
     EXPECT_EQ(programme()["today"], "");
+}
+
+// The page hands the rehearsals log over with the answers log: a wrong
+// rehearsal in the plan's last session marks the right errand from the
+// start of session 4, which otherwise marks it only after a slip.
+TEST(PagePlanRehearsals, AWrongOneInTheStoredLogMarksTheNextSessionFromTheStart) {
+    const std::string begun = "2024-03-01";
+    std::string answers;
+    for (size_t i = 0; i < trial_log_columns().size(); ++i) {
+        answers += (i == 0 ? "" : ",") + trial_log_columns()[i];
+    }
+    answers += "\r\n";
+    // Sessions 1 to 3, each finishing level 1 (its sixth question of six).
+    for (int n = 1; n <= 3; ++n) {
+        const std::string day = "2024-03-0" + std::to_string(n + 1);
+        answers += day + "T10:00:00," + day + "T10:05:00,1,6,6,0,,3,3,1,answer_right,900,key,0," +
+                   begun + "," + std::to_string(n) + ",first,\r\n";
+    }
+    std::string head;
+    for (const std::string& column : rehearsal_log_columns()) {
+        head += (head.empty() ? "" : ",") + column;
+    }
+    const auto row = [&](int session, bool correct) {
+        return "2024-03-04T10:00:00,2024-03-04T10:00:30,1," + begun + "," +
+               std::to_string(session) + ",3,약 먹기," + (correct ? "약 먹기" : "물 마시기") + "," +
+               (correct ? "1" : "0") + ",1,1\r\n";
+    };
+    struct Case {
+        std::optional<std::string> rehearsals;
+        bool marked;
+    };
+    for (const Case& c : {Case{std::nullopt, false}, Case{head + "\r\n", false},
+                          Case{head + "\r\n" + row(3, false) + row(3, true), true},
+                          // An earlier session's slip is not the last session's.
+                          Case{head + "\r\n" + row(2, false) + row(3, true), false}}) {
+        const fs::path log_dir = make_temp_dir("page-rehearsals");
+        FakeClock time;  // Tuesday 5 March 2024, 10:00
+        ProgressPage page;
+        page.stored["tamsel_54_time_based_prospective_sessions.csv"] = "";
+        page.stored["tamsel_54_time_based_prospective_trials.csv"] = answers;
+        if (c.rehearsals)
+            page.stored["tamsel_54_time_based_prospective_rehearsals.csv"] = *c.rehearsals;
+        page.plan = "plan_begun=" + begun +
+                    "\nplan_days=mon,tue,wed,thu,fri,sat,sun\nplan_time=10:00\nplan_weeks=4\n"
+                    "plan_minutes=15\nfirst_level=1\n";
+        auto game = make_test_game(log_dir, {.web = true, .clock = time.clock()});
+        install_web_dom_overlay(*game, "tamsel_54", &page);
+        for (int i = 0; i < 3; ++i) game->step_frame();
+        page.actions = {"today"};
+        game->step_frame();
+        ASSERT_TRUE(game->flow.programme) << c.rehearsals.value_or("(none)");
+        EXPECT_EQ(game->flow.programme->today.number, 4);
+        EXPECT_EQ(game->flow.programme->marked_from_start, c.marked)
+            << c.rehearsals.value_or("(none)");
+        game.reset();
+        fs::remove_all(log_dir);
+    }
 }
 
 TEST(PagePlanLines, ValuesOutsideWhatACaregiverMaySetKeepTheirDefaults) {

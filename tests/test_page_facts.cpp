@@ -10,6 +10,7 @@
 #include "game.h"
 #include "page_facts.h"
 #include "progress_report.h"
+#include "rehearsal_log.h"
 #include "screen_buttons.h"
 #include "settings_screen.h"
 #include "spreadsheet_words.h"
@@ -60,7 +61,9 @@ TEST(PageFacts, GeneratedFileHoldsWhatTheGameWrites) {
            {{"file", trial_log_file_name(key)},
             {"columns", trial_log_columns()},
             {"widths", TRIAL_LOG_WIDTHS},
-            {"levelReasons", LEVEL_REASON_KEYS}}}}},
+            {"levelReasons", LEVEL_REASON_KEYS}}},
+          {"rehearsals",
+           {{"file", rehearsal_log_file_name(key)}, {"columns", rehearsal_log_columns()}}}}},
         {"spreadsheetFiles",
          {{"sessions", SPREADSHEET_COPIES::SESSIONS}, {"trials", SPREADSHEET_COPIES::TRIALS}}},
         {"spreadsheet", nlohmann::json::parse(spreadsheet_words_json())},

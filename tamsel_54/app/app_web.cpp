@@ -1,5 +1,5 @@
 // The browser entry: the same game in the page's canvas, with the overlay
-// laid over it, one frame per display refresh, and every row of the two logs
+// laid over it, one frame per display refresh, and every row of the logs
 // handed straight to the page (page_log_sink.h), which keeps them in its
 // database.
 #include <SDL.h>
@@ -104,6 +104,7 @@ Game* running_game = nullptr;
 void retry_held_rows(Game& game) {
     game.session_logger.flush_pending();
     game.trial_log.flush_pending();
+    game.rehearsal_log.flush_pending();
 }
 
 }  // namespace

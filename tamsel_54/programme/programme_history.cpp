@@ -245,3 +245,26 @@ ProgrammeHistory history_from_answers(const std::optional<std::string>& answers,
     });
     return history;
 }
+
+void RehearsalRowsReader::take(const LogLine& line) {
+    if (line.too_long || !csv_line_fields(line.text, fields_)) return;
+    if (head_.empty()) {
+        head_ = fields_;
+        return;
+    }
+    const auto field = [&](std::string_view name) -> std::string {
+        const auto at = std::find(head_.begin(), head_.end(), name);
+        const auto index = static_cast<std::size_t>(at - head_.begin());
+        return at == head_.end() || index >= fields_.size() ? std::string() : fields_[index];
+    };
+    const std::optional<int> number = small_number(field("plan_session"));
+    const std::string correct = field("correct");
+    if (!number || (correct != "0" && correct != "1")) return;
+    history_.take_rehearsal(field("plan_begun"), *number, correct == "1");
+}
+
+void take_rehearsals(const std::optional<std::string>& rehearsals, ProgrammeHistory& history) {
+    if (!rehearsals) return;
+    RehearsalRowsReader reader(history);
+    for_each_log_line(*rehearsals, [&](const LogLine& line) { reader.take(line); });
+}

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "level_rule.h"
+#include "log_file_read.h"
 #include "log_rows.h"
 #include "plan_schedule.h"
 
@@ -93,3 +94,23 @@ class ProgrammeHistory {
 // logs over as texts); empty for a log not written yet.
 ProgrammeHistory history_from_answers(const std::optional<std::string>& answers,
                                       const std::string& game_key);
+
+// The rehearsals log read line by line into a history: each row's plan, its
+// session and whether the choice was right, found by the columns its own
+// header names (a file's first line), so a later version's added columns
+// change nothing. A row without a session's number or a 0 or 1 in `correct`
+// is passed over.
+class RehearsalRowsReader {
+  public:
+    explicit RehearsalRowsReader(ProgrammeHistory& history) : history_(history) {}
+    void take(const LogLine& line);
+
+  private:
+    ProgrammeHistory& history_;
+    std::vector<std::string> head_;
+    std::vector<std::string> fields_;
+};
+
+// The rehearsals log's whole text (as the browser's store hands it over)
+// taken into `history`; nothing for a log not written yet.
+void take_rehearsals(const std::optional<std::string>& rehearsals, ProgrammeHistory& history);

@@ -151,29 +151,8 @@ void read_rehearsals(const fs::path& folder, const std::string& game_key, Progra
     for (const fs::path& path : log_generation_paths(folder, rehearsal_log_file_name(game_key))) {
         LogFileReader reader(path);
         if (!reader.found()) continue;
-        std::vector<std::string> fields;
-        std::vector<std::string> head;
-        reader.read_lines(0, [&](const LogLine& line) {
-            if (line.too_long || !csv_line_fields(line.text, fields)) return;
-            if (head.empty()) {
-                head = fields;
-                return;
-            }
-            const auto field = [&](std::string_view name) -> std::string {
-                const auto at = std::find(head.begin(), head.end(), name);
-                const auto index = static_cast<std::size_t>(at - head.begin());
-                return at == head.end() || index >= fields.size() ? std::string() : fields[index];
-            };
-            const std::string session = field("plan_session");
-            const std::string correct = field("correct");
-            if (session.empty() || (correct != "0" && correct != "1")) return;
-            int number = 0;
-            for (const char c : session) {
-                if (c < '0' || c > '9' || number > 100000) return;
-                number = number * 10 + (c - '0');
-            }
-            history.take_rehearsal(field("plan_begun"), number, correct == "1");
-        });
+        RehearsalRowsReader rows(history);
+        reader.read_lines(0, [&](const LogLine& line) { rows.take(line); });
         if (!reader.readable()) {
             unreadable.push_back(utf8_from_path(path) + " cannot be read (" +
                                  reader.error().value_or("a read failed") + ")");

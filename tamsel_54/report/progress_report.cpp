@@ -38,6 +38,7 @@ extern char** environ;
 #include "platform_process.h"
 #include "player_settings.h"
 #include "progress_from_logs.h"
+#include "rehearsal_log.h"
 #include "report_file.h"
 #include "shared_session_logger.h"
 #include "spreadsheet_words.h"
@@ -413,11 +414,35 @@ std::string progress_report_html(const ReportSources& sources, const std::string
 
 namespace {
 
+// The rehearsals log's files in every folder, each generation a text of its
+// own (the page reads each under its own header): a few rows a session, so
+// handed over as they are rather than summed up. A line too long to be a
+// row is left out; a file that cannot be read is none.
+std::string rehearsals_json_of(const std::vector<std::string>& folders) {
+    std::string json = "[";
+    const std::string name = rehearsal_log_file_name(std::string(GAME_SESSION_NAME));
+    for (const std::string& folder : folders) {
+        for (const fs::path& path : log_generation_paths(path_from_utf8(folder), name)) {
+            LogFileReader reader(path);
+            if (!reader.found()) continue;
+            std::string text;
+            const bool read = reader.read_lines(0, [&](const LogLine& line) {
+                if (!line.too_long) text.append(line.text).append("\r\n");
+            });
+            if (!read) continue;
+            if (json.size() > 1) json += ',';
+            json += script_json_string(text);
+        }
+    }
+    return json + "]";
+}
+
 std::string progress_report_summary_html(const std::vector<std::string>& folders,
                                          HistorySummary& summary, const std::string& generated_at,
                                          bool copies, const std::string& plan_json) {
     std::string json = "{\"format\":2,\"generated_at\":" + script_json_string(generated_at);
     json += ",\"plan\":" + plan_json;
+    json += ",\"rehearsals\":" + rehearsals_json_of(folders);
     json += ",\"folders\":[";
     for (size_t i = 0; i < folders.size(); ++i) {
         json += (i ? "," : "") + script_json_string(folders[i]);

@@ -16,6 +16,7 @@
   var GAME_KEY = FACTS.game;
   var SESSIONS_FILE = FACTS.logs.sessions.file;
   var TRIALS_FILE = FACTS.logs.trials.file;
+  var REHEARSALS_FILE = FACTS.logs.rehearsals.file;
   // The same logs saved from the page for a spreadsheet program.
   var SPREADSHEET_FILES = FACTS.spreadsheetFiles;
 
@@ -589,6 +590,77 @@
     model.files = { sessions: sessionsText == null ? null : String(sessionsText),
       trials: trialsText == null ? null : String(trialsText) };
     return model;
+  }
+
+  // ---- The rehearsals ------------------------------------------------------------
+
+  // How many of the plan's latest sessions the rehearsals' line speaks of.
+  var RECENT_REHEARSALS = 3;
+
+  // The rehearsals of the plan's latest sessions, from the rehearsals log's
+  // texts (one a file, each under its own header; a text alone will do):
+  // of the last RECENT_REHEARSALS sessions with rehearsals (by their start),
+  // the promises rehearsed (each has one first try), those chosen right at
+  // the first try, and the sessions that marked the right errand from the
+  // start (a first try made while it was marked). A row seen twice (the
+  // same log in two folders) counts once; a row without these columns, or
+  // with values no game writes, is passed over. null when none is left.
+  function rehearsalFigures(texts) {
+    var runs = {};
+    var seen = {};
+    [].concat(texts).forEach(function (text) {
+      if (typeof text !== 'string') return;
+      var head = null;
+      parseCsv(text).forEach(function (fields) {
+        if (fields === null) return;
+        if (head === null) {
+          head = fields;
+          return;
+        }
+        var field = function (name) {
+          var i = head.indexOf(name);
+          return i < 0 || i >= fields.length ? '' : fields[i];
+        };
+        var started = field('session_started_at');
+        var attempt = field('attempt');
+        var correct = field('correct');
+        if (!parseStamp(started) || attempt !== '1' || !/^[01]$/.test(correct)) return;
+        var line = fields.join(',');
+        if (seen[line]) return;
+        seen[line] = true;
+        var run = runs[started] || (runs[started] = { promises: 0, right: 0, marked: false });
+        run.promises++;
+        if (correct === '1') run.right++;
+        if (field('marked') === '1') run.marked = true;
+      });
+    });
+    var recent = Object.keys(runs).sort().slice(-RECENT_REHEARSALS);
+    if (recent.length === 0) return null;
+    var figures = { sessions: recent.length, promises: 0, firstTry: 0, markedSessions: 0 };
+    recent.forEach(function (start) {
+      figures.promises += runs[start].promises;
+      figures.firstTry += runs[start].right;
+      if (runs[start].marked) figures.markedSessions++;
+    });
+    return figures;
+  }
+
+  // The figures in a caregiver's words: how the rehearsals went, and
+  // whether the right errand was shown from the start.
+  function rehearsalLines(f) {
+    if (!f) return [];
+    var first = '최근 훈련 ' + f.sessions + '회의 약속 연습에서 ' + f.promises + '번 중 ' +
+      f.firstTry + '번을 처음에 바로 맞히셨습니다.';
+    var second;
+    if (f.markedSessions === 0) {
+      second = '정답은 틀리셨을 때만 표시해 드렸습니다.';
+    } else if (f.markedSessions === f.sessions) {
+      second = '정답은 처음부터 표시해 드렸습니다.';
+    } else {
+      second = f.sessions + '회 중 ' + f.markedSessions + '회는 정답을 처음부터 표시해 드렸고, ' +
+        '나머지는 틀리셨을 때만 표시해 드렸습니다.';
+    }
+    return [first, second];
   }
 
   // The model from the desktop report's summary; its spreadsheet copies are
@@ -1821,6 +1893,8 @@
     if (plan && typeof plan.place === 'string') {
       facts.push(['훈련 계획', [plan.place, planWeekLine(plan, t), plan.due].filter(Boolean).join(' ')]);
     }
+    var rehearsed = rehearsalLines(model.rehearsals);
+    if (rehearsed.length > 0) facts.push(['약속 연습', rehearsed.join(' ')]);
     children.push(el(doc, 'dl', { 'class': 'facts' }, [].concat.apply([], facts.map(function (f) {
       return [el(doc, 'dt', { text: f[0] }), el(doc, 'dd', { text: f[1] })];
     }))));
@@ -2045,7 +2119,7 @@
         // version, or one made from texts, carries the logs themselves.
         if (data.format === 2) return Promise.resolve({ summary: data, browser: false });
         return Promise.resolve({ sessions: data.sessions, trials: data.trials,
-          generatedAt: data.generated_at, browser: false });
+          rehearsals: data.rehearsals, generatedAt: data.generated_at, browser: false });
       } catch (e) {
         return Promise.resolve({ sessions: null, trials: null, generatedAt: null, browser: false,
           broken: true });
@@ -2056,9 +2130,11 @@
         resolve(typeof win.keltoReadStoredLog === 'function' ? win.keltoReadStoredLog(name) : null);
       });
     }
-    return Promise.all([stored(SESSIONS_FILE), stored(TRIALS_FILE)]).then(function (texts) {
-      return { sessions: texts[0], trials: texts[1], generatedAt: stampOf(new Date()),
-        browser: true };
+    // The rehearsals log adds a line only: one that cannot be read is none.
+    var rehearsals = stored(REHEARSALS_FILE).catch(function () { return null; });
+    return Promise.all([stored(SESSIONS_FILE), stored(TRIALS_FILE), rehearsals]).then(function (texts) {
+      return { sessions: texts[0], trials: texts[1], rehearsals: texts[2],
+        generatedAt: stampOf(new Date()), browser: true };
     }, function () {
       return { sessions: null, trials: null, generatedAt: stampOf(new Date()), browser: true,
         storeUnreadable: true };
@@ -2073,6 +2149,9 @@
       // The plan comes with the desktop's data, or from the page's store.
       model.plan = source.summary ? source.summary.plan
         : (typeof root.keltoReadPlan === 'function' ? root.keltoReadPlan() : null);
+      // The rehearsals log's texts, from either.
+      model.rehearsals = rehearsalFigures(source.summary ? source.summary.rehearsals
+        : source.rehearsals);
       var plots = render(model, doc, { backLink: source.browser, printButton: true,
         storeUnreadable: !!source.storeUnreadable });
       root.__keltoReport = { model: model, storeUnreadable: !!source.storeUnreadable, charts: plots || [] };
@@ -2089,6 +2168,9 @@
     parseStamp: parseStamp,
     buildModel: buildModel,
     buildModelFromSummary: buildModelFromSummary,
+    rehearsalFigures: rehearsalFigures,
+    rehearsalLines: rehearsalLines,
+    RECENT_REHEARSALS: RECENT_REHEARSALS,
     RECENT_SESSIONS: RECENT_SESSIONS,
     render: render,
     median: median,

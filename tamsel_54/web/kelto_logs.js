@@ -56,6 +56,8 @@ export function createLogs(win, page) {
   var LOG_HEADER = page.facts.logs.sessions.columns.join(',') + '\r\n';
   var TRIALS_FILE = page.facts.logs.trials.file;
   var TRIALS_HEADER = page.facts.logs.trials.columns.join(',') + '\r\n';
+  var REHEARSALS_FILE = page.facts.logs.rehearsals.file;
+  var REHEARSALS_HEADER = page.facts.logs.rehearsals.columns.join(',') + '\r\n';
 
   var held = storage.held();
   // Rows the game could not hand to the store at all (its own memory).
@@ -82,22 +84,27 @@ export function createLogs(win, page) {
   // rules (report.js) and gives the highest level finished. The game is
   // handed that number, never the session log. The worker hands back the
   // answers log too, all its generations as one text (the store joins
-  // them), for the game: the programme's history and where the plain game
-  // continues follow rules only the game has. Where workers are missing or
-  // fail, both texts are read here and the game reads them itself, as
-  // before.
+  // them), and the rehearsals log, for the game: the programme's history
+  // and where the plain game continues follow rules only the game has. The
+  // texts are handed to the game together, so that it finds the rehearsals
+  // log once it finds the answers log. Where workers are missing or fail,
+  // the texts are read here and the game reads them itself, as before.
   function readLogsHere() {
     store.progress.level = -2;
     // After the rest of the page's set-up has run (where workers are missing
     // this comes while the page is still being set up), and once both texts
     // are there for the game.
-    Promise.all([LOG_FILE, TRIALS_FILE].map(function (name) {
+    var names = [LOG_FILE, TRIALS_FILE, REHEARSALS_FILE];
+    Promise.all(names.map(function (name) {
       return storage.readLog(name).then(function (text) {
-        store.storedLogs[name] = text === null ? '' : text;
+        return text === null ? '' : text;
       }, function () {
-        store.storedLogs[name] = '';
+        return '';
       });
-    })).then(page.offerKnown);
+    })).then(function (texts) {
+      names.forEach(function (name, i) { store.storedLogs[name] = texts[i]; });
+      page.offerKnown();
+    });
   }
   function readProgress() {
     var worker;
@@ -107,18 +114,19 @@ export function createLogs(win, page) {
       readLogsHere();
       return;
     }
-    var logs = [LOG_FILE, TRIALS_FILE];
+    var logs = [LOG_FILE, TRIALS_FILE, REHEARSALS_FILE];
     var askedWithTexts = false;
-    var done = function (level, answers) {
+    var done = function (level, answers, rehearsals) {
       worker.terminate();
       store.storedLogs[TRIALS_FILE] = typeof answers === 'string' ? answers : '';
+      store.storedLogs[REHEARSALS_FILE] = typeof rehearsals === 'string' ? rehearsals : '';
       store.progress.level = level;
       page.offerKnown();
     };
     worker.onmessage = function (event) {
       var m = event.data || {};
       if (typeof m.level === 'number') {
-        done(m.level, m.answers);
+        done(m.level, m.answers, m.rehearsals);
       } else if (!askedWithTexts) {
         // The worker could not read the store itself (no database there):
         // the page's read has the journal too.
@@ -173,6 +181,7 @@ export function createLogs(win, page) {
   }
   function downloadSessions() { return downloadLog(LOG_FILE, LOG_HEADER); }
   function downloadAnswers() { return downloadLog(TRIALS_FILE, TRIALS_HEADER); }
+  function downloadRehearsals() { return downloadLog(REHEARSALS_FILE, REHEARSALS_HEADER); }
 
   // The report reads the same store, on a page of its own that prints well;
   // no run is open while the menu shows, so nothing is cut short. Rows held
@@ -187,11 +196,14 @@ export function createLogs(win, page) {
   });
   byId('download-button').addEventListener('click', downloadSessions);
   byId('trials-download-button').addEventListener('click', downloadAnswers);
+  byId('rehearsals-download-button').addEventListener('click', downloadRehearsals);
   byId('warning-download').addEventListener('click', function () {
     var next = Promise.resolve();
     // A notice of the game's own names no log: both are offered.
     if (holds(LOG_FILE) || gameNotice !== '') next = next.then(downloadSessions);
     if (holds(TRIALS_FILE) || gameNotice !== '') next = next.then(downloadAnswers);
+    // Only the plan's sessions write the rehearsals log: offered when it holds rows.
+    if (holds(REHEARSALS_FILE)) next = next.then(downloadRehearsals);
   });
 
   // A run still open when the page goes (closed, reloaded, left) is ended as

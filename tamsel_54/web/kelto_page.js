@@ -195,6 +195,10 @@ function showProgramme(offer) {
   // the plan as the report page (another page of this site) shows it.
   calendar = offer.report;
   byId('calendar-button').hidden = calendar === null;
+  // The rehearsals log is written in the plan's sessions only: offered
+  // while a plan runs, or when the store holds it.
+  byId('rehearsals-download-button').hidden = calendar === null &&
+    !storedLog(store, FACTS.logs.rehearsals.file);
   try {
     if (calendar === null) {
       window.localStorage.removeItem(PLAN_REPORT_KEY);

@@ -34,6 +34,11 @@
 // generation, a store of its own named as the desktop names the file beside
 // it ("..._2.csv"). Reading the answers log gives every generation in order
 // as one text under the newest header, a column an older row lacks empty.
+//
+// The rehearsals log (a session of the training plan's rehearsal choices)
+// is a store of its own, added to a database of an earlier version by the
+// same upgrade as the answers' generations; it has one generation, its
+// columns never having changed.
 (function () {
   'use strict';
 
@@ -45,7 +50,8 @@
   // The columns every version wrote; a first line without them is a row.
   var TRIAL_FIRST_COLUMNS = window.KELTO_FACTS.logs.trials.columns.slice(0,
     window.KELTO_FACTS.logs.trials.widths[0]);
-  var LOGS = [window.KELTO_FACTS.logs.sessions.file].concat(TRIAL_GENERATIONS);
+  var REHEARSALS_LOG = window.KELTO_FACTS.logs.rehearsals.file;
+  var LOGS = [window.KELTO_FACTS.logs.sessions.file].concat(TRIAL_GENERATIONS, [REHEARSALS_LOG]);
   var ROW_PREFIX = 'tamsel_54:rows:';
   var HEADER_PREFIX = 'tamsel_54:header:';
   // A whole log under one key, from the oldest version. Its rows get keys
@@ -152,8 +158,9 @@
   // Opens the database; the one wait a reader has before its read. Opened at
   // whatever version it has; one that lacks a log's store (made by someone
   // else) is upgraded to make it, rather than refusing every row for good.
-  // A database of an earlier version lacks the later generations' stores:
-  // it is upgraded the same way.
+  // A database of an earlier version lacks the later generations' stores
+  // or the rehearsals log's: it is upgraded the same way, every store it
+  // has kept as it is.
   function openDb() {
     if (opening) return opening;
     opening = openAt(undefined).then(function (db) {

@@ -8,6 +8,7 @@
 #include "constants.h"
 #include "json_text.h"
 #include "page_plan.h"
+#include "rehearsal_log.h"
 #include "screen_buttons.h"
 #include "screen_layout.h"
 #include "settings_screen.h"
@@ -130,6 +131,7 @@ std::string page_facts_json() {
            "}}, \"logs\": {\"sessions\": " +
            log_facts(session_log_file_name(key), session_log_columns()) +
            ", \"trials\": " + trial_log_facts(trial_log_file_name(key)) +
+           ", \"rehearsals\": " + log_facts(rehearsal_log_file_name(key), rehearsal_log_columns()) +
            "}, \"spreadsheetFiles\": " +
            text_facts({{"sessions", SPREADSHEET_COPIES::SESSIONS},
                        {"trials", SPREADSHEET_COPIES::TRIALS}}) +

@@ -19,7 +19,8 @@ inline constexpr std::string_view TRIALS = "솔가람_문제별_기록.csv";
 
 // {"game": the log key, "version": ..., "canvas": {"width", "height",
 //  "portrait": {"width", "height"}} (sideways, and held upright),
-//  "logs": {"sessions": {"file", "columns"}, "trials": {"file", "columns"}},
+//  "logs": {"sessions": {"file", "columns"}, "trials": {"file", "columns"},
+//  "rehearsals": {"file", "columns"}},
 //  "spreadsheetFiles": {"sessions", "trials"},
 //  "spreadsheet": the copies' words (spreadsheet_words.h), "levels": 20,
 //  "outcomes": {log name: {"promise", "correct", "toast"}},

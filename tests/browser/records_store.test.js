@@ -2,8 +2,9 @@
 // what earlier versions kept in localStorage moves into IndexedDB once, in
 // order, with no row lost or doubled, however the move is cut short or
 // shared between tabs, and a tab of the oldest version writing on after the
-// move never overwrites a moved row; records that are not text and a
-// database that is missing, throws or never opens.
+// move never overwrites a moved row; a database of an earlier version
+// upgraded for the logs it lacks, its records kept; records that are not
+// text and a database that is missing, throws or never opens.
 // Usage: node records_store.test.js <build/web folder>
 'use strict';
 
@@ -535,6 +536,74 @@ async function olderAnswersStore(context, url) {
   console.log('record store: an older answers store, with and without the database, passed');
 }
 
+// ---- The rehearsals log ------------------------------------------------------
+
+// A database the version before the rehearsals log made (version 1: the
+// session log and the answers' four generations) is upgraded to hold it:
+// every record it had stays as it was, the rehearsal rows go into a store
+// of their own, and a later start reads all three logs.
+const REHEARSALS = 'tamsel_54_time_based_prospective_rehearsals.csv';
+const REHEARSALS_HEADER = 'session_started_at,chosen_at,level,plan_begun,plan_session,' +
+  'promise_question,errand,chosen,correct,marked,attempt\r\n';
+const rehearsal = (attempt, chosen) => `2026-04-06T10:00:00,2026-04-06T10:00:1${attempt},1,` +
+  `2026-03-30,4,3,약 먹기,${chosen},${chosen === '약 먹기' ? 1 : 0},${attempt > 1 ? 1 : 0},` +
+  `${attempt}\r\n`;
+
+async function rehearsalsStore(context, url) {
+  const bare = await context.newPage();
+  await bare.goto(url + BARE);
+  await seed(bare, {});
+  const generations = [TRIALS, TRIALS_2, TRIALS.replace('.csv', '_3.csv'),
+    TRIALS.replace('.csv', '_4.csv')];
+  await bare.evaluate(([sessions, trials, rows]) => new Promise((resolve) => {
+    const r = indexedDB.open('tamsel_54');
+    r.onupgradeneeded = () => [sessions].concat(trials).forEach((log) =>
+      r.result.createObjectStore(log));
+    r.onsuccess = () => {
+      const tx = r.result.transaction([sessions, trials[0]], 'readwrite');
+      const key = (log, i) => `tamsel_54:rows:${log}:${String(1760000000000 + i).padStart(15, '0')}:00000${i}:old`;
+      tx.objectStore(sessions).put(rows.sessionsHeader, 'tamsel_54:header:' + sessions);
+      tx.objectStore(sessions).put(rows.session, key(sessions, 0));
+      tx.objectStore(trials[0]).put(rows.trialsHeader, 'tamsel_54:header:' + trials[0]);
+      rows.answers.forEach((row, i) => tx.objectStore(trials[0]).put(row, key(trials[0], i)));
+      tx.oncomplete = () => { r.result.close(); resolve(); };
+    };
+  }), [SESSIONS, generations, {
+    sessionsHeader: SESSIONS_HEADER, trialsHeader: NEW_TRIALS_HEADER,
+    session: 'g,stopped,2026-04-06T10:00:00,2026-04-06T10:05:00,300,ko,0,1,0,0,0,1\r\n',
+    answers: [newAnswer(1, 0), newAnswer(2, 0)] }]);
+  const before = {};
+  for (const log of [SESSIONS].concat(generations)) before[log] = await storeRecords(bare, log);
+  assert.equal(await storeRecords(bare, REHEARSALS), null, 'the old database has no such store');
+
+  const game = await openProbe(context, url);
+  const readAll = (page) => page.evaluate((logs) => Promise.all(logs.map((l) =>
+    window.keltoRecordStorage.readLog(l))), [SESSIONS, TRIALS, REHEARSALS]);
+  const [sessionsText, trialsText] = await readAll(game);
+  await game.evaluate(([log, header, rows]) => {
+    window.keltoRecordStorage.storeHeader(log, header);
+    rows.forEach((row) => window.keltoRecordStorage.appendRow(log, row));
+    return window.keltoRecordStorage.flush();
+  }, [REHEARSALS, REHEARSALS_HEADER, [rehearsal(1, '물 마시기'), rehearsal(2, '약 먹기')]]);
+  for (const log of Object.keys(before)) {
+    assert.deepEqual(await storeRecords(game, log), before[log], log + ' kept as it was');
+  }
+  assert.deepEqual((await storeRecords(game, REHEARSALS)).sort(),
+    [REHEARSALS_HEADER, rehearsal(1, '물 마시기'), rehearsal(2, '약 먹기')].sort());
+  assert.deepEqual(await game.evaluate(() => Object.keys(localStorage)
+    .filter((k) => k.startsWith('tamsel_54:'))), [], 'the journal emptied');
+  await game.close();
+
+  const next = await openProbe(context, url);
+  assert.deepEqual(await readAll(next), [sessionsText, trialsText,
+    REHEARSALS_HEADER + rehearsal(1, '물 마시기') + rehearsal(2, '약 먹기')]);
+  assert.equal(sessionsText.split('\r\n').length, 3, 'the header and the one session row');
+  assert.equal(trialsText, NEW_TRIALS_HEADER + newAnswer(1, 0) + newAnswer(2, 0));
+  await next.close();
+  await bare.close();
+  console.log('record store: the rehearsals log added to an older database passed');
+}
+
 async function main() {
   await withChromium(webDir, {}, async (context, url) => {
     const errors = [];
@@ -549,6 +618,7 @@ async function main() {
     // Before any game page: a service worker of its would serve the probe
     // page past the test's route.
     await olderAnswersStore(context, url);
+    await rehearsalsStore(context, url);
     await oddRecords(context, url);
     await withoutDatabase(context, url);
     await unconfirmedWrite(context, url);

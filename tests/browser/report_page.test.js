@@ -34,6 +34,7 @@ const FACT_COLUMNS = (() => {
 })();
 const SESSIONS_FILE = 'tamsel_54_time_based_prospective_sessions.csv';
 const TRIALS_FILE = 'tamsel_54_time_based_prospective_trials.csv';
+const REHEARSALS_FILE = 'tamsel_54_time_based_prospective_rehearsals.csv';
 
 const reportPath = process.argv[2] && path.resolve(process.argv[2]);
 const shotDir = path.resolve(process.argv[3] || path.join(ROOT, 'build/report-test-shots'));
@@ -81,7 +82,8 @@ function browserReport(logs, dir) {
   }
   fs.copyFileSync(FACTS_JS, path.join(dir, 'kelto_facts.js'));
   fs.writeFileSync(path.join(dir, 'kelto_records.js'), 'window.keltoReadStoredLog = function (name) {\n' +
-    '  var stored = ' + JSON.stringify({ [SESSIONS_FILE]: logs.sessions, [TRIALS_FILE]: logs.trials }) + ';\n' +
+    '  var stored = ' + JSON.stringify({ [SESSIONS_FILE]: logs.sessions, [TRIALS_FILE]: logs.trials,
+      [REHEARSALS_FILE]: logs.rehearsals }) + ';\n' +
     '  return stored[name] === undefined ? null : stored[name];\n};\n');
   const html = readReportFile('report.html.in')
     .replace('<!--@STYLES@-->', '<link rel="stylesheet" href="uPlot.min.css"><link rel="stylesheet" href="report.css">')
@@ -454,6 +456,9 @@ async function fromStoredLogs(page, file) {
   assert.equal(await back.count(), 1);
   assert.equal(await back.getAttribute('href'), './');
   assert.equal((await sessionCells(page))[0]['지킨 약속'], '약속 4번 중 3번');
+  // The stored rehearsals log's line in the summary.
+  assert.match(await page.locator('#summary').textContent(),
+    /최근 훈련 1회의 약속 연습에서 2번 중 1번을 처음에 바로 맞히셨습니다\. 정답은 틀리셨을 때만 표시해 드렸습니다\./);
   await expectChartsDrew(page, 'the browser page');
   await expectNoViolations(page, 'the browser page');
   console.log('report from stored logs passed');
@@ -485,7 +490,14 @@ async function main() {
       path.join(work, 'rough.html')));
     // Served as the browser build is, over http (axe reads the style
     // sheets, which a file:// page may not fetch).
-    browserReport(readLogs(path.join(FIXTURES, 'three_sessions')), path.join(work, 'web'));
+    const stored = readLogs(path.join(FIXTURES, 'three_sessions'));
+    // A session of the plan's two rehearsed promises: one wrong, then right.
+    const rehearsal = (q, chosen, attempt) => `2026-12-05T09:41:30,2026-12-05T09:41:4${attempt},3,` +
+      `2026-12-01,4,${q},약 먹기,${chosen},${chosen === '약 먹기' ? 1 : 0},${attempt - 1},${attempt}\r\n`;
+    stored.rehearsals = 'session_started_at,chosen_at,level,plan_begun,plan_session,promise_question,' +
+      'errand,chosen,correct,marked,attempt\r\n' + rehearsal(2, '물 마시기', 1) + rehearsal(2, '약 먹기', 2) +
+      rehearsal(5, '약 먹기', 1);
+    browserReport(stored, path.join(work, 'web'));
     const served = await startServer(path.join(work, 'web'));
     try {
       await fromStoredLogs(page, served.url + 'report.html');

@@ -980,6 +980,102 @@ async function planStages(context, url) {
   await page.close();
 }
 
+// The rehearsals log kept across a reload: session 4 of a plan marks the
+// right errand only after a slip; one played wrongly and stopped, the page
+// reloaded, the session played again marks it from the start, since the
+// page hands the stored rehearsals back to the game.
+async function rehearsalMarkedAfterAReload(context, url) {
+  const seed = await openTab(context, url);
+  await wipeStore(seed);
+  await seed.evaluate(() => {
+    const facts = window.KELTO_FACTS;
+    const day = (ago) => {
+      const d = new Date(Date.now() - ago * 86400000);
+      return d.getFullYear() + '-' + String(d.getMonth() + 1).padStart(2, '0') + '-' +
+        String(d.getDate()).padStart(2, '0');
+    };
+    const begun = day(7);
+    localStorage.setItem(facts.game + '_settings', JSON.stringify({
+      plan_begun: begun, plan_days: 'mon,tue,wed,thu,fri,sat,sun' }));
+    // Sessions 1 to 3 of the plan, each finishing level 1.
+    const store = window.keltoRecordStorage;
+    store.storeHeader(facts.logs.trials.file, facts.logs.trials.columns.join(',') + '\r\n');
+    for (let n = 1; n <= 3; n++) {
+      const at = day(7 - n) + 'T10:00:0';
+      store.appendRow(facts.logs.trials.file, `${at}0,${at}5,1,6,6,0,,3,3,1,answer_right,900,` +
+        `key,0,${begun},${n},first,,,\r\n`);
+    }
+    return store.flush();
+  });
+  await seed.close();
+
+  const page = await openTab(context, url);
+  await page.setViewportSize({ width: 1440, height: 900 });
+  const s = new Session(page);
+  const texts = (p) => p.contentBlocks.map((b) => String(b.text));
+  const isRehearsal = (p) => texts(p).some((t) => /번째 문제에서 (하실 일은|는 ')/.test(t));
+  const marked = (p) => texts(p).some((t) => t.startsWith('정답: '));
+  // Today's session from the menu, through its study screen: the rehearsal
+  // and the errand it asks for, as the study screen said it.
+  const startRehearsal = async () => {
+    await poll('today\'s session on the menu', () => page.locator('#today-button').isVisible());
+    assert.match(await page.locator('#today-button').textContent(), /회 중 4회째\)$/);
+    await page.click('#today-button');
+    const study = await s.next('the study screen', (p) => p.hudVisible && !isRehearsal(p));
+    await waitOutStudyGuard(page);
+    await page.locator('#canvas').focus();
+    await page.keyboard.press('Space');
+    const first = await s.next('the rehearsal', isRehearsal);
+    const question = texts(first.payload).join('\n').match(/(\d+)번째 문제에서 하실 일은/)[1];
+    const said = texts(study.payload).join('\n').match(
+      new RegExp(question + '번째 문제가 나오면[^\\n]*\\n?([^\\n]+?)[을를] 떠올리세요'));
+    return { payload: first.payload, errand: said[1] };
+  };
+
+  const before = await startRehearsal();
+  assert.equal(marked(before.payload), false, 'session 4 starts unmarked');
+  // The blocks under the question are the four errands.
+  const wrong = before.payload.contentBlocks.find((b) =>
+    !/번째 문제/.test(b.text) && b.text !== before.errand);
+  const box = await page.locator('#canvas').boundingBox();
+  const scale = box.width / 1440;
+  // Presses in the rehearsal's first moments do nothing: pressed until taken.
+  await poll('the pairing after a wrong choice', async () => {
+    const p = await lastPayload(page);
+    if (texts(p).some((t) => t.includes('하시기로 했습니다'))) return p;
+    await page.mouse.click(box.x + (wrong.x + wrong.w / 2) * scale,
+      box.y + (wrong.y + wrong.h / 2) * scale);
+    await page.waitForTimeout(200);
+    return null;
+  });
+  const REHEARSALS = 'tamsel_54_time_based_prospective_rehearsals.csv';
+  const stored = await poll('the rehearsal row in the store', async () => {
+    const text = await page.evaluate((f) => window.keltoRecordStorage.readLog(f), REHEARSALS);
+    return text && text.includes(',' + wrong.text + ',0,0,1\r\n') ? text : null;
+  });
+  assert.ok(stored.startsWith(
+    (await page.evaluate(() => window.KELTO_FACTS.logs.rehearsals.columns.join(','))) + '\r\n'));
+  await stopByEscape(page);
+  await s.next('the menu', (p) => p.menuVisible);
+  assert.equal(await page.locator('#rehearsals-download-button').isVisible(), true);
+
+  await page.reload();
+  s.seen = 0;
+  await poll('the game to start again', () => page.evaluate(() => window.__payloads.length > 0), 20000);
+  const after = await startRehearsal();
+  assert.equal(marked(after.payload), true, 'marked from the start after a wrong rehearsal');
+  assert.ok(texts(after.payload).includes('정답: ' + after.errand));
+  await stopByEscape(page);
+  await s.next('the menu', (p) => p.menuVisible);
+  const [download] = await Promise.all([page.waitForEvent('download'),
+    page.click('#rehearsals-download-button')]);
+  assert.equal(download.suggestedFilename(), REHEARSALS);
+  assert.ok(fs.readFileSync(await download.path(), 'utf8').includes(',' + wrong.text + ',0,0,1\r\n'));
+  await page.evaluate(() => localStorage.removeItem(window.KELTO_FACTS.game + '_settings'));
+  await page.close();
+  console.log('the rehearsals log across a reload passed');
+}
+
 // Continuing after the highest level finished in the stored logs, and the
 // stop button with the page's own dialog.
 async function continueAndStop(context, url) {
@@ -1451,6 +1547,7 @@ async function main() {
     await historyAcrossGenerations(context, url);
     await trainingPlan(context, url);
     await planStages(context, url);
+    await rehearsalMarkedAfterAReload(context, url);
     console.log('browser tests passed');
   });
 }
