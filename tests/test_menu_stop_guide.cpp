@@ -920,7 +920,7 @@ TEST(PagePlanRehearsals, AWrongOneInTheStoredLogMarksTheNextSessionFromTheStart)
     for (int n = 1; n <= 3; ++n) {
         const std::string day = "2024-03-0" + std::to_string(n + 1);
         answers += day + "T10:00:00," + day + "T10:05:00,1,6,6,0,,3,3,1,answer_right,900,key,0," +
-                   begun + "," + std::to_string(n) + ",first,\r\n";
+                   begun + "," + std::to_string(n) + ",first,,,\r\n";
     }
     std::string head;
     for (const std::string& column : rehearsal_log_columns()) {
