@@ -1521,7 +1521,7 @@
       : '모두 ' + t.sessions + '회 하셨습니다' +
         (t.durationSeconds > 0 ? ' (함께 한 시간 ' + formatDuration(t.durationSeconds) + ').' : '.')];
     if (t.highestLevel !== null) {
-      glance.push(LEVEL_COUNT + '단계 가운데 ' + t.highestLevel + '단계까지 가 보셨습니다.');
+      glance.push(highestSaid(t.highestLevel) + '까지 가 보셨습니다.');
     }
     if (t.openedOnly > 0) {
       glance.push('열어 보기만 한 날: ' + t.openedOnlyDays + '일 (문제를 풀기 전에 닫으신 게임 ' +
@@ -1888,7 +1888,7 @@
           ' (모두 ' + t.sessions + '회' +
           (t.durationSeconds > 0 ? ', ' + formatDuration(t.durationSeconds) : '') + ')'],
     ];
-    if (t.highestLevel !== null) facts.push(['단계', LEVEL_COUNT + '단계 가운데 ' + t.highestLevel + '단계까지']);
+    if (t.highestLevel !== null) facts.push(['단계', highestSaid(t.highestLevel) + '까지']);
     var plan = model.plan;
     if (plan && typeof plan.place === 'string') {
       facts.push(['훈련 계획', [plan.place, planWeekLine(plan, t), plan.due].filter(Boolean).join(' ')]);
@@ -1945,6 +1945,12 @@
     ]);
   }
 
+  // "20단계 가운데 7단계", or past the last level "20단계를 넘어 22단계"
+  // (the plan's stages).
+  function highestSaid(level) {
+    return LEVEL_COUNT + (level > LEVEL_COUNT ? '단계를 넘어 ' : '단계 가운데 ') + level + '단계';
+  }
+
   // Looks at the hidden question number per question, to one decimal.
   function perQuestion(tally) {
     return tally[1] === 0 ? null : Math.round(tally[0] * 10 / tally[1]) / 10;
@@ -1992,7 +1998,11 @@
       el(doc, 'h2', { id: 'stages-title', text: '문항 번호를 숨긴 단계 (21~22단계)' }),
       el(doc, 'p', { text: '21단계부터는 문항 번호가 보이지 않고, \'몇 번째?\'를 누르면 잠시 보입니다. ' +
         '22단계에는 문제의 주제로 정한 약속도 나옵니다.' }),
-    ].concat(lines.map(function (line) { return el(doc, 'p', { 'class': 'stage-line', text: line }); })));
+    ].concat(lines.map(function (line, i) {
+      // The first line says what the figures after it show.
+      return i === 0 ? el(doc, 'p', { 'class': 'stage-line' }, [el(doc, 'strong', { text: line })])
+        : el(doc, 'p', { 'class': 'stage-line', text: line });
+    })));
   }
 
   // The caregiver's training plan: how far the player has come, when the

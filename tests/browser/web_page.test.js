@@ -940,13 +940,15 @@ async function planStages(context, url) {
   // plan's first session marks it); a press in the guard does nothing, so
   // it is pressed again until the rehearsal says it was right.
   for (let promise = 0; promise < 3; promise++) {
-    const asked = await s.next('a marked rehearsal', (p) => p.hudVisible &&
+    const asked = await s.next('a marked rehearsal', (p) => p.hudVisible && p.toastText === '' &&
       p.contentBlocks.some((b) => b.text.startsWith('정답: ')));
     const marked = asked.payload.contentBlocks.find((b) => b.text.startsWith('정답: '));
     await poll('the rehearsal to take the press', async () => {
       await clickBlock(page, marked);
-      return (await lastPayload(page)).contentBlocks.some((b) => b.text === '맞습니다.');
+      const since = (await s.payloads()).slice(asked.index + 1).map((t) => JSON.parse(t));
+      return since.some((p) => p.toastText === '맞습니다.');
     }, 10000);
+    await s.next('"맞습니다."', (p) => p.toastText === '맞습니다.');
   }
   const question = await s.next('stage 21\'s first question', isQuestion, 20000);
   assert.deepEqual(question.payload.leftLines, ['단계 21', '문항 ? / 12']);
