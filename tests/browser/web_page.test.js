@@ -963,7 +963,8 @@ async function planStages(context, url) {
   await shows('문항 1 / 12');
   await page.screenshot({ path: path.join(shotDir, 'web_counter_shown.png') });
   await shows('문항 ? / 12');
-  await page.click('#peek-button');
+  // A tap on the page's own button, as on a tablet.
+  await page.tap('#peek-button');
   await shows('문항 1 / 12');
   assert.equal(await active(page), 'canvas', 'the game keeps the keys');
   await shows('문항 ? / 12');
