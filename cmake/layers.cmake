@@ -82,7 +82,7 @@ tamsel_layer(records DIR tamsel_54/records DEPENDS family content
   DESKTOP_SOURCES report_file.cpp)
 # The player's settings: the paces and their file.
 tamsel_layer(settings DIR tamsel_54/settings DEPENDS records
-  SOURCES reading_pace.cpp player_settings.cpp training_plan.cpp)
+  SOURCES reading_pace.cpp player_settings.cpp training_plan.cpp own_errands.cpp)
 # The training programme: the plan's days and its calendar file, the level
 # rule, the bank's draw and what they need of the records.
 tamsel_layer(programme DIR tamsel_54/programme DEPENDS family content bank records settings

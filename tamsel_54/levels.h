@@ -56,6 +56,11 @@ class LevelManager {
     // The same level with `questions` asked in their order, as many as the
     // level asks (the programme's; the promises are drawn as ever).
     void start_level(int level_index, const std::vector<QuizQuestion>& questions);
+    // The same, the promises' errands drawn from `own_errands` (the
+    // player's own) while any are left, then from ERRANDS; with none, drawn
+    // exactly as above.
+    void start_level(int level_index, const std::vector<QuizQuestion>& questions,
+                     const std::vector<std::string>& own_errands);
     // The run's one generator, for what is drawn beside the levels.
     std::mt19937_64& generator() { return rng_; }
     const Trial* get_current_trial() const;
@@ -76,6 +81,8 @@ class LevelManager {
   private:
     // Uniform draw of `count` distinct indices from [0, n), in draw order.
     std::vector<int> sample_indices(int n, int count);
+    // The level's `count` errands, in the promises' order.
+    std::vector<std::string> draw_errands(int count, const std::vector<std::string>& own_errands);
     // Uniform Fisher-Yates shuffle.
     void shuffle(std::vector<std::string>& items);
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <fstream>
 
+#include "page_plan.h"
 #include "plan_page.h"
 #include "plan_schedule.h"
 #include "player_settings.h"
@@ -66,7 +67,7 @@ TEST(SettingsFile, ReadsWhatItWritesAndKeepsTheDefaultForWhatItCannotRead) {
 TEST(SettingsFile, APlanComesBackAsItWentAndAFileFromBeforePlansReadsAsNone) {
     const auto plan = [](std::string begun, std::array<bool, 7> days, int time, int weeks,
                          int minutes, int first_level) {
-        return TrainingPlan{std::move(begun), days, time, weeks, minutes, first_level};
+        return TrainingPlan{std::move(begun), days, time, weeks, minutes, first_level, {}};
     };
     const PlayerSettings cases[] = {
         {},
@@ -99,6 +100,42 @@ TEST(SettingsFile, APlanComesBackAsItWentAndAFileFromBeforePlansReadsAsNone) {
     EXPECT_EQ(old.settings.plan, TrainingPlan{});
     EXPECT_FALSE(old.settings.plan.running());
     EXPECT_TRUE(old.problems.empty());
+}
+
+// The player's own errands: one line each, in their order, back as they
+// went, also beside a plan; a file without the lines has none, and a line
+// the settings screen would have refused is left out and told.
+TEST(SettingsFile, OwnErrandsComeBackInTheirOrderAndAFileWithoutThemHasNone) {
+    PlayerSettings settings;
+    settings.plan.begun = "2026-12-20";
+    settings.plan.own_errands = {"혈압약 먹기", "손주에게 전화하기", "Tea (2)!"};
+    const std::string text = settings_text(settings);
+    EXPECT_TRUE(
+        text.ends_with("first_level=1\nown_errand=혈압약 먹기\n"
+                       "own_errand=손주에게 전화하기\nown_errand=Tea (2)!\n"))
+        << text;
+    const SettingsRead read = parse_settings(text);
+    EXPECT_EQ(read.settings, settings);
+    EXPECT_TRUE(read.problems.empty());
+    // The page's hand-over carries them in the same lines.
+    EXPECT_EQ(plan_from_setting_lines(plan_setting_lines(settings.plan)), settings.plan);
+
+    const SettingsRead older = parse_settings(
+        "# tamsel_54 settings\nfeedback_pace=1\nplan_days=mon,wed,fri\nplan_time=10:00\n"
+        "plan_weeks=4\nplan_minutes=15\nfirst_level=1\n");
+    EXPECT_TRUE(older.settings.plan.own_errands.empty());
+    EXPECT_TRUE(older.problems.empty());
+
+    std::string edited =
+        "# tamsel_54 settings\nown_errand=  화분에 물 주기 \nown_errand=약 먹기\n"
+        "own_errand=알림 듣기\nown_errand=화분에 물 주기\n";
+    for (int i = 1; i <= 12; ++i) edited += "own_errand=할 일 " + std::to_string(i) + "\n";
+    const SettingsRead read_edited = parse_settings(edited);
+    std::vector<std::string> kept{"화분에 물 주기"};
+    for (int i = 1; i <= 11; ++i) kept.push_back("할 일 " + std::to_string(i));
+    EXPECT_EQ(read_edited.settings.plan.own_errands, kept);
+    EXPECT_EQ(read_edited.problems.size(), 1u);
+    EXPECT_EQ(plan_from_setting_lines(edited.substr(edited.find('\n') + 1)).own_errands, kept);
 }
 
 TEST(SettingsFile, APlanLineNotUnderstoodKeepsItsDefaultAndIsTold) {

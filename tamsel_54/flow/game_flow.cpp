@@ -146,7 +146,8 @@ void GameFlow::start_level(int level_index) {
         const int count = get_level_config(level_index).total;
         levels_.start_level(level_index,
                             draw_bank_questions(level, count, history.bank_items_seen(),
-                                                programme->bank_items_used, levels_.generator()));
+                                                programme->bank_items_used, levels_.generator()),
+                            player_settings.plan.own_errands);
     } else {
         levels_.start_level(level_index);
     }
@@ -173,7 +174,9 @@ void GameFlow::start_rehearsal() {
     if (!programme || levels_.promises.empty()) return;
     std::vector<RehearsalPromise> promises;
     for (const auto& [slot, errand] : levels_.promises) {
-        promises.push_back({slot + 1, errand, rehearsal_options(errand, levels_.generator())});
+        promises.push_back(
+            {slot + 1, errand,
+             rehearsal_options(errand, levels_.generator(), player_settings.plan.own_errands)});
     }
     RehearsalTiming timing;
     timing.guard_frames = study_guard_length();

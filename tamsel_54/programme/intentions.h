@@ -45,8 +45,10 @@ std::string rehearsal_question(int question);
 // "3번째 문제에서는 '약 먹기'를 하시기로 했습니다."
 std::string rehearsal_pairing(int question, std::string_view errand);
 // The four errands a rehearsal offers: `errand` and three others of
-// ERRANDS, in an order drawn from `rng`.
-std::vector<std::string> rehearsal_options(std::string_view errand, std::mt19937_64& rng);
+// ERRANDS and `own_errands` (the player's own) together, in an order drawn
+// from `rng`; with no own errands, drawn as from ERRANDS alone.
+std::vector<std::string> rehearsal_options(std::string_view errand, std::mt19937_64& rng,
+                                           const std::vector<std::string>& own_errands = {});
 
 // Whether a session marks the right errand from the start: the first three
 // sessions of a plan always (errorless), later ones when the session before
