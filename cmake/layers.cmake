@@ -91,7 +91,8 @@ tamsel_layer(programme DIR tamsel_54/programme DEPENDS family content bank recor
   DESKTOP_SOURCES progress_from_logs.cpp)
 # The game flow and the screens it owns; no SDL reaches it.
 tamsel_layer(flow DIR tamsel_54/flow DEPENDS family content layout records settings programme
-  SOURCES game_flow.cpp settings_screen.cpp plan_page.cpp screen_buttons.cpp frame_shapes.cpp
+  SOURCES game_flow.cpp settings_screen.cpp plan_page.cpp errands_page.cpp screen_buttons.cpp
+          frame_shapes.cpp
           answer_feedback.cpp rehearsal_screen.cpp)
 # Signs drawn from shapes.
 tamsel_layer(draw DIR tamsel_54/draw DEPENDS family_draw flow

@@ -85,6 +85,9 @@ bool GameFlow::handle(const Intent& intent) {
         case Intent::WindowShown:
         case Intent::WindowResized:
         case Intent::DisplayChanged:
+        case Intent::TextInput:
+        case Intent::TextEditing:
+        case Intent::DeleteBack:
             break;
     }
     return true;
@@ -775,7 +778,11 @@ std::optional<Rect> GameFlow::completion_menu_button() const {
 
 void GameFlow::open_settings() {
     if (options_.buttons_on_page || state != GAME_STATES::MENU) return;
-    settings_screen.emplace(player_settings);
+    settings_screen.emplace(player_settings, can_draw);
+}
+
+bool GameFlow::text_entry_active() const {
+    return settings_screen && settings_screen->text_entry();
 }
 
 void GameFlow::close_settings() {
@@ -797,6 +804,15 @@ bool GameFlow::settings_intent(const Intent& intent) {
         case Intent::Back:
             result = open.back();
             break;
+        case Intent::TextInput:
+            open.type(intent.text);
+            return true;
+        case Intent::TextEditing:
+            open.compose(intent.text);
+            return true;
+        case Intent::DeleteBack:
+            open.delete_back();
+            return true;
         case Intent::OpenGuide:
         case Intent::Scroll:
         case Intent::ScrollKey:

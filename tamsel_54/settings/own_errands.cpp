@@ -87,9 +87,9 @@ std::string errand_refusal_text(ErrandRefusal refusal) {
         case ErrandRefusal::Empty:
             return "할 일을 적어 주세요.";
         case ErrandRefusal::TooLong:
-            return "할 일은 띄어쓰기를 빼고 " + std::to_string(OWN_ERRAND_MAX_LETTERS) +
-                   "자, 띄어쓰기를 넣어 " + std::to_string(OWN_ERRAND_MAX_CHARS) +
-                   "자까지 적으실 수 있습니다.";
+            return "할 일은 " + std::to_string(OWN_ERRAND_MAX_LETTERS) + "자까지, 띄어쓰기는 " +
+                   std::to_string(OWN_ERRAND_MAX_CHARS - OWN_ERRAND_MAX_LETTERS) +
+                   "칸까지 쓰실 수 있습니다.";
         case ErrandRefusal::Duplicate:
             return "이미 있는 할 일입니다.";
         case ErrandRefusal::Reminder:
