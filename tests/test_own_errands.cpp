@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "answer_feedback.h"
@@ -19,53 +21,41 @@ namespace fs = std::filesystem;
 
 namespace {
 
+std::optional<ErrandRefusal> refusal_named(const std::string& name) {
+    const std::pair<const char*, ErrandRefusal> names[] = {
+        {"empty", ErrandRefusal::Empty},         {"tooLong", ErrandRefusal::TooLong},
+        {"duplicate", ErrandRefusal::Duplicate}, {"reminder", ErrandRefusal::Reminder},
+        {"character", ErrandRefusal::Character}, {"full", ErrandRefusal::Full}};
+    for (const auto& [key, refusal] : names) {
+        if (name == key) return refusal;
+    }
+    EXPECT_EQ(name, "") << "no such refusal";
+    return std::nullopt;
+}
+
+// The table the page's check runs too, so that both refuse alike.
 TEST(OwnErrands, EachIsCheckedForLengthAndFitAndSaysWhyNot) {
-    const std::vector<std::string> two{"혈압약 먹기", "손주에게 전화하기"};
-    std::vector<std::string> full;
-    for (int i = 1; i <= 12; ++i) full.push_back("할 일 " + std::to_string(i));
-    const struct Case {
-        const char* what;
-        std::string entered;
-        const std::vector<std::string>& own;
-        std::optional<ErrandRefusal> refusal;
-        std::string kept;
-    } cases[] = {
-        {"a good one", "화분에 물 주기", two, std::nullopt, "화분에 물 주기"},
-        {"trimmed, inner spaces made one", "  화분에   물 주기\t", two, std::nullopt,
-         "화분에 물 주기"},
-        {"eight letters and a space", "손주에게 전화하기", {}, std::nullopt, "손주에게 전화하기"},
-        {"latin letters, digits and marks", "Tea (2)!", two, std::nullopt, "Tea (2)!"},
-        {"nine letters", "가나다라마바사아자", two, ErrandRefusal::TooLong, ""},
-        {"eight letters and three spaces", "가나 다라 마바 사아", two, ErrandRefusal::TooLong, ""},
-        {"empty", "", two, ErrandRefusal::Empty, ""},
-        {"spaces only", " \t\u3000 ", two, ErrandRefusal::Empty, ""},
-        {"one of the own", "혈압약 먹기", two, ErrandRefusal::Duplicate, ""},
-        {"one of the own, spaced otherwise", "혈압약먹기", two, ErrandRefusal::Duplicate, ""},
-        {"a built-in one", "약 먹기", two, ErrandRefusal::Duplicate, ""},
-        {"the reminder's word", "알림 보기", two, ErrandRefusal::Reminder, ""},
-        {"a line break", "약\n먹기", two, ErrandRefusal::Character, ""},
-        {"a carriage return", "약 먹기\r", two, ErrandRefusal::Character, ""},
-        {"a tab inside", "약\t챙기기", two, ErrandRefusal::Character, ""},
-        {"a quotation mark", "'약' 챙기기", two, ErrandRefusal::Character, ""},
-        {"a double quotation mark", "\"약\" 챙기기", two, ErrandRefusal::Character, ""},
-        {"a control character", "약\x01 챙기기", two, ErrandRefusal::Character, ""},
-        {"a line separator", "약\u2028챙기기", two, ErrandRefusal::Character, ""},
-        {"broken UTF-8", "약\xff챙기기", two, ErrandRefusal::Character, ""},
-        {"a symbol wider than a letter", "100% 챙기기", two, ErrandRefusal::Character, ""},
-        {"a letter of another script", "약 먹기 ✓", two, ErrandRefusal::Character, ""},
-        {"a thirteenth", "화분에 물 주기", full, ErrandRefusal::Full, ""},
-        {"a thirteenth that is a twelfth's twin", "할 일 12", full, ErrandRefusal::Duplicate, ""},
-    };
-    for (const Case& c : cases) {
-        const ErrandCheck check = check_own_errand(c.entered, c.own);
-        EXPECT_EQ(check.refusal, c.refusal) << c.what;
-        if (c.refusal) {
-            EXPECT_FALSE(errand_refusal_text(*c.refusal).empty()) << c.what;
+    std::ifstream file(std::string(TAMSEL_TEST_FIXTURES) + "/own_errands.json");
+    const nlohmann::json table = nlohmann::json::parse(file);
+    ASSERT_GE(table["cases"].size(), 20u);
+    for (const nlohmann::json& c : table["cases"]) {
+        const std::string what = c["what"];
+        const auto own =
+            table["lists"][c["own"].get<std::string>()].get<std::vector<std::string>>();
+        const ErrandCheck check = check_own_errand(c["entered"].get<std::string>(), own);
+        const std::optional<ErrandRefusal> refusal = refusal_named(c["refusal"]);
+        EXPECT_EQ(check.refusal, refusal) << what;
+        if (refusal) {
+            EXPECT_FALSE(errand_refusal_text(*refusal).empty()) << what;
         } else {
-            EXPECT_EQ(check.errand, c.kept) << c.what;
+            EXPECT_EQ(check.errand, c["kept"].get<std::string>()) << what;
         }
     }
+    // Bytes that are not UTF-8, which the page's text cannot hold.
+    EXPECT_EQ(check_own_errand("약\xff챙기기", {}).refusal, ErrandRefusal::Character);
+
     // A list read back keeps what the screen would have taken, in order.
+    const auto full = table["lists"]["twelve"].get<std::vector<std::string>>();
     std::vector<std::string> listed = full;
     listed.insert(listed.begin() + 1, "약 먹기");
     listed.insert(listed.begin() + 2, "  할 일 1 ");
