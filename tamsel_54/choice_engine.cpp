@@ -171,6 +171,14 @@ bool ChoiceGame::handle_events() {
 
 void ChoiceGame::_sync_text_input() {
     const bool wanted = !web_ && flow.text_entry_active();
+    // A field emptied under a syllable being composed: the input method
+    // starts afresh (stopping it drops the syllable).
+    const int resets = flow.text_field_resets();
+    if (wanted && text_input_on_ && resets != text_field_resets_) {
+        SDL_StopTextInput();
+        text_input_on_ = false;
+    }
+    text_field_resets_ = resets;
     if (wanted == text_input_on_) return;
     text_input_on_ = wanted;
     if (!wanted) {

@@ -283,6 +283,7 @@ class ChoiceGame {
     std::unique_ptr<DesktopWindow> window_;
     bool shut_down_ = false;
     bool text_input_on_ = false;
+    int text_field_resets_ = 0;
     bool force_repaint_ = true;
     // The face a text command is set in.
     TTF_Font* _font_for(const TextStyle& style);

@@ -708,14 +708,21 @@ TEST_F(SettingsFlow, TheErrandsPageWritesWithTheKeyboardAndItsInputMethodAndKeep
     held.key.keysym.sym = SDLK_BACKSPACE;
     held.key.repeat = 1;
     for (int i = 0; i < 4; ++i) SDL_PushEvent(&held);
-    push_text("손주에게 전화하기");
+    // A press on "넣기" while the last syllable is still composed adds it
+    // with the rest, and the input method starts afresh, so that the
+    // syllable does not come back into the emptied field.
+    push_text("손주에게 전화하");
+    push_text("기", true);
     click(errands_page_layout().add);
     game->step_frame();
     ASSERT_EQ(saved.size(), 2u);
     EXPECT_EQ(saved.back().plan.own_errands,
               (std::vector<std::string>{"혈압약 먹기", "손주에게 전화하기"}));
+    EXPECT_EQ(screen.field_resets(), 1);
     // After an errand is added the focus is back in the field for the next.
     EXPECT_TRUE(screen.text_entry());
+    game->step_frame();
+    EXPECT_TRUE(SDL_IsTextInputActive());
 
     // Removed by a press on its button (the keyboard is keys again), and by
     // keys: Escape leaves the field for the way back, its text kept; down

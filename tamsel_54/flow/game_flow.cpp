@@ -785,6 +785,10 @@ bool GameFlow::text_entry_active() const {
     return settings_screen && settings_screen->text_entry();
 }
 
+int GameFlow::text_field_resets() const {
+    return settings_screen ? settings_screen->field_resets() : 0;
+}
+
 void GameFlow::close_settings() {
     // The menu comes back with the focus on the button that opened it.
     settings_screen.reset();

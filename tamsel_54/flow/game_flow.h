@@ -295,6 +295,8 @@ class GameFlow {
     // A text field has the focus: the keyboard writes text (the desktop
     // turns its input method on) instead of pressing controls.
     bool text_entry_active() const;
+    // Changes when the field's input method should start afresh.
+    int text_field_resets() const;
 
   private:
     // Keys and presses while the settings screen is open; false for those

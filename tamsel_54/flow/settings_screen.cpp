@@ -166,6 +166,7 @@ SettingsScreen::Result SettingsScreen::add_errand() {
         return Result::Stay;
     }
     own.push_back(check.errand);
+    if (!errands_state_.composing.empty()) ++field_resets_;
     errands_state_ = {};
     errands_state_.message = std::string(ERRANDS_TEXTS::ADDED) + check.errand;
     // Back in the field for the next one.

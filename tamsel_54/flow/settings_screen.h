@@ -79,6 +79,11 @@ class SettingsScreen {
     void compose(std::string_view text);
     void delete_back();
     const ErrandsPageState& errands_state() const { return errands_state_; }
+    // Counts the times the field was emptied while an input method may
+    // still hold a syllable (an errand added with a press mid-syllable):
+    // the program around then resets the input method, so that the
+    // syllable does not come back into the emptied field.
+    int field_resets() const { return field_resets_; }
 
     const PlayerSettings& settings() const { return settings_; }
     Page page() const { return page_; }
@@ -107,4 +112,5 @@ class SettingsScreen {
     bool last_day_refused_ = false;
     std::function<bool(std::string_view)> drawable_;
     ErrandsPageState errands_state_;
+    int field_resets_ = 0;
 };
