@@ -5,6 +5,9 @@
 #include "frame_shapes.h"
 #include "utf8.h"
 
+// The hint under the field says the number in words of its own.
+static_assert(OWN_ERRANDS_MAX == 12, "ERRANDS_TEXTS::HINT says 12");
+
 namespace {
 
 bool upright() {

@@ -917,6 +917,10 @@ async function ownErrands(context, url) {
   assert.equal(await field.inputValue(), '');
   assert.equal(await active(page), 'errand-input');
   assert.equal(await page.locator('#errands-message').textContent(), words.words.added + '혈압약 먹기');
+  // Tab goes on from the field to its button, as from any control of the
+  // dialog.
+  await page.keyboard.press('Tab');
+  assert.equal(await active(page), 'errand-add');
   // By the mouse.
   await field.fill('손주에게 전화하기');
   await page.getByRole('button', { name: '넣기', exact: true }).click();
