@@ -13,7 +13,7 @@ install(FILES
   # them).
   ${web}/kelto_page.js ${web}/kelto_store.js ${web}/kelto_view.js ${web}/kelto_dialogs.js
   ${web}/kelto_actions.js ${web}/kelto_layout.js ${web}/kelto_logs.js ${web}/kelto_loader.js
-  ${web}/kelto_settings.js ${web}/kelto_plan.js ${web}/kelto_speech.js
+  ${web}/kelto_settings.js ${web}/kelto_plan.js ${web}/kelto_errands.js ${web}/kelto_speech.js
   ${web}/manifest.webmanifest ${web}/icon.svg
   # The game's facts (log names and columns, canvas size, version), printed by
   # the build from the game's C++ for the page's and the report's scripts.

@@ -82,7 +82,7 @@ tamsel_layer(records DIR tamsel_54/records DEPENDS family content
   DESKTOP_SOURCES report_file.cpp)
 # The player's settings: the paces and their file.
 tamsel_layer(settings DIR tamsel_54/settings DEPENDS records
-  SOURCES reading_pace.cpp player_settings.cpp training_plan.cpp)
+  SOURCES reading_pace.cpp player_settings.cpp training_plan.cpp own_errands.cpp)
 # The training programme: the plan's days and its calendar file, the level
 # rule, the bank's draw and what they need of the records.
 tamsel_layer(programme DIR tamsel_54/programme DEPENDS family content bank records settings
@@ -91,7 +91,8 @@ tamsel_layer(programme DIR tamsel_54/programme DEPENDS family content bank recor
   DESKTOP_SOURCES progress_from_logs.cpp)
 # The game flow and the screens it owns; no SDL reaches it.
 tamsel_layer(flow DIR tamsel_54/flow DEPENDS family content layout records settings programme
-  SOURCES game_flow.cpp settings_screen.cpp plan_page.cpp screen_buttons.cpp frame_shapes.cpp
+  SOURCES game_flow.cpp settings_screen.cpp plan_page.cpp errands_page.cpp screen_buttons.cpp
+          frame_shapes.cpp
           answer_feedback.cpp rehearsal_screen.cpp)
 # Signs drawn from shapes.
 tamsel_layer(draw DIR tamsel_54/draw DEPENDS family_draw flow

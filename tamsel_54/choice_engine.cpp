@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "progress_from_logs.h"
+#include "utf8.h"
 
 namespace {
 
@@ -96,6 +97,11 @@ ChoiceGame::ChoiceGame(GameOptions options, GameSettings settings)
     }
     update = [this] { default_update(); };
     draw = [this] { default_draw(); };
+    if (!web_) {
+        // SDL starts with text input on; it is turned on for a text field.
+        SDL_StopTextInput();
+        flow.can_draw = [this](std::string_view text) { return _faces_draw(text); };
+    }
     // The browser's logs are the page's, which hands them over itself.
     if (!web_) read_progress_from_logs(options.log_fallback_dir);
 }
@@ -147,6 +153,7 @@ bool ChoiceGame::handle_events() {
     // taken from SDL's queue, at most a frame's worth.
     SDL_PumpEvents();
     flow.begin_input_frame();
+    _sync_text_input();
     SDL_Event event;
     for (int handled = 0;
          handled < MAX_EVENTS_PER_FRAME &&
@@ -154,6 +161,41 @@ bool ChoiceGame::handle_events() {
          ++handled) {
         if (const std::optional<Intent> intent = translate_event(event, _event_context())) {
             if (!_handle_intent(*intent)) return false;
+        }
+    }
+    _sync_text_input();
+    return true;
+}
+
+void ChoiceGame::_sync_text_input() {
+    const bool wanted = !web_ && flow.text_entry_active();
+    // A field emptied under a syllable being composed: the input method
+    // starts afresh (stopping it drops the syllable).
+    const int resets = flow.text_field_resets();
+    if (wanted && text_input_on_ && resets != text_field_resets_) {
+        SDL_StopTextInput();
+        text_input_on_ = false;
+    }
+    text_field_resets_ = resets;
+    if (wanted == text_input_on_) return;
+    text_input_on_ = wanted;
+    if (!wanted) {
+        SDL_StopTextInput();
+        return;
+    }
+    // The input method's window goes by the field.
+    const Rect field = flow.settings_screen->text_field();
+    SDL_Rect at{field.x, field.y, field.width, field.height};
+    SDL_SetTextInputRect(&at);
+    SDL_StartTextInput();
+}
+
+bool ChoiceGame::_faces_draw(std::string_view text) const {
+    if (!ui_renderer) return true;
+    for (TTF_Font* font : {ui_renderer->font_medium.get(), ui_renderer->font_small.get()}) {
+        if (font == nullptr) continue;
+        for (size_t i = 0; i < text.size();) {
+            if (!TTF_GlyphIsProvided32(font, decode_utf8(text, i))) return false;
         }
     }
     return true;
@@ -189,6 +231,7 @@ std::optional<Point> ChoiceGame::_pointer_position(const SDL_Event& event) const
 EventContext ChoiceGame::_event_context() const {
     EventContext context;
     context.fullscreen_keys = !web_;
+    context.text_entry = flow.text_entry_active();
     context.presses.canvas = canvas_metrics_;
     // The browser's canvas is the frame itself; a desktop window may show
     // the frame scaled, with margins that hit nothing.

@@ -196,6 +196,12 @@ class ChoiceGame {
     // What event translation needs of the window: how presses map onto the
     // frame, and whether the full-screen keys are the window's.
     EventContext _event_context() const;
+    // SDL's text input (and with it the input method) is on exactly while
+    // a text field of the flow has the focus, so that elsewhere letters
+    // and Space stay keys.
+    void _sync_text_input();
+    // Whether the faces in use have every character of `text`.
+    bool _faces_draw(std::string_view text) const;
     // F11 and Alt+Return: desktop full screen and back.
     void _toggle_fullscreen();
     // Browser: the canvas takes the page's orientation (upright when the
@@ -275,6 +281,8 @@ class ChoiceGame {
     // The window, its surface and the frame's scaling; `screen` is its canvas.
     std::unique_ptr<DesktopWindow> window_;
     bool shut_down_ = false;
+    bool text_input_on_ = false;
+    int text_field_resets_ = 0;
     bool force_repaint_ = true;
     // The face a text command is set in.
     TTF_Font* _font_for(const TextStyle& style);

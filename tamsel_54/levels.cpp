@@ -41,7 +41,37 @@ void LevelManager::start_level(int level_index) {
     start_level(level_index, {});
 }
 
+void LevelManager::start_level(int level_index, const std::vector<QuizQuestion>& questions) {
+    start_level(level_index, questions, {}, std::nullopt);
+}
+
+std::vector<std::string> LevelManager::draw_errands(int count,
+                                                    const std::vector<std::string>& own_errands) {
+    std::vector<std::string> errands;
+    // The player's own come first, so that a level with as many promises as
+    // there are own errands uses them all; a built-in one only fills up.
+    for (int i : sample_indices(static_cast<int>(own_errands.size()), count)) {
+        errands.push_back(own_errands[static_cast<size_t>(i)]);
+    }
+    const int rest = count - static_cast<int>(errands.size());
+    if (rest > 0) {
+        std::vector<std::string_view> built_in;
+        for (std::string_view errand : ERRANDS) {
+            if (std::find(errands.begin(), errands.end(), errand) == errands.end()) {
+                built_in.push_back(errand);
+            }
+        }
+        for (int i : sample_indices(static_cast<int>(built_in.size()), rest)) {
+            errands.emplace_back(built_in[static_cast<size_t>(i)]);
+        }
+    }
+    // An own errand is not always the first promise.
+    if (!own_errands.empty()) shuffle(errands);
+    return errands;
+}
+
 void LevelManager::start_level(int level_index, const std::vector<QuizQuestion>& questions,
+                               const std::vector<std::string>& own_errands,
                                const std::optional<QuizQuestion>& cue) {
     current_level = level_index;
     cue_slot.reset();
@@ -57,13 +87,11 @@ void LevelManager::start_level(int level_index, const std::vector<QuizQuestion>&
     for (int& slot : slots) slot += 2;
     std::sort(slots.begin(), slots.end());
 
-    const std::vector<int> errand_indices = sample_indices(static_cast<int>(ERRANDS.size()), r);
+    const std::vector<std::string> errands = draw_errands(r, own_errands);
 
     promises.clear();
     for (int i = 0; i < r; ++i) {
-        promises.emplace_back(
-            slots[static_cast<size_t>(i)],
-            std::string(ERRANDS[static_cast<size_t>(errand_indices[static_cast<size_t>(i)])]));
+        promises.emplace_back(slots[static_cast<size_t>(i)], errands[static_cast<size_t>(i)]);
     }
 
     StudyScreen study{STUDY_TITLE, {}};

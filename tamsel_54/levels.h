@@ -54,10 +54,15 @@ class LevelManager {
 
     void start_level(int level_index);
     // The same level with `questions` asked in their order, as many as the
-    // level asks (the programme's; the promises are drawn as ever). With a
-    // `cue`, one of the promises, drawn, falls on that question instead:
-    // the promise tied to what the question is about (`cue_slot`).
+    // level asks (the programme's; the promises are drawn as ever).
+    void start_level(int level_index, const std::vector<QuizQuestion>& questions);
+    // The same, the promises' errands drawn from `own_errands` (the
+    // player's own) while any are left, then from ERRANDS; with none, drawn
+    // exactly as above. With a `cue`, one of the promises, drawn, falls on
+    // that question instead: the promise tied to what the question is about
+    // (`cue_slot`).
     void start_level(int level_index, const std::vector<QuizQuestion>& questions,
+                     const std::vector<std::string>& own_errands,
                      const std::optional<QuizQuestion>& cue = std::nullopt);
     // The run's one generator, for what is drawn beside the levels.
     std::mt19937_64& generator() { return rng_; }
@@ -82,6 +87,8 @@ class LevelManager {
   private:
     // Uniform draw of `count` distinct indices from [0, n), in draw order.
     std::vector<int> sample_indices(int n, int count);
+    // The level's `count` errands, in the promises' order.
+    std::vector<std::string> draw_errands(int count, const std::vector<std::string>& own_errands);
     // Uniform Fisher-Yates shuffle.
     void shuffle(std::vector<std::string>& items);
 

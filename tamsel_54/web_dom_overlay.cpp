@@ -387,7 +387,10 @@ std::shared_ptr<BrowserOverlayBridge> install_web_dom_overlay(ChoiceGame& game,
         }
         // The kind is the game's, not the frame's: the page is handed one
         // before the first toast, and keeps the last after a toast is gone.
-        bridge->sync_toast_kind(g->flow.feedback_kind);
+        // The rehearsal's toasts are its own.
+        const std::optional<ToastKind> rehearsal_kind =
+            g->flow.rehearsal ? g->flow.rehearsal->toast_kind() : std::nullopt;
+        bridge->sync_toast_kind(rehearsal_kind.value_or(g->flow.feedback_kind));
         bridge->sync(_build_payload(*g));
     };
     return bridge;

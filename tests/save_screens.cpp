@@ -225,6 +225,21 @@ int main(int argc, char** argv) {
     press(plan_page_layout().days[2]);
     save(game, dir, "settings_plan_last_day");
     game.flow.close_settings();
+    // The player's own errands: three kept, a fourth being written, its
+    // last syllable still composed by the input method; then one refused.
+    game.flow.player_settings = {};
+    game.flow.player_settings.plan.own_errands = {"혈압약 먹기", "손주에게 전화하기", "Tea (2)!"};
+    game.flow.open_settings();
+    press(settings_layout().errands);
+    game.flow.settings_screen->type("화분에 물 ");
+    game.flow.settings_screen->compose("주");
+    save(game, dir, "settings_errands");
+    game.flow.settings_screen->type("주기");
+    game.flow.settings_screen->confirm();
+    game.flow.settings_screen->type("약 먹기");
+    game.flow.settings_screen->confirm();
+    save(game, dir, "settings_errands_refused");
+    game.flow.close_settings();
     game.flow.player_settings = {};
     game._start_new_game();
     // The ninth level has two promises on its study screen.

@@ -2,6 +2,7 @@
 // a window showing the frame itself, a scaled window and the browser's page.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -142,5 +143,57 @@ TEST(EventTranslation, EachEventBecomesItsIntentWithTheDeviceItCameFrom) {
         }
         context.fullscreen_keys = c.window != Window::Browser;
         EXPECT_EQ(describe(translate_event(c.event, context)), describe(c.expected)) << c.name;
+    }
+}
+
+// While a text field has the focus the keyboard writes: committed text and
+// the input method's composition come through, Space and letters are text,
+// Backspace deletes (held down too), Return still confirms and Escape and
+// the arrows keep their meaning. Without a field the text events are none.
+TEST(EventTranslation, ATextFieldTakesTextAndTheKeysThatEditIt) {
+    const auto text_event = [](Uint32 type, const char* text) {
+        SDL_Event event{};
+        event.type = type;
+        std::snprintf(type == SDL_TEXTINPUT ? event.text.text : event.edit.text,
+                      SDL_TEXTINPUTEVENT_TEXT_SIZE, "%s", text);
+        return event;
+    };
+    const auto with_text = [](Intent::Kind kind, const char* text) {
+        Intent made{kind};
+        made.text = text;
+        return made;
+    };
+    const struct {
+        const char* name;
+        bool field;
+        SDL_Event event;
+        std::optional<Intent> expected;
+    } cases[] = {
+        {"text", true, text_event(SDL_TEXTINPUT, "혈압약"), with_text(Intent::TextInput, "혈압약")},
+        {"a syllable composed", true, text_event(SDL_TEXTEDITING, "혀"),
+         with_text(Intent::TextEditing, "혀")},
+        {"the composition done", true, text_event(SDL_TEXTEDITING, ""),
+         with_text(Intent::TextEditing, "")},
+        {"Space", true, key_event(SDLK_SPACE), std::nullopt},
+        {"i", true, key_event(SDLK_i), std::nullopt},
+        {"Backspace", true, key_event(SDLK_BACKSPACE), Intent{Intent::DeleteBack}},
+        {"Backspace held", true, key_event(SDLK_BACKSPACE, KMOD_NONE, 1),
+         Intent{Intent::DeleteBack}},
+        {"Return", true, key_event(SDLK_RETURN), Intent{Intent::Confirm}},
+        {"the keypad's Enter", true, key_event(SDLK_KP_ENTER), Intent{Intent::Confirm}},
+        {"Escape", true, key_event(SDLK_ESCAPE), Intent{Intent::Back}},
+        {"an arrow", true, key_event(SDLK_DOWN),
+         Intent{Intent::MoveFocus, std::nullopt, NavKey::Down}},
+        {"F11", true, key_event(SDLK_F11), Intent{Intent::ToggleFullscreen}},
+        {"text without a field", false, text_event(SDL_TEXTINPUT, "a"), std::nullopt},
+        {"a composition without a field", false, text_event(SDL_TEXTEDITING, "혀"), std::nullopt},
+        {"Backspace without a field", false, key_event(SDLK_BACKSPACE), std::nullopt},
+        {"the keypad's Enter without a field", false, key_event(SDLK_KP_ENTER), std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EventContext context;
+        context.text_entry = c.field;
+        const std::optional<Intent> got = translate_event(c.event, context);
+        EXPECT_EQ(got, c.expected) << c.name << ": " << describe(got);
     }
 }

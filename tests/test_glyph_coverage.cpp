@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "constants.h"
+#include "errands_page.h"
 #include "intentions.h"
 #include "language.h"
 #include "levels.h"
@@ -79,6 +80,18 @@ TEST(GlyphCoverage, TheBuiltInFaceHasEveryCharacterTheGameShows) {
     texts.insert(texts.end(),
                  {INTENTION_TEXTS::PICTURE_IT, INTENTION_TEXTS::REHEARSAL_TITLE,
                   INTENTION_TEXTS::RIGHT, INTENTION_TEXTS::TRY_AGAIN, INTENTION_TEXTS::MARK});
+    // The player's own errands' page and why it refuses one.
+    texts.insert(texts.end(), {ERRANDS_TEXTS::OPEN, ERRANDS_TEXTS::ADD, ERRANDS_TEXTS::REMOVE,
+                               ERRANDS_TEXTS::BACK, ERRANDS_TEXTS::HINT, ERRANDS_TEXTS::NONE_YET,
+                               ERRANDS_TEXTS::ADDED, ERRANDS_TEXTS::REMOVED});
+    std::vector<std::string> refusals;
+    for (const ErrandRefusal refusal :
+         {ErrandRefusal::Empty, ErrandRefusal::TooLong, ErrandRefusal::Duplicate,
+          ErrandRefusal::Reminder, ErrandRefusal::Character, ErrandRefusal::Full,
+          ErrandRefusal::Undrawable}) {
+        refusals.push_back(errand_refusal_text(refusal));
+    }
+    texts.insert(texts.end(), refusals.begin(), refusals.end());
 
     const FontPtr font = open_builtin_font(30);
     ASSERT_NE(font, nullptr);

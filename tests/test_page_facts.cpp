@@ -47,7 +47,7 @@ TEST(PageFacts, GeneratedFileHoldsWhatTheGameWrites) {
             {"correct", kind.correct ? 1 : 0},
             {"toast", kind.toast == ToastKind::Right ? "right" : "wrong"}};
     }
-    const nlohmann::json expected = {
+    nlohmann::json expected = {
         {"game", key},
         {"version", first_line(read_file(TAMSEL_VERSION_FILE))},
         {"canvas",
@@ -109,6 +109,31 @@ TEST(PageFacts, GeneratedFileHoldsWhatTheGameWrites) {
             {"maxMinutes", 60},
             {"minutesStep", 5},
             {"maxLevel", TOTAL_LEVELS}}}}}};
+    // What an own errand may be, and the words the page says of them.
+    nlohmann::json refusals;
+    for (const auto& [name, refusal] :
+         {std::pair{"empty", ErrandRefusal::Empty}, std::pair{"tooLong", ErrandRefusal::TooLong},
+          std::pair{"duplicate", ErrandRefusal::Duplicate},
+          std::pair{"reminder", ErrandRefusal::Reminder},
+          std::pair{"character", ErrandRefusal::Character},
+          std::pair{"full", ErrandRefusal::Full}}) {
+        refusals[name] = errand_refusal_text(refusal);
+    }
+    expected["errands"] = {{"builtIn", std::vector<std::string>(ERRANDS.begin(), ERRANDS.end())},
+                           {"max", 12},
+                           {"maxLetters", 8},
+                           {"maxChars", 10},
+                           {"marks", ".,-()?!~"},
+                           {"reminder", "알림"},
+                           {"refusals", refusals},
+                           {"words",
+                            {{"title", "내 할 일"},
+                             {"add", "넣기"},
+                             {"remove", "지우기"},
+                             {"hint", ERRANDS_TEXTS::HINT},
+                             {"noneYet", ERRANDS_TEXTS::NONE_YET},
+                             {"added", ERRANDS_TEXTS::ADDED},
+                             {"removed", ERRANDS_TEXTS::REMOVED}}}};
     const nlohmann::json generated = generated_facts();
     EXPECT_EQ(generated, expected)
         << "generated: " << generated.dump() << "\nexpected:  " << expected.dump();

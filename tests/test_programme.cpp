@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 
 #include "bank_draw.h"
@@ -847,6 +848,61 @@ TEST(Intentions, APromiseTiedToATopicIsSaidByIt) {
     EXPECT_EQ(rehearsal_question(cue), "음식에 관한 문제가 나오면 하실 일은 무엇인가요?");
     EXPECT_EQ(rehearsal_pairing(cue, "물 마시기"),
               "음식에 관한 문제가 나오면 '물 마시기'를 하시기로 했습니다.");
+}
+
+// The player's own errands come up in the plan's sessions, before the
+// game's eight, and with the eight among the rehearsal's wrong choices;
+// the plain game draws exactly what it draws without them.
+TEST_F(ProgrammeFlow, ThePlansPromisesUseThePlayersOwnErrandsAndThePlainGameNever) {
+    const std::vector<std::string> own{"혈압약 먹기", "화분에 물 주기"};
+    flow.player_settings.plan.own_errands = own;
+    const auto is_own = [&own](const std::string& errand) {
+        return std::find(own.begin(), own.end(), errand) != own.end();
+    };
+    FlowHarness twin("programme-twin");
+    for (int round = 0; round < 6; ++round) {
+        flow.press_menu(MenuAction::Start);
+        twin.flow.press_menu(MenuAction::Start);
+        EXPECT_EQ(levels.promises, twin.levels.promises) << round;
+        EXPECT_EQ(flow.study_screens.at(0).lines, twin.flow.study_screens.at(0).lines);
+        for (const auto& [slot, errand] : levels.promises) EXPECT_FALSE(is_own(errand));
+        flow.go_to_menu(MenuRoute::Stopped);
+        twin.flow.go_to_menu(MenuRoute::Stopped);
+    }
+
+    // Levels of three promises: both own errands in each, the third one of
+    // the eight; every own errand said on the study screen and rehearsed.
+    flow.player_settings.plan.first_level = 18;
+    flow.press_menu(MenuAction::BeginPlan);
+    std::set<std::string> wrong_choices;
+    for (int level = 0; level < 4; ++level) {
+        ASSERT_EQ(levels.promises.size(), 3u);
+        const auto own_count =
+            std::count_if(levels.promises.begin(), levels.promises.end(),
+                          [&](const auto& promise) { return is_own(promise.second); });
+        EXPECT_EQ(own_count, 2) << level;
+        for (const auto& [slot, errand] : levels.promises) {
+            const std::string said = intention_lines(slot + 1, errand).second;
+            EXPECT_NE(std::find(flow.study_screens[0].lines.begin(),
+                                flow.study_screens[0].lines.end(), said),
+                      flow.study_screens[0].lines.end());
+        }
+        pass_study();
+        while (flow.rehearsal) {
+            const RehearsalPromise promise = rehearsal_promise();
+            for (const std::string& option : promise.options) {
+                if (option != promise.errand) wrong_choices.insert(option);
+            }
+            choose_errand(promise.errand);
+            wait_out_message();
+        }
+        flow.go_to_menu(MenuRoute::Stopped);
+        flow.press_menu(MenuAction::BeginPlan);
+    }
+    // The wrong choices come from the own errands and the eight together.
+    EXPECT_TRUE(std::any_of(wrong_choices.begin(), wrong_choices.end(), is_own));
+    EXPECT_TRUE(std::any_of(wrong_choices.begin(), wrong_choices.end(),
+                            [&](const std::string& e) { return !is_own(e); }));
 }
 
 // The page draws the menu's buttons: a key presses its first one, today's

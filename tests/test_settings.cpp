@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <fstream>
 
+#include "errands_page.h"
+#include "page_plan.h"
 #include "plan_page.h"
 #include "plan_schedule.h"
 #include "player_settings.h"
@@ -31,6 +33,16 @@ Rect menu_button(const Game& game, MenuAction action) {
 
 void write(const fs::path& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
+}
+
+// Text as SDL delivers it while its text input is on: committed, or an
+// input method's syllable being composed.
+void push_text(const std::string& text, bool composing = false) {
+    SDL_Event event{};
+    event.type = composing ? SDL_TEXTEDITING : SDL_TEXTINPUT;
+    char* into = composing ? event.edit.text : event.text.text;
+    text.copy(into, SDL_TEXTINPUTEVENT_TEXT_SIZE - 1);
+    SDL_PushEvent(&event);
 }
 
 }  // namespace
@@ -66,7 +78,7 @@ TEST(SettingsFile, ReadsWhatItWritesAndKeepsTheDefaultForWhatItCannotRead) {
 TEST(SettingsFile, APlanComesBackAsItWentAndAFileFromBeforePlansReadsAsNone) {
     const auto plan = [](std::string begun, std::array<bool, 7> days, int time, int weeks,
                          int minutes, int first_level) {
-        return TrainingPlan{std::move(begun), days, time, weeks, minutes, first_level};
+        return TrainingPlan{std::move(begun), days, time, weeks, minutes, first_level, {}};
     };
     const PlayerSettings cases[] = {
         {},
@@ -99,6 +111,42 @@ TEST(SettingsFile, APlanComesBackAsItWentAndAFileFromBeforePlansReadsAsNone) {
     EXPECT_EQ(old.settings.plan, TrainingPlan{});
     EXPECT_FALSE(old.settings.plan.running());
     EXPECT_TRUE(old.problems.empty());
+}
+
+// The player's own errands: one line each, in their order, back as they
+// went, also beside a plan; a file without the lines has none, and a line
+// the settings screen would have refused is left out and told.
+TEST(SettingsFile, OwnErrandsComeBackInTheirOrderAndAFileWithoutThemHasNone) {
+    PlayerSettings settings;
+    settings.plan.begun = "2026-12-20";
+    settings.plan.own_errands = {"혈압약 먹기", "손주에게 전화하기", "Tea (2)!"};
+    const std::string text = settings_text(settings);
+    EXPECT_TRUE(
+        text.ends_with("first_level=1\nown_errand=혈압약 먹기\n"
+                       "own_errand=손주에게 전화하기\nown_errand=Tea (2)!\n"))
+        << text;
+    const SettingsRead read = parse_settings(text);
+    EXPECT_EQ(read.settings, settings);
+    EXPECT_TRUE(read.problems.empty());
+    // The page's hand-over carries them in the same lines.
+    EXPECT_EQ(plan_from_setting_lines(plan_setting_lines(settings.plan)), settings.plan);
+
+    const SettingsRead older = parse_settings(
+        "# tamsel_54 settings\nfeedback_pace=1\nplan_days=mon,wed,fri\nplan_time=10:00\n"
+        "plan_weeks=4\nplan_minutes=15\nfirst_level=1\n");
+    EXPECT_TRUE(older.settings.plan.own_errands.empty());
+    EXPECT_TRUE(older.problems.empty());
+
+    std::string edited =
+        "# tamsel_54 settings\nown_errand=  화분에 물 주기 \nown_errand=약 먹기\n"
+        "own_errand=알림 듣기\nown_errand=화분에 물 주기\n";
+    for (int i = 1; i <= 12; ++i) edited += "own_errand=할 일 " + std::to_string(i) + "\n";
+    const SettingsRead read_edited = parse_settings(edited);
+    std::vector<std::string> kept{"화분에 물 주기"};
+    for (int i = 1; i <= 11; ++i) kept.push_back("할 일 " + std::to_string(i));
+    EXPECT_EQ(read_edited.settings.plan.own_errands, kept);
+    EXPECT_EQ(read_edited.problems.size(), 1u);
+    EXPECT_EQ(plan_from_setting_lines(edited.substr(edited.find('\n') + 1)).own_errands, kept);
 }
 
 TEST(SettingsFile, APlanLineNotUnderstoodKeepsItsDefaultAndIsTold) {
@@ -582,6 +630,172 @@ TEST_F(SettingsFlow, ThePlansPageSavesEachChangeAndEscapeGoesBackAPageAtATime) {
     EXPECT_EQ(saved.size(), 3u);
 }
 
+// ---- The player's own errands' page ---------------------------------------------------
+
+namespace {
+
+// What the errands' page says, its texts and its buttons' labels.
+bool frame_says(const Game& game, std::string_view said) {
+    FrameCommands frame;
+    game._describe_frame(frame);
+    for (const DrawCommand& command : frame) {
+        if (const auto* text = std::get_if<cmd::Text>(&command); text && text->text == said) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+TEST_F(SettingsFlow, TheErrandsPageWritesWithTheKeyboardAndItsInputMethodAndKeepsEachChange) {
+    click(menu_button(*game, MenuAction::Settings));
+    game->step_frame();
+    EXPECT_FALSE(SDL_IsTextInputActive());
+    click(settings_layout().errands);
+    game->step_frame();
+    ASSERT_TRUE(game->flow.settings_screen);
+    const SettingsScreen& screen = *game->flow.settings_screen;
+    ASSERT_EQ(screen.page(), SettingsScreen::Page::Errands);
+    // The field has the focus, and the keyboard writes in it.
+    EXPECT_TRUE(screen.text_entry());
+    game->step_frame();
+    EXPECT_TRUE(SDL_IsTextInputActive());
+    EXPECT_TRUE(frame_says(*game, ERRANDS_TEXTS::NONE_YET));
+
+    // A syllable composed shows as it is composed, then is committed; Space
+    // and letters are text, not the keys they are elsewhere.
+    push_text("혈압약");
+    push_text("ㅁ", true);
+    game->step_frame();
+    EXPECT_EQ(screen.errands_state().entry, "혈압약");
+    EXPECT_EQ(screen.errands_state().composing, "ㅁ");
+    EXPECT_TRUE(frame_says(*game, "혈압약ㅁ_"));
+    // Backspace while composing is the input method's own.
+    push_key(SDLK_BACKSPACE);
+    push_text("머", true);
+    game->step_frame();
+    EXPECT_EQ(screen.errands_state().entry, "혈압약");
+    push_text("", true);
+    push_key(SDLK_SPACE);
+    push_key(SDLK_i);
+    push_text(" 먹기x");
+    game->step_frame();
+    EXPECT_EQ(game->state, GAME_STATES::MENU);
+    EXPECT_EQ(screen.errands_state().entry, "혈압약 먹기x");
+    EXPECT_TRUE(saved.empty());
+    // Backspace takes a whole character, Return adds.
+    push_key(SDLK_BACKSPACE);
+    push_key(SDLK_RETURN);
+    game->step_frame();
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(saved.back().plan.own_errands, std::vector<std::string>{"혈압약 먹기"});
+    EXPECT_EQ(game->flow.player_settings.plan.own_errands, saved.back().plan.own_errands);
+    EXPECT_TRUE(frame_says(*game, "혈압약 먹기"));
+    EXPECT_TRUE(screen.errands_state().entry.empty());
+
+    // A refusal is said on the screen and keeps nothing; the text stays to
+    // be mended.
+    push_text("약 먹기");
+    push_key(SDLK_RETURN);
+    game->step_frame();
+    EXPECT_EQ(saved.size(), 1u);
+    EXPECT_TRUE(frame_says(*game, errand_refusal_text(ErrandRefusal::Duplicate)));
+    EXPECT_EQ(screen.errands_state().entry, "약 먹기");
+    // Backspace held down deletes on.
+    SDL_Event held{};
+    held.type = SDL_KEYDOWN;
+    held.key.keysym.sym = SDLK_BACKSPACE;
+    held.key.repeat = 1;
+    for (int i = 0; i < 4; ++i) SDL_PushEvent(&held);
+    // A press on "넣기" while the last syllable is still composed adds it
+    // with the rest, and the input method starts afresh, so that the
+    // syllable does not come back into the emptied field.
+    push_text("손주에게 전화하");
+    push_text("기", true);
+    click(errands_page_layout().add);
+    game->step_frame();
+    ASSERT_EQ(saved.size(), 2u);
+    EXPECT_EQ(saved.back().plan.own_errands,
+              (std::vector<std::string>{"혈압약 먹기", "손주에게 전화하기"}));
+    EXPECT_EQ(screen.field_resets(), 1);
+    // After an errand is added the focus is back in the field for the next.
+    EXPECT_TRUE(screen.text_entry());
+    game->step_frame();
+    EXPECT_TRUE(SDL_IsTextInputActive());
+
+    // Removed by a press on its button (the keyboard is keys again), and by
+    // keys: Escape leaves the field for the way back, its text kept; down
+    // to the add button, down to the first errand's, Space.
+    click(errands_page_layout().removes[1]);
+    game->step_frame();
+    ASSERT_EQ(saved.size(), 3u);
+    EXPECT_EQ(saved.back().plan.own_errands, std::vector<std::string>{"혈압약 먹기"});
+    EXPECT_FALSE(screen.text_entry());
+    game->step_frame();
+    EXPECT_FALSE(SDL_IsTextInputActive());
+    click(errands_page_layout().field);
+    game->step_frame();
+    EXPECT_TRUE(SDL_IsTextInputActive());
+    push_text("화분에 물 주기");
+    push_key(SDLK_ESCAPE);
+    game->step_frame();
+    EXPECT_FALSE(screen.text_entry());
+    EXPECT_EQ(screen.errands_state().entry, "화분에 물 주기");
+    game->step_frame();
+    EXPECT_FALSE(SDL_IsTextInputActive());
+    push_key(SDLK_DOWN);
+    push_key(SDLK_DOWN);
+    game->step_frame();
+    EXPECT_EQ(screen.focus(), 2);
+    push_key(SDLK_SPACE);
+    game->step_frame();
+    ASSERT_EQ(saved.size(), 4u);
+    EXPECT_TRUE(saved.back().plan.own_errands.empty());
+
+    // Escape: the first page, the focus on its button; then the menu.
+    push_key(SDLK_ESCAPE);
+    game->step_frame();
+    ASSERT_TRUE(game->flow.settings_screen);
+    EXPECT_EQ(game->flow.settings_screen->page(), SettingsScreen::Page::Pace);
+    EXPECT_EQ(game->flow.settings_screen->focus(), static_cast<int>(FEEDBACK_PACES.size()) + 1);
+    push_key(SDLK_ESCAPE);
+    game->step_frame();
+    EXPECT_FALSE(game->flow.settings_screen);
+    EXPECT_EQ(saved.size(), 4u);
+}
+
+TEST(ErrandsPage, AThirteenthAndAnUndrawableOneAreRefusedWithWhy) {
+    PlayerSettings twelve;
+    for (int i = 1; i <= 12; ++i) twelve.plan.own_errands.push_back("할 일 " + std::to_string(i));
+    // The faces here cannot draw 뷁.
+    SettingsScreen screen(
+        twelve, [](std::string_view text) { return text.find("뷁") == std::string_view::npos; });
+    run_steps(screen, {on(settings_layout().errands)});
+    ASSERT_TRUE(screen.text_entry());
+    screen.type("화분에 물 주기");
+    EXPECT_EQ(screen.confirm(), SettingsScreen::Result::Stay);
+    EXPECT_TRUE(says(screen, errand_refusal_text(ErrandRefusal::Full)));
+    // One gone, there is room.
+    const StepsDone removed = run_steps(screen, {on(errands_page_layout().removes[11])});
+    EXPECT_EQ(removed.changes, 1);
+    run_steps(screen, {on(errands_page_layout().field)});
+    EXPECT_EQ(screen.confirm(), SettingsScreen::Result::Changed);
+    EXPECT_EQ(screen.settings().plan.own_errands.back(), "화분에 물 주기");
+    run_steps(screen, {on(errands_page_layout().removes[11])});
+    run_steps(screen, {on(errands_page_layout().field)});
+    screen.type("뷁 먹기");
+    EXPECT_EQ(screen.confirm(), SettingsScreen::Result::Stay);
+    EXPECT_TRUE(says(screen, errand_refusal_text(ErrandRefusal::Undrawable)));
+    EXPECT_EQ(screen.settings().plan.own_errands.size(), 11u);
+    // The field takes no more than it can show.
+    for (int i = 0; i < 5; ++i) screen.type("가나다라마");
+    EXPECT_EQ(screen.errands_state().entry, "뷁 먹기가나다라마가나다");
+    screen.delete_back();
+    screen.delete_back();
+    EXPECT_EQ(screen.errands_state().entry, "뷁 먹기가나다라마가");
+}
+
 // ---- The pace in frames ----------------------------------------------------------
 
 TEST(FeedbackPace, EveryLengthIsAnExactCountOfFrames) {
@@ -795,6 +1009,107 @@ TEST_P(SettingsPixels, ThePlansPageFitsAndShowsWhichDaysAreOn) {
     // The end of the plan is outlined in red; the focus starts on 월.
     EXPECT_EQ(at(layout.end_plan.x + 1, layout.end_plan.centery()), COLORS::ERROR);
     EXPECT_EQ(at(layout.days[0].x - 5, layout.days[0].centery()), COLORS::HEADER);
+}
+
+namespace {
+
+// Every control of the errands' page inside the frame, at least 72 high and
+// clear of every other; every text in its box in the face it is drawn in:
+// twelve errands of the widest letters, the field full, every line under it.
+void expect_errands_page_fits(TTF_Font* small, TTF_Font* medium, const std::string& where) {
+    const std::vector<ErrandsControl> controls = errands_page_controls(OWN_ERRANDS_MAX);
+    for (size_t i = 0; i < controls.size(); ++i) {
+        const Rect& rect = controls[i].rect;
+        EXPECT_TRUE(rect.x >= 0 && rect.y >= 0 && rect.right() <= SCREEN_WIDTH &&
+                    rect.bottom() <= SCREEN_HEIGHT)
+            << where << ": control " << i;
+        EXPECT_GE(rect.height, 72) << where << ": control " << i;
+        for (size_t j = i + 1; j < controls.size(); ++j) {
+            const Rect& other = controls[j].rect;
+            EXPECT_FALSE(rect.x < other.right() && other.x < rect.right() &&
+                         rect.y < other.bottom() && other.y < rect.bottom())
+                << where << ": controls " << i << " and " << j;
+        }
+    }
+    const ErrandsPageLayout layout = errands_page_layout();
+    const auto fits = [&](TTF_Font* font, std::string_view text, const Rect& box, int room) {
+        const std::vector<std::string>& lines = wrapped_lines(text, font, box.width - room);
+        for (const std::string& line : lines) {
+            int width = 0;
+            ASSERT_EQ(TTF_SizeUTF8(font, line.c_str(), &width, nullptr), 0);
+            EXPECT_LE(width, box.width - room) << where << ": " << text;
+        }
+        EXPECT_LE(static_cast<int>(lines.size()) * TTF_FontLineSkip(font), box.height)
+            << where << ": " << text;
+    };
+    // "W" is the widest letter an errand may hold in the built-in face.
+    const std::string widest = "WWW WWW WW";
+    const std::string full_field = widest + "WW_";
+    fits(medium, full_field, layout.field, 32);
+    for (size_t i = 0; i < OWN_ERRANDS_MAX; ++i) {
+        fits(small, widest, layout.names[i], 32);
+        fits(small, ERRANDS_TEXTS::REMOVE, layout.removes[i], 20);
+        EXPECT_GE(layout.names[i].y, layout.message.bottom()) << where;
+    }
+    fits(small, ERRANDS_TEXTS::ADD, layout.add, 20);
+    fits(small, ERRANDS_TEXTS::BACK, layout.back, 20);
+    fits(medium, ERRANDS_TEXTS::OPEN, layout.title, 32);
+    std::vector<std::string> lines{
+        std::string(ERRANDS_TEXTS::HINT), std::string(SETTINGS_TEXTS::NOT_SAVED),
+        std::string(ERRANDS_TEXTS::ADDED) + widest, std::string(ERRANDS_TEXTS::REMOVED) + widest};
+    for (const ErrandRefusal refusal :
+         {ErrandRefusal::Empty, ErrandRefusal::TooLong, ErrandRefusal::Duplicate,
+          ErrandRefusal::Reminder, ErrandRefusal::Character, ErrandRefusal::Full,
+          ErrandRefusal::Undrawable}) {
+        lines.push_back(errand_refusal_text(refusal));
+    }
+    for (const std::string& line : lines) fits(small, line, layout.message, 32);
+    EXPECT_GE(layout.field.y, layout.title.bottom()) << where;
+}
+
+}  // namespace
+
+TEST_P(SettingsPixels, TheErrandsPageFitsItsTwelveAndShowsTheFieldBeingWritten) {
+    // The first page's way there fits its button.
+    int width = 0;
+    ASSERT_EQ(TTF_SizeUTF8(game->ui_renderer->font_small.get(),
+                           std::string(ERRANDS_TEXTS::OPEN).c_str(), &width, nullptr),
+              0);
+    const SettingsLayout first = settings_layout();
+    EXPECT_LE(width, first.errands.width - 20);
+    EXPECT_GE(first.errands.height, 72);
+    EXPECT_LE(first.plan.right(), first.errands.x);
+    EXPECT_LE(first.errands.right(), first.back.x);
+
+    for (int i = 1; i <= 12; ++i) {
+        game->flow.player_settings.plan.own_errands.push_back("할 일 " + std::to_string(i));
+    }
+    game->flow.open_settings();
+    click(first.errands);
+    game->step_frame();
+    ASSERT_EQ(game->flow.settings_screen->page(), SettingsScreen::Page::Errands);
+    expect_errands_page_fits(game->ui_renderer->font_small.get(),
+                             game->ui_renderer->font_medium.get(), "landscape");
+    const ErrandsPageLayout layout = errands_page_layout();
+    // The field is outlined thick while it is written in; the add button
+    // is amber; each errand is on a white panel with its button.
+    EXPECT_EQ(at(layout.field.x + 1, layout.field.centery()), COLORS::HEADER);
+    EXPECT_EQ(at(layout.add.x + 6, layout.add.centery()), COLORS::ACCENT);
+    for (size_t i = 0; i < OWN_ERRANDS_MAX; ++i) {
+        EXPECT_EQ(at(layout.names[i].x + 6, layout.names[i].centery()), COLORS::WHITE) << i;
+        EXPECT_EQ(at(layout.removes[i].x + 6, layout.removes[i].centery()), COLORS::WHITE) << i;
+    }
+}
+
+TEST(ErrandsPageUpright, FitsTheUprightCanvas) {
+    apply_screen_layout(portrait_layout());
+    {
+        const FontPtr small = load_ui_font(FONT_SIZE_SMALL);
+        const FontPtr medium = load_ui_font(FONT_SIZE_MEDIUM);
+        ASSERT_TRUE(small && medium);
+        expect_errands_page_fits(small.get(), medium.get(), "upright");
+    }
+    fix_screen_size(FULL_SCREEN_SIZE);
 }
 
 TEST(PlanPageUpright, FitsTheUprightCanvas) {

@@ -252,9 +252,19 @@ TEST_F(WebOverlay, RehearsalGivesItsQuestionErrandsAndToastToThePage) {
     const size_t right =
         static_cast<size_t>(std::find(asked.options.begin(), asked.options.end(), asked.errand) -
                             asked.options.begin());
+    // A slip: the pairing in the board, the ask to choose again as a toast
+    // of the wrong kind, handed before it.
+    const size_t wrong = (right + 1) % asked.options.size();
+    push_mouse(game->option_rects[wrong].centerx(), game->option_rects[wrong].centery());
+    game->step_frame();
+    EXPECT_EQ(last()["toastText"], INTENTION_TEXTS::TRY_AGAIN);
+    ASSERT_FALSE(page.kinds.empty());
+    EXPECT_EQ(page.kinds.back().first, "wrong");
+    while (game->flow.rehearsal->counting()) game->step_frame();
     push_mouse(game->option_rects[right].centerx(), game->option_rects[right].centery());
     game->step_frame();
     EXPECT_EQ(last()["toastText"], INTENTION_TEXTS::RIGHT);
+    EXPECT_EQ(page.kinds.back().first, "right");
 }
 
 // The page marks a toast by the kind it is handed, which arrives before the

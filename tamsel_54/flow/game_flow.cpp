@@ -90,6 +90,9 @@ bool GameFlow::handle(const Intent& intent) {
         case Intent::WindowShown:
         case Intent::WindowResized:
         case Intent::DisplayChanged:
+        case Intent::TextInput:
+        case Intent::TextEditing:
+        case Intent::DeleteBack:
             break;
     }
     return true;
@@ -152,16 +155,19 @@ void GameFlow::start_level(int level_index) {
         // The stages beyond the last level play it, drawn afresh.
         const int level = level_index + 1;
         const int count = get_level_config(std::min(level_index, TOTAL_LEVELS - 1)).total;
+        const std::vector<std::string>& own = player_settings.plan.own_errands;
         if (level >= EVENT_PROMISE_STAGE) {
             CuedQuestions drawn =
                 draw_cued_bank_questions(level, count, history.bank_items_seen(),
                                          programme->bank_items_used, levels_.generator());
-            levels_.start_level(level_index, drawn.others, drawn.cue);
+            levels_.start_level(level_index, drawn.others, own, drawn.cue);
             if (levels_.cue_slot) cue_topic = std::string(topic_name(drawn.topic));
         } else {
-            levels_.start_level(
-                level_index, draw_bank_questions(level, count, history.bank_items_seen(),
-                                                 programme->bank_items_used, levels_.generator()));
+            levels_.start_level(level_index,
+                                draw_bank_questions(level, count, history.bank_items_seen(),
+                                                    programme->bank_items_used,
+                                                    levels_.generator()),
+                                own);
         }
     } else {
         levels_.start_level(level_index);
@@ -194,8 +200,10 @@ void GameFlow::start_rehearsal() {
     for (const bool by_topic : {false, true}) {
         for (const auto& [slot, errand] : levels_.promises) {
             if ((levels_.cue_slot == slot) != by_topic) continue;
-            promises.push_back({slot + 1, errand, rehearsal_options(errand, levels_.generator()),
-                                by_topic ? cue_topic : std::string()});
+            promises.push_back(
+                {slot + 1, errand,
+                 rehearsal_options(errand, levels_.generator(), player_settings.plan.own_errands),
+                 by_topic ? cue_topic : std::string()});
         }
     }
     RehearsalTiming timing;
@@ -827,7 +835,15 @@ std::optional<Rect> GameFlow::completion_menu_button() const {
 
 void GameFlow::open_settings() {
     if (options_.buttons_on_page || state != GAME_STATES::MENU) return;
-    settings_screen.emplace(player_settings);
+    settings_screen.emplace(player_settings, can_draw);
+}
+
+bool GameFlow::text_entry_active() const {
+    return settings_screen && settings_screen->text_entry();
+}
+
+int GameFlow::text_field_resets() const {
+    return settings_screen ? settings_screen->field_resets() : 0;
 }
 
 void GameFlow::close_settings() {
@@ -849,6 +865,15 @@ bool GameFlow::settings_intent(const Intent& intent) {
         case Intent::Back:
             result = open.back();
             break;
+        case Intent::TextInput:
+            open.type(intent.text);
+            return true;
+        case Intent::TextEditing:
+            open.compose(intent.text);
+            return true;
+        case Intent::DeleteBack:
+            open.delete_back();
+            return true;
         case Intent::OpenGuide:
         case Intent::Scroll:
         case Intent::ScrollKey:

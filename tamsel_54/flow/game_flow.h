@@ -312,6 +312,14 @@ class GameFlow {
     // Keeps the settings with the player's records; gives why it could not,
     // or nothing. Unset: the settings last until the game ends.
     std::function<std::string(const PlayerSettings&)> save_settings;
+    // Whether the faces in use draw every character of a text (an errand
+    // the player's own errands would add); unset, every text is drawn.
+    std::function<bool(std::string_view)> can_draw;
+    // A text field has the focus: the keyboard writes text (the desktop
+    // turns its input method on) instead of pressing controls.
+    bool text_entry_active() const;
+    // Changes when the field's input method should start afresh.
+    int text_field_resets() const;
 
   private:
     // Keys and presses while the settings screen is open; false for those

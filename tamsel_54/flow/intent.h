@@ -4,6 +4,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include "geometry.h"
 #include "rect_focus.h"
@@ -29,12 +30,20 @@ struct Intent {
         DisplayChanged,  // a display's size, or the window's display
         // "몇 번째?": the C key, its button, the page's `peek`
         CheckCounter,
+        // While a text field has the focus: committed text (UTF-8), the
+        // input method's syllable as it is being composed (empty when
+        // done), and Backspace.
+        TextInput,
+        TextEditing,
+        DeleteBack,
     };
     Kind kind = Quit;
     std::optional<Point> at = std::nullopt;
     NavKey key = NavKey::None;
     long long amount = 0;
     InputDevice device = InputDevice::Key;
+    // TextInput's and TextEditing's text.
+    std::string text = {};
 
     bool operator==(const Intent&) const = default;
 };

@@ -136,20 +136,25 @@ void RehearsalScreen::describe(FrameCommands& out, const std::string& level_line
     const RehearsalPromise& asked = promise();
     const Rect inner = board_.inflate(-48, -24);
     const std::string question = rehearsal_question(PromiseCue{asked.question, asked.topic});
+    // The pairing's place: below the stop button's corner, with the whole
+    // board under it, since a long errand or topic wraps it into three or
+    // four lines on an upright phone.
+    const int below_stop = stop_button_rect(board_).bottom() + 4;
+    const Rect room{inner.x, below_stop, inner.width, inner.bottom() - below_stop};
     if (retrying_ && message_.empty()) {
-        // The pairing, below the stop button's corner, and the ask to choose
-        // again under it.
-        const int below_stop = stop_button_rect(board_).bottom() + 4;
-        const Rect room{inner.x, below_stop, inner.width, inner.bottom() - below_stop};
-        const Rect top{room.x, room.y, room.width, room.height * 3 / 5};
-        const Rect bottom{room.x, top.bottom(), room.width, room.height - top.height};
+        // The ask to choose again is the toast.
         cmd::Text pairing = centred_text(
-            top, rehearsal_pairing(PromiseCue{asked.question, asked.topic}, asked.errand),
+            room, rehearsal_pairing(PromiseCue{asked.question, asked.topic}, asked.errand),
             TextFont::Medium, FONT_SIZE_MEDIUM, 800);
         pairing.style.color = COLORS::SUCCESS_INK;
         out.push_back(std::move(pairing));
-        out.push_back(centred_text(bottom, std::string(INTENTION_TEXTS::TRY_AGAIN),
-                                   TextFont::Medium, FONT_SIZE_MEDIUM, 800));
+    } else if (!message_.empty() && !message_right_) {
+        // The last pairing, after the third slip, stands in the board as
+        // after the first: a long errand or topic would run out of a
+        // toast's one line.
+        cmd::Text pairing = centred_text(room, message_, TextFont::Medium, FONT_SIZE_MEDIUM, 800);
+        pairing.style.color = COLORS::SUCCESS_INK;
+        out.push_back(std::move(pairing));
     } else {
         out.push_back(centred_text(inner, question, TextFont::Medium, FONT_SIZE_MEDIUM, 800));
     }
@@ -177,8 +182,11 @@ void RehearsalScreen::describe(FrameCommands& out, const std::string& level_line
     if (message_.empty() && !options_.empty()) {
         const int focus = std::clamp(focus_, 0, static_cast<int>(options_.size()) - 1);
         out.push_back(cmd::FocusRing{options_[static_cast<size_t>(focus)], COLORS::ACCENT});
-    } else if (!message_.empty()) {
-        out.push_back(cmd::Toast{message_, message_right_ ? COLORS::SUCCESS_INK : COLORS::ERROR_INK,
-                                 message_right_ ? ToastKind::Right : ToastKind::Wrong});
+    } else if (message_right_) {
+        out.push_back(cmd::Toast{message_, COLORS::SUCCESS_INK, ToastKind::Right});
+    }
+    if (retrying_ && message_.empty()) {
+        out.push_back(cmd::Toast{std::string(INTENTION_TEXTS::TRY_AGAIN), COLORS::ERROR_INK,
+                                 ToastKind::Wrong});
     }
 }

@@ -92,6 +92,14 @@ class RehearsalScreen {
     int count() const { return static_cast<int>(promises_.size()); }
     // The message on screen, empty while the player chooses.
     const std::string& message() const { return message_; }
+    // The kind of the toast on screen: "맞습니다." is right, the ask to
+    // choose again after a slip wrong; none while no toast shows.
+    std::optional<ToastKind> toast_kind() const {
+        if (!message_.empty()) {
+            return message_right_ ? std::optional(ToastKind::Right) : std::nullopt;
+        }
+        return retrying_ ? std::optional(ToastKind::Wrong) : std::nullopt;
+    }
 
     // The screen under the top bar, which says `level_line` at its left.
     void describe(FrameCommands& out, const std::string& level_line) const;

@@ -1,14 +1,16 @@
 // The desktop's settings screen, reached from the menu: the feedback's pace
-// as four large buttons, the one in force marked, the way to the training
-// plan's page and the way back to the menu. A unit of its own: it takes keys
-// and presses, says what it shows as draw commands and hands back the
-// settings; the game keeps them and saves them with the player's records.
+// as four large buttons, the one in force marked, the ways to the training
+// plan's page and to the player's own errands, and the way back to the menu. A unit of its own: it
+// takes keys and presses, says what it shows as draw commands and hands back the settings; the game
+// keeps them and saves them with the player's records.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string_view>
 #include <vector>
 
+#include "errands_page.h"
 #include "frame_commands.h"
 #include "intent.h"
 #include "player_settings.h"
@@ -37,28 +39,51 @@ struct SettingsLayout {
     std::vector<Rect> paces;
     Rect now;
     Rect hint;
-    // One row: the training plan's page at the left, the menu at the right.
+    // One row: the training plan's page at the left, the own errands' in
+    // the middle, the menu at the right.
     Rect plan;
+    Rect errands;
     Rect back;
 };
 SettingsLayout settings_layout();
 
 class SettingsScreen {
   public:
-    explicit SettingsScreen(PlayerSettings settings);
+    // `drawable` says whether the faces in use have every character of a
+    // text; none, as in the browser, takes every text.
+    explicit SettingsScreen(PlayerSettings settings,
+                            std::function<bool(std::string_view)> drawable = {});
 
-    // The pace's page first; the training plan's from its button.
-    enum class Page { Pace, Plan };
+    // The pace's page first; the training plan's and the errands' from
+    // their buttons.
+    enum class Page { Pace, Plan, Errands };
     enum class Result { Stay, Changed, Close };
-    // Space or Return: the focused control.
+    // Space or Return: the focused control; in the errands' field, Return
+    // adds its errand.
     Result confirm();
     // A press at `at`; anywhere off the controls does nothing.
     Result press(Point at);
     // An arrow key.
     void move_focus(NavKey key);
-    // Escape: from the plan's page back to the first, from the first to the
-    // menu.
+    // Escape: from the errands' field to the page's way back, from the plan's
+    // page or the errands' back to the first, from the first to the menu.
     Result back();
+
+    // The errands' field: whether it has the focus (the keyboard then
+    // writes in it), and where it is.
+    bool text_entry() const;
+    Rect text_field() const;
+    // Committed text, the input method's syllable being composed (empty
+    // when done), and Backspace: the field's last character.
+    void type(std::string_view text);
+    void compose(std::string_view text);
+    void delete_back();
+    const ErrandsPageState& errands_state() const { return errands_state_; }
+    // Counts the times the field was emptied while an input method may
+    // still hold a syllable (an errand added with a press mid-syllable):
+    // the program around then resets the input method, so that the
+    // syllable does not come back into the emptied field.
+    int field_resets() const { return field_resets_; }
 
     const PlayerSettings& settings() const { return settings_; }
     Page page() const { return page_; }
@@ -75,6 +100,8 @@ class SettingsScreen {
     std::vector<Rect> controls() const;
     Result choose(int index);
     Result choose_on_plan(int index);
+    Result choose_on_errands(int index);
+    Result add_errand();
     void show_page(Page page);
 
     PlayerSettings settings_;
@@ -83,4 +110,7 @@ class SettingsScreen {
     std::string notice_;
     // Why the last day left on stays on, until the next press.
     bool last_day_refused_ = false;
+    std::function<bool(std::string_view)> drawable_;
+    ErrandsPageState errands_state_;
+    int field_resets_ = 0;
 };

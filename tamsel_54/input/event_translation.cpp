@@ -46,16 +46,35 @@ std::optional<Intent> translate_event(const SDL_Event& event, const EventContext
     switch (event.type) {
         case SDL_QUIT:
             return Intent{Intent::Quit};
+        case SDL_TEXTINPUT:
+            if (!context.text_entry) return std::nullopt;
+            return Intent{.kind = Intent::TextInput, .text = event.text.text};
+        case SDL_TEXTEDITING:
+            if (!context.text_entry) return std::nullopt;
+            return Intent{.kind = Intent::TextEditing, .text = event.edit.text};
         case SDL_KEYDOWN: {
+            const SDL_Keycode key = event.key.keysym.sym;
+            // Held down, Backspace goes on deleting, as in any text field.
+            if (context.text_entry && key == SDLK_BACKSPACE) return Intent{Intent::DeleteBack};
             // A held key repeats; only its first press counts.
             if (event.key.repeat != 0) return std::nullopt;
-            const SDL_Keycode key = event.key.keysym.sym;
             const bool alt = (event.key.keysym.mod & KMOD_ALT) != 0;
             if (context.fullscreen_keys && (key == SDLK_F11 || (key == SDLK_RETURN && alt))) {
                 return Intent{Intent::ToggleFullscreen};
             }
-            if (key == SDLK_SPACE || key == SDLK_RETURN) return Intent{Intent::Confirm};
             if (key == SDLK_ESCAPE) return Intent{Intent::Back};
+            // In a text field Return still confirms (it adds what was
+            // written), and Space and letters come as text.
+            if (key == SDLK_RETURN || (context.text_entry && key == SDLK_KP_ENTER)) {
+                return Intent{Intent::Confirm};
+            }
+            if (context.text_entry) {
+                if (const NavKey arrow = arrow_key(key); arrow != NavKey::None) {
+                    return Intent{Intent::MoveFocus, std::nullopt, arrow};
+                }
+                return std::nullopt;
+            }
+            if (key == SDLK_SPACE) return Intent{Intent::Confirm};
             if (key == SDLK_i) return Intent{Intent::OpenGuide};
             if (key == SDLK_c) return Intent{Intent::CheckCounter};
             if (const NavKey arrow = arrow_key(key); arrow != NavKey::None) {

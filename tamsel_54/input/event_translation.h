@@ -28,6 +28,9 @@ struct EventContext {
     // F11 and Alt+Return switch a desktop window to full screen; the
     // browser's page keeps those keys for itself.
     bool fullscreen_keys = true;
+    // A text field has the focus: Space and letters arrive as text, and
+    // Backspace deletes.
+    bool text_entry = false;
 };
 
 // A press's position on the logical frame; none in a scaled window's margins.

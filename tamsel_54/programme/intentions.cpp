@@ -94,10 +94,14 @@ std::string rehearsal_pairing(int question, std::string_view errand) {
     return rehearsal_pairing(PromiseCue{question, {}}, errand);
 }
 
-std::vector<std::string> rehearsal_options(std::string_view errand, std::mt19937_64& rng) {
+std::vector<std::string> rehearsal_options(std::string_view errand, std::mt19937_64& rng,
+                                           const std::vector<std::string>& own_errands) {
     std::vector<std::string> others;
     for (std::string_view candidate : ERRANDS) {
         if (candidate != errand) others.emplace_back(candidate);
+    }
+    for (const std::string& candidate : own_errands) {
+        if (candidate != errand) others.push_back(candidate);
     }
     // Three others drawn without repeats, then the four in a drawn order
     // (Fisher-Yates on the generator's own numbers, the same on every

@@ -64,8 +64,10 @@ std::string rehearsal_question(const PromiseCue& cue);
 std::string rehearsal_pairing(int question, std::string_view errand);
 std::string rehearsal_pairing(const PromiseCue& cue, std::string_view errand);
 // The four errands a rehearsal offers: `errand` and three others of
-// ERRANDS, in an order drawn from `rng`.
-std::vector<std::string> rehearsal_options(std::string_view errand, std::mt19937_64& rng);
+// ERRANDS and `own_errands` (the player's own) together, in an order drawn
+// from `rng`; with no own errands, drawn as from ERRANDS alone.
+std::vector<std::string> rehearsal_options(std::string_view errand, std::mt19937_64& rng,
+                                           const std::vector<std::string>& own_errands = {});
 
 // Whether a session marks the right errand from the start: the first three
 // sessions of a plan always (errorless), later ones when the session before

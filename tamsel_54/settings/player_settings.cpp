@@ -2,6 +2,8 @@
 
 #include <optional>
 
+#include "own_errands.h"
+
 #ifndef __EMSCRIPTEN__
 #include "log_file_read.h"
 #include "report_file.h"
@@ -100,11 +102,13 @@ std::string settings_text(const PlayerSettings& settings) {
     text += "plan_weeks=" + std::to_string(plan.weeks) + "\n";
     text += "plan_minutes=" + std::to_string(plan.minutes) + "\n";
     text += "first_level=" + std::to_string(plan.first_level) + "\n";
+    for (const std::string& errand : plan.own_errands) text += "own_errand=" + errand + "\n";
     return text;
 }
 
 SettingsRead parse_settings(std::string_view text) {
     SettingsRead read;
+    std::vector<std::string> errands;
     size_t start = 0;
     while (start < text.size()) {
         size_t end = text.find('\n', start);
@@ -125,9 +129,19 @@ SettingsRead parse_settings(std::string_view text) {
             } else {
                 read.problems.push_back("an unknown feedback pace: " + std::string(value));
             }
+        } else if (name == "own_errand") {
+            errands.emplace_back(value);
         } else {
             read_plan_line(name, value, read);
         }
+    }
+    // An errand the settings screen would refuse (a hand-edited file, a
+    // thirteenth) is left out and told.
+    read.settings.plan.own_errands = kept_own_errands(errands);
+    if (read.settings.plan.own_errands.size() < errands.size()) {
+        read.problems.push_back(
+            "own errands left out: " +
+            std::to_string(errands.size() - read.settings.plan.own_errands.size()));
     }
     return read;
 }

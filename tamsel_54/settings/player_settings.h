@@ -20,7 +20,8 @@ struct PlayerSettings {
 // The file's name in the log folder.
 inline constexpr std::string_view SETTINGS_FILE_NAME = "tamsel_54_settings.txt";
 
-// One `name=value` line per setting; `plan_begun` only while a plan runs.
+// One `name=value` line per setting; `plan_begun` only while a plan runs,
+// one `own_errand` line per errand of the player's own, in their order.
 std::string settings_text(const PlayerSettings& settings);
 
 struct SettingsRead {

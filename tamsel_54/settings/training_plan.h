@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "constants.h"
 
@@ -24,6 +25,9 @@ struct TrainingPlan {
     int minutes = 15;
     // The first level when the records show no finished level (1-based).
     int first_level = 1;
+    // The player's own errands, which the plan's promises use beside the
+    // game's eight (own_errands.h says what one may be); none at first.
+    std::vector<std::string> own_errands;
 
     bool running() const { return !begun.empty(); }
     int days_a_week() const;

@@ -74,7 +74,7 @@ export function createDialogs(doc, page) {
   }
 
   function focusable(container) {
-    return Array.prototype.filter.call(container.querySelectorAll('button, a[href]'),
+    return Array.prototype.filter.call(container.querySelectorAll('button, a[href], input, select'),
       function (el) { return !el.hidden && el.offsetParent !== null; });
   }
 

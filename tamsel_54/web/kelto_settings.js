@@ -8,7 +8,10 @@
 // desktop's settings file gives its lines (plan_begun, plan_days "mon,wed,fri",
 // plan_time "10:00", plan_weeks, plan_minutes, first_level): the game reads it
 // as those lines (planSettings) and hands back the plan it began (storePlan).
+// The player's own errands go with it (own_errands, a list), the lines
+// naming each as `own_errand=` after the plan's (kelto_errands.js).
 import { speech } from './kelto_speech.js';
+import { checkErrand, keptErrands, errandLines, errandsFromLines } from './kelto_errands.js';
 import {
   DAY_KEYS, PLAN_NAMES, minutesOf, timeKey, timeWords, planValueAllowed, planLines,
   takeLines
@@ -26,6 +29,9 @@ function known(key) {
 // ---- The plan's values ---------------------------------------------------------
 
 var planFacts = facts.plan || { defaults: {}, limits: {} };
+var errandRules = facts.errands ||
+  { builtIn: [], max: 0, maxLetters: 0, maxChars: 0, marks: '', reminder: '', refusals: {},
+    words: {} };
 var limits = planFacts.limits;
 var DAY_NAMES = ['월', '화', '수', '목', '금', '토', '일'];
 var DAY_FULL_NAMES = ['월요일', '화요일', '수요일', '목요일', '금요일', '토요일', '일요일'];
@@ -34,7 +40,7 @@ function takePlanLines(settings, text) { return takeLines(limits, settings, text
 
 // What the store holds; the defaults when it holds nothing it knows.
 function load() {
-  var settings = { feedbackPace: paces[0].key, readAloud: false, plan_begun: '' };
+  var settings = { feedbackPace: paces[0].key, readAloud: false, plan_begun: '', own_errands: [] };
   Object.keys(planFacts.defaults).forEach(function (name) {
     settings[name] = planFacts.defaults[name];
   });
@@ -48,6 +54,8 @@ function load() {
       PLAN_NAMES.forEach(function (name) {
         if (planValueKnown(name, stored[name])) settings[name] = stored[name];
       });
+      // A store from before own errands holds none.
+      settings.own_errands = keptErrands(errandRules, stored.own_errands);
     }
   } catch (e) {
     // Nothing readable: the defaults.
@@ -242,9 +250,91 @@ function kept() {
   showPlan();
 }
 
+// ---- The player's own errands --------------------------------------------------
+
+var errandBox = document.getElementById('errand-settings');
+var errandWords = errandRules.words;
+var errandsHeading = element('h3', { id: 'errands-heading', class: 'setting-heading',
+  text: errandWords.title || '' });
+var errandsHint = element('p', { id: 'errands-hint', class: 'keys', text: errandWords.hint || '' });
+var errandAdd = element('div', { class: 'errand-add' });
+var errandLabel = element('label', { for: 'errand-input', text: '새로 넣을 할 일' });
+var errandInput = element('input', { id: 'errand-input', type: 'text', autocomplete: 'off',
+  enterkeyhint: 'done', 'aria-describedby': 'errands-hint errands-message' });
+var errandAddButton = element('button', { type: 'button', id: 'errand-add', class: 'secondary',
+  text: errandWords.add || '' });
+var errandMessage = element('p', { id: 'errands-message', class: 'keys', role: 'status',
+  'aria-live': 'polite' });
+var errandNone = element('p', { id: 'errands-none', class: 'keys', text: errandWords.noneYet || '' });
+var errandList = element('ul', { id: 'errand-list', class: 'errand-list',
+  'aria-labelledby': 'errands-heading' });
+errandAdd.appendChild(errandLabel);
+errandAdd.appendChild(errandInput);
+errandAdd.appendChild(errandAddButton);
+[errandsHeading, errandsHint, errandAdd, errandMessage, errandNone, errandList].forEach(
+  function (part) { errandBox.appendChild(part); });
+
+function sayErrands(text, refused) {
+  errandMessage.textContent = text;
+  errandMessage.classList.toggle('refused', !!refused);
+}
+
+function showErrands() {
+  errandList.textContent = '';
+  settings.own_errands.forEach(function (errand, i) {
+    var item = element('li', {});
+    item.appendChild(element('span', { text: errand }));
+    var remove = element('button', { type: 'button', class: 'secondary errand-remove',
+      'aria-label': errand + ' ' + (errandWords.remove || ''), text: errandWords.remove || '' });
+    remove.addEventListener('click', function () { removeErrand(i); });
+    item.appendChild(remove);
+    errandList.appendChild(item);
+  });
+  errandNone.hidden = settings.own_errands.length > 0;
+  errandList.hidden = settings.own_errands.length === 0;
+}
+
+function addErrand() {
+  var check = checkErrand(errandRules, errandInput.value, settings.own_errands);
+  if (check.refusal) {
+    sayErrands(errandRules.refusals[check.refusal] || '', true);
+    errandInput.focus();
+    return;
+  }
+  settings.own_errands.push(check.errand);
+  errandInput.value = '';
+  kept();
+  showErrands();
+  sayErrands((errandWords.added || '') + check.errand, false);
+  errandInput.focus();
+}
+
+function removeErrand(index) {
+  var gone = settings.own_errands.splice(index, 1)[0];
+  kept();
+  showErrands();
+  sayErrands((errandWords.removed || '') + gone, false);
+  // The focus stays in the list where the errand was, or goes back to the
+  // field when the list is empty.
+  var buttons = errandList.querySelectorAll('button');
+  if (buttons.length) buttons[Math.min(index, buttons.length - 1)].focus();
+  else errandInput.focus();
+}
+
+errandAddButton.addEventListener('click', addErrand);
+errandInput.addEventListener('keydown', function (event) {
+  // Enter adds; while an input method is composing, Enter is its own.
+  if (event.key === 'Enter' && !event.isComposing) {
+    event.preventDefault();
+    addErrand();
+  }
+});
+
 function open() {
   show();
   showPlan();
+  showErrands();
+  sayErrands('', false);
   panel.hidden = false;
   panel.scrollTop = 0;
   card.scrollTop = 0;
@@ -269,6 +359,7 @@ panel.addEventListener('keydown', function (event) {
 });
 
 showPlan();
+showErrands();
 
 export var settingsPanel = {
   panel: panel,
@@ -276,14 +367,21 @@ export var settingsPanel = {
   feedbackPace: function () { return settings.feedbackPace; },
   readAloud: function () { return settings.readAloud; },
   planRunning: function () { return settings.plan_begun !== ''; },
-  // The plan as the settings file's lines.
-  planSettings: function () { return planLines(settings); },
+  // The plan as the settings file's lines, the own errands after it.
+  planSettings: function () { return planLines(settings) + errandLines(settings.own_errands); },
   // The plan the game began (or changed), kept in the store; false when
   // the store refused it (it holds until the page closes).
   storePlan: function (lines) {
     var saved = true;
-    if (takePlanLines(settings, lines)) saved = save(settings);
+    var changed = takePlanLines(settings, lines);
+    var errands = errandsFromLines(errandRules, lines);
+    if (errands && errands.join('\n') !== settings.own_errands.join('\n')) {
+      settings.own_errands = errands;
+      changed = true;
+    }
+    if (changed) saved = save(settings);
     showPlan();
+    showErrands();
     return saved;
   }
 };

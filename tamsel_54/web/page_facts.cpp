@@ -6,7 +6,9 @@
 
 #include "answer_outcome.h"
 #include "constants.h"
+#include "errands_page.h"
 #include "json_text.h"
+#include "levels.h"
 #include "page_plan.h"
 #include "rehearsal_log.h"
 #include "screen_buttons.h"
@@ -119,6 +121,32 @@ std::string action_facts() {
     return out + "]";
 }
 
+// The player's own errands: what one may be (the page checks an errand as
+// the game does, own_errands.h) and the words the settings say.
+std::string errands_facts() {
+    const std::string refusals =
+        text_facts({{"empty", errand_refusal_text(ErrandRefusal::Empty)},
+                    {"tooLong", errand_refusal_text(ErrandRefusal::TooLong)},
+                    {"duplicate", errand_refusal_text(ErrandRefusal::Duplicate)},
+                    {"reminder", errand_refusal_text(ErrandRefusal::Reminder)},
+                    {"character", errand_refusal_text(ErrandRefusal::Character)},
+                    {"full", errand_refusal_text(ErrandRefusal::Full)}});
+    const std::string words = text_facts({{"title", ERRANDS_TEXTS::OPEN},
+                                          {"add", ERRANDS_TEXTS::ADD},
+                                          {"remove", ERRANDS_TEXTS::REMOVE},
+                                          {"hint", ERRANDS_TEXTS::HINT},
+                                          {"noneYet", ERRANDS_TEXTS::NONE_YET},
+                                          {"added", ERRANDS_TEXTS::ADDED},
+                                          {"removed", ERRANDS_TEXTS::REMOVED}});
+    return "{\"builtIn\": " + json_list(std::vector<std::string>(ERRANDS.begin(), ERRANDS.end())) +
+           ", \"max\": " + std::to_string(OWN_ERRANDS_MAX) +
+           ", \"maxLetters\": " + std::to_string(OWN_ERRAND_MAX_LETTERS) +
+           ", \"maxChars\": " + std::to_string(OWN_ERRAND_MAX_CHARS) +
+           ", \"marks\": " + json_string(OWN_ERRAND_MARKS) +
+           ", \"reminder\": " + json_string(REMINDER_OPTION) + ", \"refusals\": " + refusals +
+           ", \"words\": " + words + "}";
+}
+
 }  // namespace
 
 std::string page_facts_json() {
@@ -139,7 +167,8 @@ std::string page_facts_json() {
            ", \"levels\": " + std::to_string(TOTAL_LEVELS) +
            ", \"stages\": " + std::to_string(TOP_STAGE) + ", \"outcomes\": " + outcome_facts() +
            ", \"buttons\": " + button_facts() + ", " + settings_facts() +
-           ", \"actions\": " + action_facts() + ", \"plan\": " + plan_facts_json() + "}";
+           ", \"actions\": " + action_facts() + ", \"plan\": " + plan_facts_json() +
+           ", \"errands\": " + errands_facts() + "}";
 }
 
 std::string page_facts_script() {

@@ -5,6 +5,7 @@
 
 #include "constants.h"
 #include "json_text.h"
+#include "own_errands.h"
 
 namespace {
 
@@ -51,11 +52,13 @@ std::string plan_setting_lines(const TrainingPlan& plan) {
     line(N::WEEKS, std::to_string(plan.weeks));
     line(N::MINUTES, std::to_string(plan.minutes));
     line(N::FIRST_LEVEL, std::to_string(plan.first_level));
+    for (const std::string& errand : plan.own_errands) line(N::OWN_ERRAND, errand);
     return out;
 }
 
 TrainingPlan plan_from_setting_lines(std::string_view text) {
     TrainingPlan plan;
+    std::vector<std::string> errands;
     while (!text.empty()) {
         const size_t end = text.find('\n');
         std::string_view line = text.substr(0, end);
@@ -63,8 +66,13 @@ TrainingPlan plan_from_setting_lines(std::string_view text) {
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         const size_t equals = line.find('=');
         if (equals == std::string_view::npos) continue;
-        take_line(plan, line.substr(0, equals), line.substr(equals + 1));
+        if (line.substr(0, equals) == PLAN_SETTING_NAMES::OWN_ERRAND) {
+            errands.emplace_back(line.substr(equals + 1));
+        } else {
+            take_line(plan, line.substr(0, equals), line.substr(equals + 1));
+        }
     }
+    plan.own_errands = kept_own_errands(errands);
     return plan;
 }
 

@@ -15,6 +15,8 @@ inline constexpr std::string_view TIME = "plan_time";
 inline constexpr std::string_view WEEKS = "plan_weeks";
 inline constexpr std::string_view MINUTES = "plan_minutes";
 inline constexpr std::string_view FIRST_LEVEL = "first_level";
+// One line per errand of the player's own, after the others.
+inline constexpr std::string_view OWN_ERRAND = "own_errand";
 }  // namespace PLAN_SETTING_NAMES
 
 // One `name=value` line (ending in "\n") per setting of the plan, in the

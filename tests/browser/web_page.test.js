@@ -1079,6 +1079,96 @@ async function rehearsalMarkedAfterAReload(context, url) {
   console.log('the rehearsals log across a reload passed');
 }
 
+// The player's own errands in the settings: added by keys and by the mouse,
+// a refusal said beside the field, removed by either, kept across a reload
+// and handed to the game, whose session of the plan then promises them.
+async function ownErrands(context, url) {
+  const seed = await openTab(context, url);
+  await wipeStore(seed);
+  await seed.close();
+  const page = await openTab(context, url);
+  await page.setViewportSize({ width: 1440, height: 900 });
+  const words = await page.evaluate(() => window.KELTO_FACTS.errands);
+  const listed = () => page.locator('#errand-list li span').allTextContents();
+  await page.click('#settings-button');
+  await poll('the settings', () => page.locator('#settings-panel').isVisible());
+  assert.equal(await page.locator('#errands-heading').textContent(), '내 할 일');
+  assert.equal(await page.locator('#errands-none').isVisible(), true);
+  const field = page.getByLabel('새로 넣을 할 일');
+
+  // By keys: written, Enter; the focus stays in the field for the next.
+  await field.focus();
+  await page.keyboard.type('  혈압약 먹기 ');
+  await page.keyboard.press('Enter');
+  assert.deepEqual(await listed(), ['혈압약 먹기']);
+  assert.equal(await field.inputValue(), '');
+  assert.equal(await active(page), 'errand-input');
+  assert.equal(await page.locator('#errands-message').textContent(), words.words.added + '혈압약 먹기');
+  // Tab goes on from the field to its button, as from any control of the
+  // dialog.
+  await page.keyboard.press('Tab');
+  assert.equal(await active(page), 'errand-add');
+  // By the mouse.
+  await field.fill('손주에게 전화하기');
+  await page.getByRole('button', { name: '넣기', exact: true }).click();
+  await field.fill('화분에 물 주기');
+  await page.keyboard.press('Enter');
+  assert.deepEqual(await listed(), ['혈압약 먹기', '손주에게 전화하기', '화분에 물 주기']);
+  // Refused, with why, and nothing kept: one of the game's eight, one too
+  // long, the reminder's word.
+  for (const [entered, why] of [['약 먹기', 'duplicate'], ['가나다라마바사아자', 'tooLong'],
+    ['알림 듣기', 'reminder']]) {
+    await field.fill(entered);
+    await page.keyboard.press('Enter');
+    assert.equal(await page.locator('#errands-message').textContent(), words.refusals[why], entered);
+    assert.equal(await page.getAttribute('#errands-message', 'class'), 'keys refused');
+    assert.equal(await field.inputValue(), entered, 'the text stays to be mended');
+  }
+  assert.equal((await listed()).length, 3);
+  await expectNoViolations(page, 'the settings with own errands');
+  await page.evaluate(() => document.getElementById('errands-heading').scrollIntoView({ block: 'start' }));
+  await page.screenshot({ path: path.join(shotDir, 'web_settings_errands.png') });
+
+  // Removed by the mouse, and by keys on the next one's button.
+  await page.getByRole('button', { name: '화분에 물 주기 지우기' }).click();
+  assert.deepEqual(await listed(), ['혈압약 먹기', '손주에게 전화하기']);
+  assert.equal(await page.evaluate(() => document.activeElement.getAttribute('aria-label')),
+    '손주에게 전화하기 지우기');
+  await page.keyboard.press('Space');
+  assert.deepEqual(await listed(), ['혈압약 먹기']);
+  await field.fill('손주에게 전화하기');
+  await page.keyboard.press('Enter');
+  const lines = await page.evaluate(() => window.__keltoGameUi.planSettings());
+  assert.ok(lines.endsWith('first_level=1\nown_errand=혈압약 먹기\nown_errand=손주에게 전화하기\n'),
+    lines);
+  await page.keyboard.press('Escape');
+  await poll('the settings closed', async () => !(await page.locator('#settings-panel').isVisible()));
+
+  // A reload keeps them, and the game reads them: its plan's first session
+  // (one promise a level) promises one of them.
+  await page.reload();
+  await poll('the game to start again', () => page.evaluate(() => window.__payloads.length > 0), 20000);
+  assert.equal(await page.evaluate(() => window.__keltoGameUi.planSettings()), lines);
+  await page.click('#settings-button');
+  assert.deepEqual(await listed(), ['혈압약 먹기', '손주에게 전화하기']);
+  await page.getByRole('button', { name: '닫기' }).click();
+  await poll('the menu\'s offers', () => page.evaluate(() =>
+    !document.getElementById('menu').classList.contains('offer-pending')));
+  await page.click('#begin-button');
+  await poll('the session\'s study screen', async () => (await lastPayload(page)).hudVisible);
+  const study = (await lastPayload(page)).contentBlocks.map((b) => b.text).join(' ');
+  assert.match(study, /혈압약 먹기|손주에게 전화하기/, study);
+  await stopByEscape(page);
+  await poll('the menu', async () => (await lastPayload(page)).menuVisible);
+  // The plan the game began comes back with the errands it was given.
+  const stored = await page.evaluate(() => JSON.parse(
+    localStorage.getItem(window.KELTO_FACTS.game + '_settings')));
+  assert.match(stored.plan_begun, /^\d{4}-\d\d-\d\d$/);
+  assert.deepEqual(stored.own_errands, ['혈압약 먹기', '손주에게 전화하기']);
+  await page.evaluate(() => localStorage.removeItem(window.KELTO_FACTS.game + '_settings'));
+  await page.close();
+}
+
 // Continuing after the highest level finished in the stored logs, and the
 // stop button with the page's own dialog.
 async function continueAndStop(context, url) {
@@ -1551,6 +1641,7 @@ async function main() {
     await trainingPlan(context, url);
     await planStages(context, url);
     await rehearsalMarkedAfterAReload(context, url);
+    await ownErrands(context, url);
     console.log('browser tests passed');
   });
 }
