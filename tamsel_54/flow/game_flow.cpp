@@ -163,11 +163,11 @@ void GameFlow::start_level(int level_index) {
             levels_.start_level(level_index, drawn.others, own, drawn.cue);
             if (levels_.cue_slot) cue_topic = std::string(topic_name(drawn.topic));
         } else {
-            levels_.start_level(level_index,
-                                draw_bank_questions(level, count, history.bank_items_seen(),
-                                                    programme->bank_items_used,
-                                                    levels_.generator()),
-                                own);
+            levels_.start_level(
+                level_index,
+                draw_bank_questions(level, count, history.bank_items_seen(),
+                                    programme->bank_items_used, levels_.generator()),
+                own);
         }
     } else {
         levels_.start_level(level_index);
