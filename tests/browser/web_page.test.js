@@ -968,6 +968,22 @@ async function planStages(context, url) {
   await shows('문항 1 / 12');
   assert.equal(await active(page), 'canvas', 'the game keeps the keys');
   await shows('문항 ? / 12');
+  // Held upright as a phone: the button stays in the bar, whole, clear of
+  // the lines and of "그만하기".
+  await page.setViewportSize({ width: 390, height: 844 });
+  await poll('the upright layout', () => page.evaluate(() => document.body.classList.contains('upright')));
+  const box = (selector) => page.locator(selector).boundingBox();
+  const [peek, left, stop, hud] = await Promise.all(['#peek-button', '#hud-left', '#stop-button', '#hud']
+    .map(box));
+  const apart = (a, b) => a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y ||
+    b.y + b.height <= a.y;
+  assert.ok(peek.x >= hud.x && peek.x + peek.width <= hud.x + hud.width && peek.x >= 0 &&
+    peek.x + peek.width <= 390, 'the button within the bar: ' + JSON.stringify([peek, hud]));
+  assert.ok(apart(peek, left) && apart(peek, stop), 'the button clear of the lines and the stop');
+  assert.ok(peek.height >= 44, 'a button a finger can press: ' + peek.height);
+  await page.screenshot({ path: path.join(shotDir, 'web_counter_upright.png') });
+  await page.setViewportSize({ width: 1440, height: 900 });
+  await poll('the sideways layout', () => page.evaluate(() => !document.body.classList.contains('upright')));
   await clickOption(s, 0);
   await s.next('the feedback toast', (p) => p.toastText !== '');
   await stopByEscape(page);
