@@ -158,9 +158,7 @@ void BrowserOverlayBridge::sync_programme(const GameFlow& flow) {
 
 void BrowserOverlayBridge::sync_counter(const GameFlow& flow) {
     GameUiPage* page = _bridge();
-    const bool offered =
-        flow.counter_hidden() && !flow.before_questions() &&
-        (flow.state == GAME_STATES::PLAYING || flow.state == GAME_STATES::FEEDBACK);
+    const bool offered = flow.counter_offered();
     if (page == nullptr || counter_offered_ == offered) return;
     counter_offered_ = offered;
     page->set_counter("{\"offered\": " + std::string(offered ? "true" : "false") +

@@ -52,27 +52,6 @@ void level_nine_question(ChoiceGame& game, bool promised) {
     }
 }
 
-// A press on the rehearsal's errand `label`, once its guard has passed.
-void choose_errand(ChoiceGame& game, const std::string& label) {
-    while (game.flow.rehearsal->counting() && game.flow.rehearsal->message().empty()) {
-        game.flow.tick();
-    }
-    const std::vector<std::string>& options = game.flow.rehearsal->promise().options;
-    const size_t index =
-        static_cast<size_t>(std::find(options.begin(), options.end(), label) - options.begin());
-    const Rect& rect = game.flow.option_rects.at(index);
-    game.flow.handle(Intent{Intent::Confirm, Point{rect.centerx(), rect.centery()}, NavKey::None, 0,
-                            InputDevice::Mouse});
-}
-
-// Every promise rehearsed right, on to the first question.
-void pass_rehearsal(ChoiceGame& game) {
-    while (game.flow.rehearsal) {
-        choose_errand(game, game.flow.rehearsal->promise().errand);
-        while (game.flow.rehearsal && !game.flow.rehearsal->message().empty()) game.flow.tick();
-    }
-}
-
 // A session of the plan: the when-then study screen of a level with three
 // promises, its rehearsal unmarked (a later session), after a wrong choice,
 // and marked from the start (the first sessions).
@@ -99,13 +78,7 @@ void save_rehearsal_screens(ChoiceGame& game, const fs::path& dir, const std::st
 // number hidden, and shown after "몇 번째?"; stage 22's study screen with a
 // promise tied to a topic, and that promise's rehearsal.
 void save_stage_screens(ChoiceGame& game, const fs::path& dir) {
-    ProgrammeSession session;
-    session.today.number = 8;
-    session.plan_begun = game.flow.player_settings.plan.begun;
-    session.choice = LevelChoice{HIDDEN_COUNTER_STAGE, LevelReason::Up, 6, 6, 2};
-    session.length_frames = 3600LL * FPS;
-    game.flow.programme = session;
-    game.start_level(HIDDEN_COUNTER_STAGE - 1);
+    start_plan_level(game, HIDDEN_COUNTER_STAGE, 8);
     while (game.level_study_active()) game._advance_study();
     pass_rehearsal(game);
     game._handle_choice(option_labelled(game, game.level_manager.get_current_trial()->answer));
@@ -120,8 +93,7 @@ void save_stage_screens(ChoiceGame& game, const fs::path& dir) {
     save(game, dir, "study_topic_promise");
     game._advance_study();
     while (game.flow.rehearsal && game.flow.rehearsal->promise().topic.empty()) {
-        choose_errand(game, game.flow.rehearsal->promise().errand);
-        while (game.flow.rehearsal && !game.flow.rehearsal->message().empty()) game.flow.tick();
+        rehearse_right(game);
     }
     save(game, dir, "rehearsal_topic");
     game.flow.go_to_menu(MenuRoute::PageAction);

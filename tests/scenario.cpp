@@ -1,5 +1,6 @@
 #include "scenario.h"
 
+#include <algorithm>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -126,6 +127,37 @@ int right_option(const Game& game) {
 
 int wrong_option(const Game& game) {
     return (right_option(game) + 1) % 4;
+}
+
+void start_plan_level(ChoiceGame& game, int level, int plan_session) {
+    ProgrammeSession session;
+    session.today.number = plan_session;
+    session.plan_begun = game.flow.player_settings.plan.begun;
+    session.choice = LevelChoice{level, LevelReason::Up, 0, 0, 0};
+    session.length_frames = 3600LL * FPS;
+    game.flow.programme = session;
+    game.start_level(level - 1);
+}
+
+void choose_errand(ChoiceGame& game, const std::string& label) {
+    while (game.flow.rehearsal->counting() && game.flow.rehearsal->message().empty()) {
+        game.flow.tick();
+    }
+    const std::vector<std::string>& options = game.flow.rehearsal->promise().options;
+    const size_t index =
+        static_cast<size_t>(std::find(options.begin(), options.end(), label) - options.begin());
+    const Rect& rect = game.flow.option_rects.at(index);
+    game.flow.handle(Intent{Intent::Confirm, Point{rect.centerx(), rect.centery()}, NavKey::None, 0,
+                            InputDevice::Mouse});
+}
+
+void rehearse_right(ChoiceGame& game) {
+    choose_errand(game, game.flow.rehearsal->promise().errand);
+    while (game.flow.rehearsal && !game.flow.rehearsal->message().empty()) game.flow.tick();
+}
+
+void pass_rehearsal(ChoiceGame& game) {
+    while (game.flow.rehearsal) rehearse_right(game);
 }
 
 Played play_game(Game& game, const PlayOptions& options) {

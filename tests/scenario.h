@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "game.h"
@@ -56,6 +57,16 @@ void show_named_screen(Game& game, std::string_view screen);
 // The index of the current question's right option; -1 when there is none.
 int right_option(const Game& game);
 int wrong_option(const Game& game);
+
+// A session of the training plan played at `level` (1-based: a level, or
+// one of the stages past the last), begun at once, its study screen up.
+void start_plan_level(ChoiceGame& game, int level, int plan_session);
+// A press on the rehearsal's errand `label`, once its guard has passed.
+void choose_errand(ChoiceGame& game, const std::string& label);
+// The promise asked rehearsed right, and its "맞습니다." waited out.
+void rehearse_right(ChoiceGame& game);
+// Every promise rehearsed right, on to the first question.
+void pass_rehearsal(ChoiceGame& game);
 
 // How a played game gives its answers.
 enum class AnswerBy {

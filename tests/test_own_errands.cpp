@@ -204,11 +204,7 @@ TEST(OwnErrands, APromiseTiedToAnyTopicFitsWithTheLongestErrand) {
         const std::string three = repeated(widest, 3);
         const std::string longest = three + " " + three + " " + widest + "약";
         game->flow.player_settings.plan.own_errands = {longest};
-        ProgrammeSession session;
-        session.today.number = 9;
-        session.length_frames = 3600LL * FPS;
-        game->flow.programme = session;
-        game->start_level(EVENT_PROMISE_STAGE - 1);
+        start_plan_level(*game, EVENT_PROMISE_STAGE, 9);
         ASSERT_TRUE(game->level_manager.cue_slot) << where;
 
         // Where the study screen puts the moment of the topic's promise.
@@ -235,16 +231,7 @@ TEST(OwnErrands, APromiseTiedToAnyTopicFitsWithTheLongestErrand) {
             game->flow.handle(Intent{Intent::Confirm});
         }
         while (game->flow.rehearsal && game->flow.rehearsal->promise().topic.empty()) {
-            const RehearsalPromise& asked = game->flow.rehearsal->promise();
-            while (game->flow.rehearsal->counting()) game->flow.tick();
-            const auto right = std::find(asked.options.begin(), asked.options.end(), asked.errand);
-            const Rect& rect =
-                game->option_rects.at(static_cast<size_t>(right - asked.options.begin()));
-            game->flow.handle(Intent{Intent::Confirm, Point{rect.centerx(), rect.centery()},
-                                     NavKey::None, 0, InputDevice::Mouse});
-            while (game->flow.rehearsal && !game->flow.rehearsal->message().empty()) {
-                game->flow.tick();
-            }
+            rehearse_right(*game);
         }
         ASSERT_TRUE(game->flow.rehearsal) << where;
         const auto box_of = [&](const std::string& starting) {
@@ -266,14 +253,11 @@ TEST(OwnErrands, APromiseTiedToAnyTopicFitsWithTheLongestErrand) {
         for (const QuizTopic t : QUIZ_TOPICS) {
             expect_fits(rehearsal_question(PromiseCue{1, std::string(topic_name(t))}), question);
         }
-        while (game->flow.rehearsal->counting()) game->flow.tick();
         const RehearsalPromise& asked = game->flow.rehearsal->promise();
-        const auto wrong = std::find_if(asked.options.begin(), asked.options.end(),
-                                        [&](const std::string& o) { return o != asked.errand; });
-        const Rect& rect =
-            game->option_rects.at(static_cast<size_t>(wrong - asked.options.begin()));
-        game->flow.handle(Intent{Intent::Confirm, Point{rect.centerx(), rect.centery()},
-                                 NavKey::None, 0, InputDevice::Mouse});
+        const std::string wrong =
+            *std::find_if(asked.options.begin(), asked.options.end(),
+                          [&](const std::string& o) { return o != asked.errand; });
+        choose_errand(*game, wrong);
         while (game->flow.rehearsal->counting()) game->flow.tick();
         const Rect pairing = box_of(topic);
         ASSERT_GT(pairing.width, 0) << where;
@@ -284,11 +268,7 @@ TEST(OwnErrands, APromiseTiedToAnyTopicFitsWithTheLongestErrand) {
         }
         // After the third slip the same words stand in the same box, and
         // not in a toast's one line.
-        for (int slip = 2; slip <= REHEARSAL_TRIES; ++slip) {
-            while (game->flow.rehearsal->counting()) game->flow.tick();
-            game->flow.handle(Intent{Intent::Confirm, Point{rect.centerx(), rect.centery()},
-                                     NavKey::None, 0, InputDevice::Mouse});
-        }
+        for (int slip = 2; slip <= REHEARSAL_TRIES; ++slip) choose_errand(*game, wrong);
         ASSERT_FALSE(game->flow.rehearsal->message().empty()) << where;
         const Rect last = box_of(topic);
         EXPECT_EQ(last, pairing) << where;

@@ -309,24 +309,9 @@ TEST_P(ScreenPixels, RehearsalMarksTheRightErrandWithAGreenFrameAndDimsTheOthers
 }
 
 TEST_P(ScreenPixels, StagesHideTheQuestionNumberUntilTheCKeyOrTheButtonAsks) {
-    ProgrammeSession session;
-    session.today.number = 8;
-    session.length_frames = 3600LL * FPS;
-    game->flow.programme = session;
-    game->start_level(HIDDEN_COUNTER_STAGE - 1);
+    start_plan_level(*game, HIDDEN_COUNTER_STAGE, 8);
     while (game->level_study_active()) game->_advance_study();
-    while (game->flow.rehearsal) {
-        while (game->flow.rehearsal->counting()) game->flow.tick();
-        const RehearsalPromise& asked = game->flow.rehearsal->promise();
-        const auto right = std::find(asked.options.begin(), asked.options.end(), asked.errand);
-        const Rect& rect =
-            game->option_rects.at(static_cast<size_t>(right - asked.options.begin()));
-        game->flow.handle(Intent{Intent::Confirm, Point{rect.centerx(), rect.centery()},
-                                 NavKey::None, 0, InputDevice::Mouse});
-        while (game->flow.rehearsal && !game->flow.rehearsal->message().empty()) {
-            game->flow.tick();
-        }
-    }
+    pass_rehearsal(*game);
     const std::optional<Rect> button = game->flow.counter_button();
     ASSERT_TRUE(button);
     // The bar's left column, where the question number stands.

@@ -768,11 +768,13 @@ void GameFlow::check_counter() {
     counter_shown_frames = COUNTER_VIEW_FRAMES;
 }
 
+bool GameFlow::counter_offered() const {
+    return counter_hidden() && !before_questions() &&
+           (state == GAME_STATES::PLAYING || state == GAME_STATES::FEEDBACK);
+}
+
 std::optional<Rect> GameFlow::counter_button() const {
-    if (options_.buttons_on_page || !counter_hidden() || !board_rect || before_questions() ||
-        (state != GAME_STATES::PLAYING && state != GAME_STATES::FEEDBACK)) {
-        return std::nullopt;
-    }
+    if (options_.buttons_on_page || !counter_offered() || !board_rect) return std::nullopt;
     return counter_button_rect(*board_rect);
 }
 

@@ -233,8 +233,11 @@ class GameFlow {
     // Whether the top bar shows the number now (always where it is not
     // hidden).
     bool counter_shown() const { return !counter_hidden() || counter_shown_frames > 0; }
-    // The "몇 번째?" button's place (none when the page has its own, or no
-    // question hides its number).
+    // Whether "몇 번째?" is offered: a question of a stage is up (or its
+    // toast, so that the button does not come and go).
+    bool counter_offered() const;
+    // The "몇 번째?" button's place (none when the page has its own, or
+    // while it is not offered).
     std::optional<Rect> counter_button() const;
 
     // ---- The screen's state ----
